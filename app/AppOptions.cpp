@@ -1,0 +1,64 @@
+#include "app/AppOptions.h"
+
+#include <cstdlib>
+
+namespace {
+bool ParseNumber(const std::string& i_Text, long& o_Value) {
+    if (i_Text.empty()) return false;
+    char* end = nullptr;
+    const long v = std::strtol(i_Text.c_str(), &end, 10);
+    if (*end != '\0') return false;
+    o_Value = v;
+    return true;
+}
+} // namespace
+
+const char* AppUsage() {
+    return "usage: tidyhand [options]\n"
+           "  --headless            run without a window: frames of 1/60 s as fast as possible\n"
+           "  --frames N            stop after N frames (the quit hooks run)\n"
+           "  --data-dir DIR        where persistent files go (default: $XDG_DATA_HOME/tidyhand)\n"
+           "  --scene NAME          scene to start (default: Game)\n"
+           "  --screenshot FILE     with --frames N, save frame N as a PNG\n"
+           "  --remote-config SRC   remote configuration source: a JSON file or an http(s) URL\n"
+           "  --dpi N               screen density to stand in for a phone's (default: the display's)\n"
+           "  --help                show this text\n";
+}
+
+std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Args, AppOptions& o_Options) {
+    for (std::size_t i = 0; i < i_Args.size(); ++i) {
+        const std::string& a = i_Args[i];
+        auto value = [&](std::string& o_V) -> bool {
+            if (i + 1 >= i_Args.size()) return false;
+            o_V = i_Args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o_Options.Headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o_Options.Help = true;
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0) return "--frames needs a number of frames (0 or more)";
+            o_Options.Frames = n;
+        } else if (a == "--data-dir") {
+            if (!value(o_Options.DataDir) || o_Options.DataDir.empty()) return "--data-dir needs a folder";
+        } else if (a == "--scene") {
+            if (!value(o_Options.Scene) || o_Options.Scene.empty()) return "--scene needs a scene name";
+        } else if (a == "--screenshot") {
+            if (!value(o_Options.Screenshot) || o_Options.Screenshot.empty()) return "--screenshot needs a file name";
+        } else if (a == "--remote-config") {
+            if (!value(o_Options.RemoteConfig) || o_Options.RemoteConfig.empty())
+                return "--remote-config needs a file or an http(s) URL";
+        } else if (a == "--dpi") {
+            long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n <= 0) return "--dpi needs a positive number";
+            o_Options.Dpi = static_cast<float>(n);
+        } else {
+            return "unknown option '" + a + "'";
+        }
+    }
+    if (!o_Options.Screenshot.empty() && o_Options.Frames < 1) return "--screenshot needs --frames N (N of 1 or more)";
+    return std::nullopt;
+}

@@ -1,0 +1,27 @@
+// tidyhand: the desktop game and its headless runner.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+    AppOptions options;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (auto error = ParseAppOptions(args, options)) {
+        std::fprintf(stderr, "tidyhand: %s\n%s", error->c_str(), AppUsage());
+        return 2;
+    }
+    if (options.Help) {
+        std::fputs(AppUsage(), stdout);
+        return 0;
+    }
+    try {
+        return RunGame(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tidyhand: %s\n", e.what());
+        return 1;
+    }
+}

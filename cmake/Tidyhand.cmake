@@ -1,0 +1,61 @@
+# Shared build rules: warnings as errors, sanitizers, and one-line helpers for libraries, tests and benchmarks.
+
+add_library(th_options INTERFACE)
+target_compile_options(th_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
+if(TH_DEVELOPMENT_BUILD)
+  target_compile_definitions(th_options INTERFACE TH_DEVELOPMENT_BUILD=1)
+endif()
+if(TH_SANITIZE)
+  target_compile_options(th_options INTERFACE -fsanitize=${TH_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(th_options INTERFACE -fsanitize=${TH_SANITIZE})
+endif()
+
+# th_add_subdirs(<layer> <folder>...): add <layer>/<folder> for each folder that has a CMakeLists.txt.
+function(th_add_subdirs layer)
+  foreach(f IN LISTS ARGN)
+    if(f STREQUAL ".")
+      set(p "${CMAKE_SOURCE_DIR}/${layer}")
+    else()
+      set(p "${CMAKE_SOURCE_DIR}/${layer}/${f}")
+    endif()
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${p}")
+    if(TH_ONLY AND NOT rel MATCHES "^(${TH_ONLY})$")
+      continue()
+    endif()
+    if(EXISTS "${p}/CMakeLists.txt")
+      add_subdirectory("${p}")
+    endif()
+  endforeach()
+endfunction()
+
+# th_add_library(<target> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# The include root is the project root, so headers are included as "platform/core/GameObject.h".
+function(th_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC th_options ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  target_compile_definitions(${name} PUBLIC TH_ASSETS_DIR="${TH_ASSETS_DIR}")
+endfunction()
+
+# th_add_test(<target> SOURCES ... LIBS ... [LABELS ...]): a GoogleTest program registered with ctest.
+function(th_add_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE th_options ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE TH_ASSETS_DIR="${TH_ASSETS_DIR}" TH_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             TH_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${A_LABELS}"
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
+endfunction()
+
+# th_add_bench(<target> SOURCES ... LIBS ...): a Google Benchmark program (not run by ctest).
+function(th_add_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE th_options ${A_LIBS} benchmark::benchmark Threads::Threads)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE TH_ASSETS_DIR="${TH_ASSETS_DIR}")
+endfunction()

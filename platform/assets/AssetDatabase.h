@@ -1,0 +1,73 @@
+#pragma once
+// Loads and caches data files from the assets folder: configuration assets, templates and scenes.
+// Configuration-asset lookup: the loaded assets first, then every packaged asset of the type under
+// assets/config/, cached. Main thread only.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/assets/Asset.h"
+#include "platform/assets/Reflection.h"
+#include "platform/assets/Template.h"
+#include "platform/core/Engine.h"
+
+namespace th {
+
+class AssetDatabase : public EngineSystem {
+public:
+    AssetDatabase();
+    /// The database of an engine, created on first use with the default root.
+    static AssetDatabase& Of(Engine& i_Engine);
+
+    /// Folder that asset paths are relative to (default: the packaged assets folder).
+    void SetRoot(std::filesystem::path i_Root);
+    const std::filesystem::path& Root() const { return m_Root; }
+
+    /// Loads (once) the asset at a path relative to the root; throws AssetError when the file is
+    /// missing or malformed, or holds another type.
+    Asset& Load(const std::string& i_Path, const std::type_info& i_Expected);
+    template <class T> T& Load(const std::string& i_Path) { return static_cast<T&>(Load(i_Path, typeid(T))); }
+    Template& LoadTemplate(const std::string& i_Path) { return Load<Template>(i_Path); }
+
+    /// Takes an asset made in code (tests, generated data); it counts as loaded.
+    Asset& Add(std::unique_ptr<Asset> i_Asset, const std::string& i_Path = {});
+
+    /// Loaded assets of type T (or derived), in load order.
+    template <class T> std::vector<T*> FindLoaded() const {
+        std::vector<T*> out;
+        for (auto& a : m_Order)
+            if (auto* t = dynamic_cast<T*>(a)) out.push_back(t);
+        return out;
+    }
+    /// Loads every packaged configuration asset under config/ whose type is T (or derived).
+    template <class T> std::vector<T*> LoadAllPackaged() {
+        LoadPackagedConfig();
+        return FindLoaded<T>();
+    }
+
+    /// Makes the engine find scenes as scenes/<name>.json under the root.
+    void InstallSceneResolver(Engine& i_Engine);
+
+    /// Reads a scene or template file into detached roots: every object built, every reference
+    /// resolved, no hook run. Throws AssetError naming file, object path and member.
+    std::vector<std::unique_ptr<GameObject>> ReadObjectFile(Engine& i_Engine, const std::string& i_Path,
+                                                            const char* i_RootsKey);
+
+private:
+    Asset& LoadFile(const std::string& i_Path);
+    void LoadPackagedConfig();
+    std::filesystem::path m_Root;
+    std::map<std::string, std::unique_ptr<Asset>> m_ByPath;
+    std::vector<std::unique_ptr<Asset>> m_Unnamed;
+    std::vector<Asset*> m_Order;
+    std::vector<std::string> m_Loading;  // guards against a file that references itself
+    bool m_PackagedLoaded = false;
+};
+
+/// Reads JSON text from a file; throws AssetError naming the file when it is missing or not JSON.
+Json ReadJsonFile(const std::filesystem::path& i_File, const std::string& i_DisplayName);
+
+} // namespace th

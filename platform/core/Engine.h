@@ -1,0 +1,258 @@
+#pragma once
+// The engine: owns the scenes, the clocks, the routines and the subsystems, and runs one frame per
+// Step(). The frame order and the lifecycle contract are written down in docs/engine.md and live
+// in Step() and the walks below. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+namespace th {
+
+/// Fills a fresh scene with its objects. Throws to refuse the load; the loaded scenes then stay.
+using SceneBuilder = std::function<void(Engine&, Scene&)>;
+
+/// Progress of a scene load asked for with LoadSceneAsync.
+struct SceneLoadOperation {
+    std::string Name;
+    float Progress = 0;               // 0.9 once prepared, 1 when done
+    bool AllowSceneActivation = true; // false holds the prepared scene back
+    bool IsDone = false;
+    std::string Error;                // set when the load failed
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine of this thread's game; nullptr when none exists. The one accessor that the kit's
+    /// singletons and the asset lookup use.
+    static Engine* Current();
+    /// As Current, but throws when there is none.
+    static Engine& Get();
+
+    // Clocks.
+    Time& GetTime() { return m_Time; }
+    const Time& GetTime() const { return m_Time; }
+
+    /// Runs exactly one frame of i_FrameSeconds real time (see docs/engine.md).
+    void Step(float i_FrameSeconds);
+    /// True while Step is running.
+    bool InFrame() const { return m_InFrame; }
+
+    // Objects.
+    /// New active object at the root of the active scene, or under i_Parent.
+    GameObject* CreateObject(std::string i_Name, GameObject* i_Parent = nullptr);
+    /// New object that belongs to no scene and is never awoken: a template's tree.
+    std::unique_ptr<GameObject> CreateDetachedObject(std::string i_Name);
+    /// Puts a detached tree into the active scene (or under i_Parent) and runs its hooks.
+    GameObject* Adopt(std::unique_ptr<GameObject> i_Root, GameObject* i_Parent = nullptr);
+    /// Destroy at the end of the frame; no hooks but disable and destroy run on it after this call.
+    void Destroy(GameObject* i_Object);
+    void Destroy(Component* i_Component);
+    /// Destroy now: hooks run now and Refs read none now; memory goes when the frame ends.
+    void DestroyImmediate(GameObject* i_Object);
+    void DestroyImmediate(Component* i_Component);
+    /// Makes a root object survive scene loads.
+    void MarkPersistent(GameObject* i_Object);
+    bool IsPersistent(const GameObject* i_Object) const;
+
+    /// Defers the creation and enable hooks of everything created inside the batch until it
+    /// ends, then runs them in execution order, ties in creation order (scene loads, templates).
+    class CreationBatch {
+    public:
+        explicit CreationBatch(Engine& i_E) : m_E(i_E) { ++m_E.m_BatchDepth; }
+        ~CreationBatch() noexcept(false) { m_E.EndBatch(); }
+        CreationBatch(const CreationBatch&) = delete;
+        CreationBatch& operator=(const CreationBatch&) = delete;
+    private:
+        Engine& m_E;
+    };
+    /// Drops the batch's pending components without hooks (a failed load).
+    void DiscardBatch();
+
+    // Scenes.
+    void RegisterScene(const std::string& i_Name, SceneBuilder i_Builder);
+    /// Resolves scenes not registered by name (the asset loader reads scene files this way).
+    void SetSceneResolver(std::function<SceneBuilder(const std::string&)> i_Resolver);
+    bool HasScene(const std::string& i_Name) const;
+    /// Replaces every loaded scene but the persistent objects. Outside a frame it happens at once;
+    /// inside one it happens at the end of the frame. Throws (outside a frame) when the scene is
+    /// unknown or its builder fails; the loaded scenes are then kept.
+    void LoadScene(const std::string& i_Name);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& i_Name);
+    Scene& ActiveScene();
+    const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return m_Scenes; }
+    Scene& PersistentScene() { return *m_Persistent; }
+    /// Raised after a scene load, once its objects' creation and enable hooks have run.
+    Event<Scene&> SceneLoaded;
+
+    // Lookup over the loaded scenes and the persistent objects, in load order, depth first.
+    template <class T> T* FindObjectOfType(bool i_IncludeInactive = false) const {
+        T* found = nullptr;
+        ForEachObject([&](GameObject& o) {
+            if (found || (!i_IncludeInactive && !o.ActiveInHierarchy())) return;
+            found = o.GetComponent<T>();
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType(bool i_IncludeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject([&](GameObject& o) {
+            if (!i_IncludeInactive && !o.ActiveInHierarchy()) return;
+            for (T* t : o.GetComponents<T>()) out.push_back(t);
+        });
+        return out;
+    }
+    GameObject* FindWithTag(const std::string& i_Tag) const;
+    GameObject* FindObject(const std::string& i_Name) const;
+    void ForEachObject(const std::function<void(GameObject&)>& i_Fn) const;
+
+    // Application events (the window's minimise/restore and close reach these).
+    void SendApplicationPause(bool i_Paused);
+    void SendApplicationQuit();
+    /// Asks the app's loop to stop after this frame.
+    void RequestQuit() { m_QuitRequested = true; }
+    bool QuitRequested() const { return m_QuitRequested; }
+
+    // Subsystems and services, one per type.
+    template <class T> T* FindSystem() const {
+        auto it = m_SystemIndex.find(std::type_index(typeid(T)));
+        return it == m_SystemIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T, class... A> T& AddSystem(A&&... i_Args) {
+        if (FindSystem<T>()) throw std::logic_error("engine system added twice");
+        auto s = std::make_unique<T>(std::forward<A>(i_Args)...);
+        T& ref = *s;
+        m_SystemIndex[std::type_index(typeid(T))] = &ref;
+        m_Systems.push_back(std::move(s));
+        return ref;
+    }
+    template <class T> T& GetOrAddSystem() {
+        if (T* s = FindSystem<T>()) return *s;
+        return AddSystem<T>();
+    }
+    /// Registers a system under an interface type it implements (e.g. a store under its interface).
+    template <class Interface, class T> void AliasSystem(T& i_System) {
+        m_SystemIndex[std::type_index(typeid(Interface))] = static_cast<Interface*>(&i_System);
+    }
+
+    // Routines and scheduled calls (through Component's methods).
+    RoutineId StartRoutine(Component& i_Owner, Routine i_Routine);
+    void StopRoutine(RoutineId i_Id);
+    void StopRoutines(const Component& i_Owner);
+    std::size_t RoutineCount() const;
+    ScheduleId Schedule(Component& i_Owner, std::function<void()> i_Fn, float i_Delay, float i_Interval,
+                        std::string i_Name);
+    void CancelSchedule(ScheduleId i_Id);
+    void CancelSchedules(const Component& i_Owner, const std::string* i_Name);
+    bool HasSchedule(const Component& i_Owner, const std::string* i_Name) const;
+
+    /// Number of components taking per-frame hooks now (enabled, started, active).
+    std::size_t ActiveComponentCount() const;
+
+private:
+    friend class Component;
+    friend class GameObject;
+
+    // Sorted by (execution order, creation index); holes left by removals during walks are closed
+    // after the walk, and additions during a walk wait until it ends.
+    class DispatchList {
+    public:
+        void Add(Component* i_C);
+        void Remove(Component* i_C);
+        template <class F> void Walk(F&& i_Fn) {
+            ++m_Walking;
+            for (std::size_t i = 0; i < m_Entries.size(); ++i)
+                if (Component* c = m_Entries[i].C) i_Fn(c);
+            if (--m_Walking == 0) Settle();
+        }
+        std::size_t Size() const { return m_Entries.size() - m_Holes + m_Pending.size(); }
+    private:
+        struct Entry {
+            std::uint64_t Key;
+            Component* C;
+        };
+        void Settle();
+        static std::uint64_t KeyOf(const Component* i_C);
+        std::vector<Entry> m_Entries;
+        std::vector<Entry> m_Pending;
+        std::size_t m_Holes = 0;
+        int m_Walking = 0;
+    };
+
+    struct RoutineEntry;
+    struct ScheduleEntry;
+
+    void OnComponentAttached(Component& i_C);
+    void RunCreation(Component& i_C);
+    void RunEnable(Component& i_C);
+    void RunDisable(Component& i_C);
+    void ActivationChanged(std::vector<GameObject*>& i_Changed, bool i_NowActive);
+    void EndBatch();
+    void RunPendingStarts();
+    void RunRoutines();
+    void RunSchedules();
+    bool ResumeRoutine(RoutineEntry& i_R);
+    void ArmWait(RoutineEntry& i_R);
+    void RequestDestroy(GameObject& i_O);
+    void DestroyObjectNow(GameObject& i_O);
+    void DestroyComponentNow(Component& i_C);
+    void RetireObject(std::unique_ptr<GameObject> i_O);
+    void ProcessEndOfFrame();
+    void ApplySceneLoad(const std::string& i_Name);
+    SceneBuilder ResolveScene(const std::string& i_Name) const;
+    void UnloadAllScenes();
+    void WalkHook(void (Component::*i_Hook)());
+    std::vector<Component*> AllLiveComponentsInOrder() const;
+
+    Time m_Time;
+    double m_Accumulator = 0;
+    bool m_InFrame = false;
+    bool m_QuitRequested = false;
+    bool m_ShuttingDown = false;
+    int m_BatchDepth = 0;
+    std::vector<Component*> m_BatchComponents;
+    std::uint64_t m_NextSeq = 1;
+    int m_NextSceneHandle = 1;
+
+    std::vector<std::unique_ptr<Scene>> m_Scenes;
+    std::unique_ptr<Scene> m_Persistent;
+    std::unordered_map<std::string, SceneBuilder> m_SceneBuilders;
+    std::function<SceneBuilder(const std::string&)> m_SceneResolver;
+    std::vector<std::shared_ptr<SceneLoadOperation>> m_PendingLoads;
+
+    DispatchList m_Active;
+    std::vector<Ref<Component>> m_PendingStart;
+    std::vector<Ref<GameObject>> m_DestroyObjects;
+    std::vector<Ref<Component>> m_DestroyComponents;
+    std::vector<std::unique_ptr<GameObject>> m_Graveyard;
+    std::vector<std::unique_ptr<Component>> m_ComponentGraveyard;
+
+    std::vector<std::unique_ptr<RoutineEntry>> m_Routines;
+    std::vector<std::unique_ptr<ScheduleEntry>> m_Schedules;
+    std::uint64_t m_NextRoutineId = 1;
+    std::uint64_t m_NextScheduleId = 1;
+
+    std::vector<std::unique_ptr<EngineSystem>> m_Systems;
+    std::unordered_map<std::type_index, void*> m_SystemIndex;
+    Engine* m_PreviousCurrent = nullptr;
+};
+
+} // namespace th

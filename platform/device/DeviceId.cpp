@@ -1,0 +1,92 @@
+#include "platform/device/DeviceId.h"
+
+#include "platform/core/Log.h"
+#include "platform/device/DataFolder.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+namespace th {
+namespace fs = std::filesystem;
+
+namespace {
+// Writes the whole file to a temporary name, flushes it and renames it over the target, so a crash
+// never leaves a half-written id.
+bool WriteFileAtomically(const fs::path& i_File, std::string_view i_Text) {
+    const fs::path temp = i_File.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, i_Text.data(), i_Text.size()) == static_cast<ssize_t>(i_Text.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = ::rename(temp.c_str(), i_File.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+} // namespace
+
+std::string DeviceId::NewUuid() {
+    std::array<uint8_t, 16> bytes{};
+    if (getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+        std::random_device device;
+        for (uint8_t& b : bytes) b = static_cast<uint8_t>(device());
+    }
+    bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0f) | 0x40); // version 4
+    bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3f) | 0x80); // RFC 4122 variant
+    static constexpr char k_Hex[] = "0123456789abcdef";
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+        text += k_Hex[bytes[i] >> 4];
+        text += k_Hex[bytes[i] & 0x0f];
+    }
+    return text;
+}
+
+bool DeviceId::IsValid(std::string_view i_Text) {
+    if (i_Text.size() != 36) return false;
+    for (size_t i = 0; i < i_Text.size(); ++i) {
+        const char c = i_Text[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return i_Text[14] == '4' && std::string_view("89ab").find(i_Text[19]) != std::string_view::npos;
+}
+
+DeviceId::DeviceId(const fs::path& i_Folder) {
+    const fs::path file = i_Folder / k_FileName;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec))) {
+        std::ifstream in(file);
+        std::string text;
+        std::getline(in, text);
+        if (in && IsValid(text)) {
+            m_Value = text;
+            return;
+        }
+        Log::Error("device id file '", file.string(), "' does not hold a valid id; moving it aside and making a new one");
+        m_Value = NewUuid();
+        m_Created = true;
+        if (DataFolder::MoveAside(file).empty()) {
+            Log::Error("device id: the old file stays in place; the new id lasts for this run only");
+            return;
+        }
+    } else {
+        m_Value = NewUuid();
+        m_Created = true;
+    }
+    if (!WriteFileAtomically(file, m_Value + "\n"))
+        Log::Error("device id file '", file.string(), "' cannot be written; the id lasts for this run only");
+}
+
+} // namespace th

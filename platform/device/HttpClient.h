@@ -1,0 +1,51 @@
+#pragma once
+#include "platform/device/HttpResponse.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace th {
+
+/// HTTP and HTTPS GET requests (libcurl), performed one after another on the client's own worker
+/// thread. Each request gets exactly one completion, called on the worker thread: hand its result to
+/// the main thread yourself. Redirects are followed (http and https only, at most 5).
+/// Get() is thread-safe. Destruction aborts the transfer in progress and completes every request not
+/// yet done with Error "cancelled", on the worker thread, before it returns.
+class HttpClient {
+public:
+    using Completion = std::function<void(HttpResponse)>;
+    static constexpr std::chrono::milliseconds k_DefaultTimeout{10000};
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    /// Queues a GET of i_Url. i_Timeout bounds the whole transfer, connecting included.
+    void Get(std::string i_Url, Completion i_Done, std::chrono::milliseconds i_Timeout = k_DefaultTimeout);
+
+private:
+    struct Request {
+        std::string Url;
+        Completion Done;
+        std::chrono::milliseconds Timeout;
+    };
+    void Run();
+    HttpResponse Perform(void* i_Curl, const Request& i_Request);
+    static void Complete(Request& i_Request, HttpResponse i_Response);
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::deque<Request> m_Queue;
+    bool m_Stopping = false;
+    std::atomic<bool> m_Abort{false};
+    std::thread m_Worker;
+};
+
+} // namespace th

@@ -1,0 +1,58 @@
+#include "platform/device/MemoryPreferenceStore.h"
+
+namespace th {
+
+bool MemoryPreferenceStore::SetInt(std::string_view i_Key, int32_t i_Value) {
+    std::lock_guard lock(m_Mutex);
+    m_Map.Set(i_Key, i_Value);
+    return true;
+}
+
+bool MemoryPreferenceStore::SetFloat(std::string_view i_Key, float i_Value) {
+    std::lock_guard lock(m_Mutex);
+    m_Map.Set(i_Key, i_Value);
+    return true;
+}
+
+bool MemoryPreferenceStore::SetString(std::string_view i_Key, std::string_view i_Value) {
+    std::lock_guard lock(m_Mutex);
+    m_Map.Set(i_Key, std::string(i_Value));
+    return true;
+}
+
+int32_t MemoryPreferenceStore::GetInt(std::string_view i_Key, int32_t i_Default) const {
+    std::lock_guard lock(m_Mutex);
+    const int32_t* v = m_Map.Find<int32_t>(i_Key);
+    return v ? *v : i_Default;
+}
+
+float MemoryPreferenceStore::GetFloat(std::string_view i_Key, float i_Default) const {
+    std::lock_guard lock(m_Mutex);
+    const float* v = m_Map.Find<float>(i_Key);
+    return v ? *v : i_Default;
+}
+
+std::string MemoryPreferenceStore::GetString(std::string_view i_Key, std::string_view i_Default) const {
+    std::lock_guard lock(m_Mutex);
+    const std::string* v = m_Map.Find<std::string>(i_Key);
+    return v ? *v : std::string(i_Default);
+}
+
+bool MemoryPreferenceStore::HasKey(std::string_view i_Key) const {
+    std::lock_guard lock(m_Mutex);
+    return m_Map.Has(i_Key);
+}
+
+bool MemoryPreferenceStore::DeleteKey(std::string_view i_Key) {
+    std::lock_guard lock(m_Mutex);
+    m_Map.Erase(i_Key);
+    return true;
+}
+
+bool MemoryPreferenceStore::DeleteAll() {
+    std::lock_guard lock(m_Mutex);
+    m_Map.Clear();
+    return true;
+}
+
+} // namespace th

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite in the debug preset and under the
+# address+undefined sanitizers, then the dispatcher and event tests under the thread sanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs="${TH_JOBS:-$(nproc)}"
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
+
+for preset in debug asan; do
+  echo "== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== $preset: tests"
+  ctest --preset "$preset" -j "$jobs"
+done
+
+echo "== tsan: concurrency tests"
+cmake --preset tsan >/dev/null
+tsan_targets=$(cmake --build --preset tsan --target help | awk -F: '/^test_(platform_core|kit_core)[^:]*:/{print $1}' | tr '\n' ' ')
+# shellcheck disable=SC2086
+cmake --build --preset tsan -j "$jobs" --target $tsan_targets
+ctest --preset tsan -j "$jobs" -R 'Dispatcher|Events'

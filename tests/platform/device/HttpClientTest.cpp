@@ -1,0 +1,177 @@
+// HTTP GETs against a small server on 127.0.0.1 that the test runs itself.
+#include "platform/device/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <future>
+#include <map>
+
+namespace th {
+namespace {
+
+// Serves canned responses by path on an ephemeral loopback port. An empty response keeps the
+// connection open without answering, until the server stops.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(std::map<std::string, std::string> i_Responses) : m_Responses(std::move(i_Responses)) {
+        m_Listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        if (bind(m_Listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(m_Listen, 16) != 0)
+            throw std::runtime_error("cannot listen on loopback");
+        socklen_t len = sizeof addr;
+        getsockname(m_Listen, reinterpret_cast<sockaddr*>(&addr), &len);
+        m_Port = ntohs(addr.sin_port);
+        if (pipe(m_Stop) != 0) throw std::runtime_error("pipe");
+        m_Thread = std::thread([this] { Serve(); });
+    }
+    ~LoopbackServer() {
+        (void)!write(m_Stop[1], "x", 1);
+        m_Thread.join();
+        for (int fd : {m_Listen, m_Stop[0], m_Stop[1]}) close(fd);
+        for (int fd : m_Held) close(fd);
+    }
+    std::string Url(const std::string& i_Path) const { return "http://127.0.0.1:" + std::to_string(m_Port) + i_Path; }
+
+private:
+    void Serve() {
+        for (;;) {
+            pollfd fds[2] = {{m_Listen, POLLIN, 0}, {m_Stop[0], POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN)) return;
+            const int client = accept4(m_Listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            std::string request;
+            char buf[1024];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t n = read(client, buf, sizeof buf);
+                if (n <= 0) break;
+                request.append(buf, static_cast<size_t>(n));
+            }
+            const size_t start = request.find(' ') + 1;
+            const std::string path = request.substr(start, request.find(' ', start) - start);
+            auto it = m_Responses.find(path);
+            const std::string response = it != m_Responses.end() ? it->second : Response(404, "no such path");
+            if (response.empty()) {
+                m_Held.push_back(client);
+                continue;
+            }
+            for (size_t sent = 0; sent < response.size();) {
+                const ssize_t n = write(client, response.data() + sent, response.size() - sent);
+                if (n <= 0) break;
+                sent += static_cast<size_t>(n);
+            }
+            close(client);
+        }
+    }
+
+public:
+    static std::string Response(int i_Status, const std::string& i_Body, const std::string& i_Extra = "") {
+        return "HTTP/1.1 " + std::to_string(i_Status) + " X\r\nContent-Length: " + std::to_string(i_Body.size()) +
+               "\r\nConnection: close\r\n" + i_Extra + "\r\n" + i_Body;
+    }
+
+private:
+    std::map<std::string, std::string> m_Responses;
+    int m_Listen = -1;
+    int m_Stop[2] = {-1, -1};
+    uint16_t m_Port = 0;
+    std::vector<int> m_Held;
+    std::thread m_Thread;
+};
+
+struct Outcome {
+    HttpResponse Response;
+    std::thread::id Thread;
+};
+
+// Issues one GET and waits (bounded) for its completion.
+Outcome Fetch(HttpClient& i_Client, const std::string& i_Url, std::chrono::milliseconds i_Timeout = HttpClient::k_DefaultTimeout) {
+    std::promise<Outcome> done;
+    auto future = done.get_future();
+    i_Client.Get(i_Url, [&done](HttpResponse r) { done.set_value({std::move(r), std::this_thread::get_id()}); }, i_Timeout);
+    if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "no completion for " << i_Url;
+        std::abort(); // the callback still references this frame
+    }
+    return future.get();
+}
+
+const std::string k_Binary("bytes\0\xff\x01 of a body", 19);
+
+TEST(HttpClient, ResponsesArriveOnTheWorkerThread) {
+    LoopbackServer server({{"/hello", LoopbackServer::Response(200, k_Binary)},
+                           {"/missing", LoopbackServer::Response(404, "nope")},
+                           {"/moved", LoopbackServer::Response(302, "", "Location: /hello\r\n")}});
+    HttpClient client;
+    struct Case {
+        const char* Path;
+        long Status;
+        std::string Body;
+        bool Ok;
+    };
+    for (const Case& c : {Case{"/hello", 200, k_Binary, true}, Case{"/missing", 404, "nope", false},
+                          Case{"/moved", 200, k_Binary, true}, Case{"/hello", 200, k_Binary, true}}) {
+        SCOPED_TRACE(c.Path);
+        const Outcome o = Fetch(client, server.Url(c.Path));
+        EXPECT_NE(o.Thread, std::this_thread::get_id());
+        EXPECT_EQ(o.Response.Status, c.Status);
+        EXPECT_EQ(o.Response.BodyText(), c.Body);
+        EXPECT_EQ(o.Response.Error, "");
+        EXPECT_EQ(o.Response.Ok(), c.Ok);
+    }
+}
+
+TEST(HttpClient, FailuresCarryAnErrorText) {
+    // A port that was just free and is closed again: connection refused.
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(s);
+    LoopbackServer server(std::map<std::string, std::string>{{"/silent", ""}});
+
+    HttpClient client;
+    for (const std::string& url : {"http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/", server.Url("/silent"),
+                                   std::string("file:///etc/hostname"), std::string("not a url")}) {
+        SCOPED_TRACE(url);
+        const Outcome o = Fetch(client, url, std::chrono::milliseconds(300));
+        EXPECT_EQ(o.Response.Status, 0);
+        EXPECT_FALSE(o.Response.Error.empty());
+        EXPECT_FALSE(o.Response.Ok());
+        EXPECT_TRUE(o.Response.Body.empty());
+    }
+}
+
+TEST(HttpClient, DestructionCompletesEveryRequestAsCancelled) {
+    LoopbackServer server(std::map<std::string, std::string>{{"/silent", ""}});
+    std::vector<HttpResponse> results;
+    std::mutex mutex;
+    {
+        HttpClient client;
+        for (int i = 0; i < 3; ++i)
+            client.Get(server.Url("/silent"), [&](HttpResponse r) {
+                std::lock_guard lock(mutex);
+                results.push_back(std::move(r));
+            }, std::chrono::seconds(60));
+    }
+    ASSERT_EQ(results.size(), 3u);
+    for (const HttpResponse& r : results) {
+        EXPECT_EQ(r.Error, "cancelled");
+        EXPECT_FALSE(r.Ok());
+    }
+}
+
+} // namespace
+} // namespace th

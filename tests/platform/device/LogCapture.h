@@ -1,0 +1,39 @@
+#pragma once
+// Collects log lines for the lifetime of the object.
+#include "platform/core/Log.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace th::test {
+
+class LogCapture {
+public:
+    LogCapture() {
+        m_Previous = Log::SetSink([this](eLogLevel i_Level, std::string_view i_Line) {
+            std::lock_guard lock(m_Mutex);
+            m_Lines.push_back({i_Level, std::string(i_Line)});
+        });
+    }
+    ~LogCapture() { Log::SetSink(std::move(m_Previous)); }
+
+    /// Whether some line of that level contains every one of the given texts.
+    bool Has(eLogLevel i_Level, std::initializer_list<std::string> i_Texts) const {
+        std::lock_guard lock(m_Mutex);
+        for (const auto& [level, line] : m_Lines) {
+            if (level != i_Level) continue;
+            bool all = true;
+            for (const std::string& t : i_Texts) all = all && line.find(t) != std::string::npos;
+            if (all) return true;
+        }
+        return false;
+    }
+
+private:
+    mutable std::mutex m_Mutex;
+    std::vector<std::pair<eLogLevel, std::string>> m_Lines;
+    Log::Sink m_Previous;
+};
+
+} // namespace th::test

@@ -47,8 +47,11 @@ function(th_add_test name)
   target_compile_definitions(${name} PRIVATE TH_ASSETS_DIR="${TH_ASSETS_DIR}" TH_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TH_BINARY_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${A_LABELS}"
-                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
+  set(props ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
+  if(A_LABELS)
+    list(APPEND props LABELS "${A_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
 # th_add_bench(<target> SOURCES ... LIBS ...): a Google Benchmark program (not run by ctest).

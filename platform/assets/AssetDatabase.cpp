@@ -133,13 +133,11 @@ std::unique_ptr<GameObject> BuildObject(Engine& i_E, const Json& i_J, GameObject
         LoadContext::MemberScope m(i_Ctx, "children");
         const Json& kids = i_J["children"];
         if (!kids.is_array()) i_Ctx.Fail(std::string("expected an array, found ") + detail::JsonKind(kids));
-        const auto saved = std::move(i_Ctx.Members);
-        i_Ctx.Members.clear();
+        LoadContext::NestedObject nested(i_Ctx);
         for (const Json& k : kids) {
             GameObject* built = nullptr;
             BuildObject(i_E, k, o, i_Ctx, &built);
         }
-        i_Ctx.Members = saved;
     }
     i_Ctx.ObjectPath = parentPath;
     return root;

@@ -60,9 +60,19 @@ public:
     std::string ObjectPath;
     std::vector<std::string> Members;
     struct MemberScope {
-        MemberScope(LoadContext& i_C, std::string i_M) : C(i_C) { C.Members.push_back(std::move(i_M)); }
-        ~MemberScope() { C.Members.pop_back(); }
+        MemberScope(LoadContext& i_C, std::string i_M) : C(i_C), Depth(i_C.Members.size()) {
+            C.Members.push_back(std::move(i_M));
+        }
+        ~MemberScope() { C.Members.resize(Depth); }
         LoadContext& C;
+        std::size_t Depth;
+    };
+    /// Starts a fresh member path (a nested object) and restores the outer one at scope end.
+    struct NestedObject {
+        explicit NestedObject(LoadContext& i_C) : C(i_C), Saved(std::move(i_C.Members)) { C.Members.clear(); }
+        ~NestedObject() { C.Members = std::move(Saved); }
+        LoadContext& C;
+        std::vector<std::string> Saved;
     };
 
     /// Objects and components of this file by id.

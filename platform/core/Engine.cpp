@@ -50,25 +50,25 @@ std::uint64_t Engine::DispatchList::KeyOf(const Component* i_C) {
 }
 
 void Engine::DispatchList::Add(Component* i_C) {
-    const Entry e{KeyOf(i_C), i_C};
+    const std::uint64_t key = KeyOf(i_C);
     if (m_Walking) {
-        m_Pending.push_back(e);
+        m_Pending.push_back({key, i_C});
         return;
     }
-    if (m_Holes > 64 && m_Holes * 2 > m_Entries.size()) Settle();
-    auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), e.Key,
-                               [](const Entry& a, std::uint64_t k) { return a.Key < k; });
-    m_Entries.insert(it, e);
+    if (m_Holes > 64 && m_Holes * 2 > m_Comps.size()) Settle();
+    const auto at = std::lower_bound(m_Keys.begin(), m_Keys.end(), key) - m_Keys.begin();
+    m_Keys.insert(m_Keys.begin() + at, key);
+    m_Comps.insert(m_Comps.begin() + at, i_C);
 }
 
 void Engine::DispatchList::Remove(Component* i_C) {
     const std::uint64_t key = KeyOf(i_C);
-    auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), key,
-                               [](const Entry& a, std::uint64_t k) { return a.Key < k; });
-    for (; it != m_Entries.end() && it->Key == key; ++it) {
-        if (it->C == i_C) {
-            it->C = nullptr;
+    for (auto i = std::lower_bound(m_Keys.begin(), m_Keys.end(), key) - m_Keys.begin();
+         i < static_cast<std::ptrdiff_t>(m_Keys.size()) && m_Keys[i] == key; ++i) {
+        if (m_Comps[i] == i_C) {
+            m_Comps[i] = nullptr;
             ++m_Holes;
+            if (!m_Walking && m_Holes > 64 && m_Holes * 2 > m_Comps.size()) Settle();
             return;
         }
     }
@@ -77,17 +77,23 @@ void Engine::DispatchList::Remove(Component* i_C) {
 }
 
 void Engine::DispatchList::Settle() {
-    if (m_Holes) {
-        std::erase_if(m_Entries, [](const Entry& e) { return e.C == nullptr; });
-        m_Holes = 0;
-    }
-    if (!m_Pending.empty()) {
-        const auto mid = m_Entries.size();
-        std::sort(m_Pending.begin(), m_Pending.end(), [](const Entry& a, const Entry& b) { return a.Key < b.Key; });
-        m_Entries.insert(m_Entries.end(), m_Pending.begin(), m_Pending.end());
-        std::inplace_merge(m_Entries.begin(), m_Entries.begin() + static_cast<std::ptrdiff_t>(mid), m_Entries.end(),
-                           [](const Entry& a, const Entry& b) { return a.Key < b.Key; });
-        m_Pending.clear();
+    std::vector<Entry> all;
+    if (!m_Holes && m_Pending.empty()) return;
+    all.reserve(m_Comps.size() - m_Holes + m_Pending.size());
+    for (std::size_t i = 0; i < m_Comps.size(); ++i)
+        if (m_Comps[i]) all.push_back({m_Keys[i], m_Comps[i]});
+    const auto mid = all.size();
+    std::sort(m_Pending.begin(), m_Pending.end(), [](const Entry& a, const Entry& b) { return a.Key < b.Key; });
+    all.insert(all.end(), m_Pending.begin(), m_Pending.end());
+    std::inplace_merge(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(mid), all.end(),
+                       [](const Entry& a, const Entry& b) { return a.Key < b.Key; });
+    m_Pending.clear();
+    m_Holes = 0;
+    m_Keys.resize(all.size());
+    m_Comps.resize(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        m_Keys[i] = all[i].Key;
+        m_Comps[i] = all[i].C;
     }
 }
 
@@ -144,7 +150,7 @@ void Engine::Step(float i_FrameSeconds) {
         m_Accumulator -= fixed;
         t.FixedTime += fixed;
         t.InFixedStep = true;
-        WalkHook(&Component::FixedUpdate);
+        WalkHook("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
         for (auto& s : m_Systems) s->OnFixedUpdate(t.FixedDeltaTime);
         for (auto& s : m_Systems) s->OnPhysicsStep(t.FixedDeltaTime);
         t.InFixedStep = false;
@@ -154,11 +160,11 @@ void Engine::Step(float i_FrameSeconds) {
     if (steps == t.MaxFixedStepsPerFrame && m_Accumulator > fixed) m_Accumulator = 0;  // drop the backlog
 
     RunPendingStarts();
-    WalkHook(&Component::Update);
+    WalkHook("Update", [](Component* c) { c->Update(); });
     RunRoutines();
     RunSchedules();
     for (auto& s : m_Systems) s->OnUpdate(t.DeltaTime, t.UnscaledDeltaTime);
-    WalkHook(&Component::LateUpdate);
+    WalkHook("LateUpdate", [](Component* c) { c->LateUpdate(); });
     for (auto& s : m_Systems) s->OnLateUpdate(t.DeltaTime, t.UnscaledDeltaTime);
     for (auto& s : m_Systems) s->OnRender();
 
@@ -167,10 +173,15 @@ void Engine::Step(float i_FrameSeconds) {
     for (auto& s : m_Systems) s->OnFrameEnd();
 }
 
-void Engine::WalkHook(void (Component::*i_Hook)()) {
+// Destroyed and disabled components leave the list when that happens, so the walk only calls.
+template <class Call> void Engine::WalkHook(const char* i_Name, Call i_Call) {
     m_Active.Walk([&](Component* c) {
-        if (c->m_DestroyRequested) return;
-        Guarded(*c, "hook", [&] { (c->*i_Hook)(); });
+        try {
+            i_Call(c);
+        } catch (const std::exception& e) {
+            Log::Error(i_Name, " of ", QualifiedTypeName(typeid(*c)), " on '", c->GetGameObject().Path(),
+                       "' threw: ", e.what());
+        }
     });
 }
 

@@ -171,19 +171,20 @@ private:
     friend class Component;
     friend class GameObject;
 
-    // Sorted by (execution order, creation index); holes left by removals during walks are closed
-    // after the walk, and additions during a walk wait until it ends.
+    // Sorted by (execution order, creation index); holes left by removals are closed after a walk
+    // (or when many), and additions during a walk wait until it ends.
     class DispatchList {
     public:
         void Add(Component* i_C);
         void Remove(Component* i_C);
         template <class F> void Walk(F&& i_Fn) {
             ++m_Walking;
-            for (std::size_t i = 0; i < m_Entries.size(); ++i)
-                if (Component* c = m_Entries[i].C) i_Fn(c);
+            // Index loop: entries removed during the walk turn null, additions wait in m_Pending.
+            for (std::size_t i = 0; i < m_Comps.size(); ++i)
+                if (Component* c = m_Comps[i]) i_Fn(c);
             if (--m_Walking == 0) Settle();
         }
-        std::size_t Size() const { return m_Entries.size() - m_Holes + m_Pending.size(); }
+        std::size_t Size() const { return m_Comps.size() - m_Holes + m_Pending.size(); }
     private:
         struct Entry {
             std::uint64_t Key;
@@ -191,7 +192,9 @@ private:
         };
         void Settle();
         static std::uint64_t KeyOf(const Component* i_C);
-        std::vector<Entry> m_Entries;
+        // Keys and pointers apart, so the walk reads a dense array of pointers.
+        std::vector<std::uint64_t> m_Keys;
+        std::vector<Component*> m_Comps;
         std::vector<Entry> m_Pending;
         std::size_t m_Holes = 0;
         int m_Walking = 0;
@@ -219,7 +222,7 @@ private:
     void ApplySceneLoad(const std::string& i_Name);
     SceneBuilder ResolveScene(const std::string& i_Name) const;
     void UnloadAllScenes();
-    void WalkHook(void (Component::*i_Hook)());
+    template <class Call> void WalkHook(const char* i_Name, Call i_Call);
     std::vector<Component*> AllLiveComponentsInOrder() const;
 
     Time m_Time;

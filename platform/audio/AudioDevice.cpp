@@ -1,0 +1,60 @@
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace th {
+
+AudioDevice::AudioDevice(AudioMixer& i_Mixer, int i_BufferFrames) : m_Mixer(i_Mixer) {
+    // The subsystem is reference-counted by SDL, so this sits beside any other SDL user.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning("audio: no sound output, running silent (SDL audio failed to start: ", SDL_GetError(), ")");
+        return;
+    }
+    m_SubsystemStarted = true;
+
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = AudioMixer::k_SampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = AudioMixer::k_Channels;
+    want.samples = Uint16(i_BufferFrames > 0 && i_BufferFrames <= 8192 ? i_BufferFrames : 512);
+    want.callback = &AudioDevice::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have;
+    // No allowed changes: SDL converts to the hardware's format behind the callback.
+    m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (m_Device == 0) {
+        Log::Warning("audio: no sound output, running silent (no device opened: ", SDL_GetError(), ")");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_SubsystemStarted = false;
+        return;
+    }
+    Log::Info("audio: output open on '", SDL_GetCurrentAudioDriver(), "' at ", have.freq, " Hz, ", have.samples,
+              " frames per pull");
+    SDL_PauseAudioDevice(m_Device, 0);
+}
+
+AudioDevice::~AudioDevice() {
+    if (m_Device != 0) SDL_CloseAudioDevice(m_Device); // joins the audio thread
+    if (m_SubsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioDevice::SetPaused(bool i_Paused) {
+    if (m_Device != 0) SDL_PauseAudioDevice(m_Device, i_Paused ? 1 : 0);
+}
+
+void AudioDevice::Callback(void* i_User, std::uint8_t* o_Stream, int i_Bytes) {
+    auto* self = static_cast<AudioDevice*>(i_User);
+    const int frames = i_Bytes / int(sizeof(float) * AudioMixer::k_Channels);
+    // SDL hands a float-aligned buffer in the format asked for.
+    self->m_Mixer.Mix(reinterpret_cast<float*>(o_Stream), frames);
+    const int rest = i_Bytes - frames * int(sizeof(float) * AudioMixer::k_Channels);
+    if (rest > 0) std::memset(o_Stream + (i_Bytes - rest), 0, std::size_t(rest));
+    self->m_FramesPulled.fetch_add(std::uint64_t(frames), std::memory_order_release);
+}
+
+} // namespace th

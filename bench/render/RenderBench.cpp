@@ -1,0 +1,125 @@
+// Frame time of a level-sized scene drawn offscreen at 540 × 960, beside a frame that only clears.
+// Set TH_RENDER_SCREENSHOT=path.png to keep a picture of the level scene.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+using namespace th;
+
+namespace {
+
+Window* SharedWindow() {
+    static std::unique_ptr<Window> s_Window = [] {
+        auto w = std::make_unique<Window>();
+        WindowOptions o;
+        o.Hidden = true;
+        o.VSync = false;
+        if (!w->Open(o)) w.reset();
+        return w;
+    }();
+    return s_Window.get();
+}
+
+struct Level {
+    Engine e;
+    Renderer* renderer = nullptr;
+    std::shared_ptr<Image2D> floorImage = std::make_shared<Image2D>();
+    DirtyRect dirty;
+
+    explicit Level(bool i_Full) {
+        Screen& s = e.AddSystem<Screen>();
+        s.Width = 540;
+        s.Height = 960;
+        renderer = &e.AddSystem<Renderer>(e);
+        renderer->SetClearOnly(!i_Full);
+        GameObject* cam = e.CreateObject("Camera");
+        cam->SetTag("MainCamera");
+        cam->GetTransform().SetPosition({0, 14, -12});
+        cam->GetTransform().SetEulerAngles({50, 0, 0});
+        cam->AddComponent<Camera>();
+        GameObject* sun = e.CreateObject("Sun");
+        sun->GetTransform().SetEulerAngles({50, -30, 0});
+        sun->AddComponent<Light>();
+
+        floorImage->Width = floorImage->Height = 1024;
+        floorImage->Pixels.assign(1024u * 1024u * 4u, 200);
+        for (std::size_t i = 0; i < floorImage->Pixels.size(); i += 4)
+            if (((i / 4) % 1024 / 64 + (i / 4) / 1024 / 64) % 2) floorImage->Pixels[i + 1] = 150;
+        auto* floor = e.CreateObject("Floor")->AddComponent<MeshRenderer>();
+        floor->Primitive = PrimitiveKind::ePlane;
+        floor->GetTransform().SetLocalScale({2, 1, 2});
+        floor->SetTextureProvider({[this] { return floorImage.get(); }, [this] { return std::exchange(dirty, DirtyRect{}); }});
+
+        for (int i = 0; i < 60; ++i) {
+            auto* box = e.CreateObject("Box")->AddComponent<MeshRenderer>();
+            box->GetTransform().SetPosition({static_cast<float>(i % 10) * 1.8f - 8, 0.5f, static_cast<float>(i / 10) * 2.5f - 6});
+            box->GetTransform().SetEulerAngles({0, static_cast<float>(i * 17), 0});
+            box->GetMaterial().Color = Color(0.3f + 0.01f * static_cast<float>(i), 0.4f, 0.8f - 0.01f * static_cast<float>(i), 1);
+        }
+        for (int i = 0; i < 8; ++i) {
+            auto* body = e.CreateObject("Body")->AddComponent<MeshRenderer>();
+            body->Primitive = PrimitiveKind::eCapsule;
+            body->GetTransform().SetPosition({static_cast<float>(i) * 2 - 7, 1, 8});
+            body->GetTransform().SetLocalScale({0.6f, 0.5f, 0.6f});
+            body->GetMaterial().Color = Color(0.9f, 0.7f, 0.5f, 1);
+        }
+        for (int i = 0; i < 2; ++i) {
+            auto* ps = e.CreateObject("Smoke")->AddComponent<ParticleSystem>();
+            ps->GetTransform().SetPosition({i ? 5.f : -5.f, 0.5f, 2});
+            ps->Looping = true;
+            ps->Duration = 2;
+            ps->RateOverTime = 60;
+            ps->StartLifetime = 1.5f;
+            ps->StartSpeed = 2;
+            ps->StartColor = Color(0.8f, 0.8f, 0.8f, 0.8f);
+            ps->Play();
+        }
+        for (int i = 0; i < 120; ++i) e.Step(1.f / 60);  // particles reach their steady count
+    }
+};
+
+void RunFrames(benchmark::State& state, bool i_Full, bool i_Paint, bool i_Shadows = true) {
+    if (!SharedWindow()) {
+        state.SkipWithError("no OpenGL context (set SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    Level level(i_Full);
+    level.renderer->SetShadows(i_Shadows);
+    int x = 0;
+    for (auto _ : state) {
+        if (i_Paint) {
+            // The hose repaints a 64 × 64 patch each frame.
+            x = (x + 64) % 960;
+            level.dirty = {x, 480, 64, 64};
+        }
+        level.e.Step(1.f / 60);
+        glFinish();
+    }
+    state.counters["particles"] = level.renderer->LastStats().Particles;
+    state.counters["meshes"] = level.renderer->LastStats().Meshes;
+    if (const char* shot = std::getenv("TH_RENDER_SCREENSHOT"); shot && i_Full && !i_Paint) level.renderer->SavePng(shot);
+}
+
+void BM_ClearOnly(benchmark::State& state) { RunFrames(state, false, false); }
+void BM_LevelScene(benchmark::State& state) { RunFrames(state, true, false); }
+void BM_LevelScenePaintingFloor(benchmark::State& state) { RunFrames(state, true, true); }
+void BM_LevelSceneNoShadows(benchmark::State& state) { RunFrames(state, true, false, false); }
+
+} // namespace
+
+BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelScenePaintingFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSceneNoShadows)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,766 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/Window.h"
+
+namespace th {
+
+namespace {
+
+constexpr int k_ShadowSize = 1024;
+constexpr long k_TextureIdleFrames = 120;  // a texture unused this long is freed
+
+const char* k_MeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform mat4 uLightVP;
+uniform vec4 uUvST;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPos;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vNormal = uNormalMat * aNormal;
+    vUv = aUv * uUvST.xy + uUvST.zw;
+    vLightPos = uLightVP * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* k_MeshFs = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightPos;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+uniform bool uHasTex;
+uniform bool uUnlit;
+uniform bool uShadows;
+uniform vec3 uLightDir;   // direction the light travels
+uniform vec3 uLightColor;
+uniform float uAmbient;
+uniform vec3 uViewDir;    // camera forward
+out vec4 oColor;
+void main() {
+    vec4 base = uColor;
+    if (uHasTex) base *= texture(uTex, vUv);
+    if (uUnlit) { oColor = base; return; }
+    vec3 n = normalize(vNormal);
+    vec3 l = -normalize(uLightDir);
+    float ndl = dot(n, l);
+    if (ndl < 0.0) { n = -n; ndl = -ndl; }  // planes and open shapes light from both sides
+    float lit = 1.0;
+    if (uShadows) {
+        vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+        if (p.z < 1.0 && all(greaterThan(p.xy, vec2(0.0))) && all(lessThan(p.xy, vec2(1.0))))
+            lit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+    }
+    vec3 h = normalize(l - normalize(uViewDir));
+    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.15;
+    vec3 rgb = base.rgb * uLightColor * (uAmbient + ndl * lit) + uLightColor * spec * lit;
+    oColor = vec4(rgb, base.a);
+}
+)";
+
+const char* k_DepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+)";
+
+const char* k_DepthFs = R"(#version 330 core
+void main() {}
+)";
+
+// Lines and particles: world-space vertices with a colour; particles are soft discs.
+const char* k_FxVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() { vUv = aUv; vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
+)";
+
+const char* k_FxFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform bool uDisc;
+out vec4 oColor;
+void main() {
+    float a = 1.0;
+    if (uDisc) { float d = length(vUv - 0.5) * 2.0; a = clamp((1.0 - d) * 3.0, 0.0, 1.0); }
+    oColor = vec4(vColor.rgb, vColor.a * a);
+    if (oColor.a <= 0.0) discard;
+}
+)";
+
+const char* k_OverlayVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aTint;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vTint;
+void main() { vUv = aUv; vTint = aTint; gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0); }
+)";
+
+const char* k_OverlayFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vTint;
+uniform sampler2D uTex;
+uniform bool uHasTex;
+out vec4 oColor;
+void main() { oColor = uHasTex ? texture(uTex, vUv) * vTint : vTint; }
+)";
+
+GLuint CompileStage(GLenum i_Kind, const char* i_Source, const char* i_Name) {
+    GLuint s = glCreateShader(i_Kind);
+    glShaderSource(s, 1, &i_Source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        throw std::runtime_error(std::string("Renderer: shader '") + i_Name + "' does not compile: " + log);
+    }
+    return s;
+}
+
+struct Program {
+    GLuint Id = 0;
+    std::unordered_map<std::string, GLint> Locations;
+
+    void Build(const char* i_Vs, const char* i_Fs, const char* i_Name) {
+        GLuint vs = CompileStage(GL_VERTEX_SHADER, i_Vs, i_Name);
+        GLuint fs = CompileStage(GL_FRAGMENT_SHADER, i_Fs, i_Name);
+        Id = glCreateProgram();
+        glAttachShader(Id, vs);
+        glAttachShader(Id, fs);
+        glLinkProgram(Id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(Id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            glGetProgramInfoLog(Id, sizeof log, nullptr, log);
+            throw std::runtime_error(std::string("Renderer: program '") + i_Name + "' does not link: " + log);
+        }
+    }
+    GLint Loc(const char* i_Name) {
+        auto it = Locations.find(i_Name);
+        if (it != Locations.end()) return it->second;
+        return Locations[i_Name] = glGetUniformLocation(Id, i_Name);
+    }
+    void Set(const char* n, const Matrix4& m) { glUniformMatrix4fv(Loc(n), 1, GL_FALSE, &m[0][0]); }
+    void Set(const char* n, const glm::mat3& m) { glUniformMatrix3fv(Loc(n), 1, GL_FALSE, &m[0][0]); }
+    void Set(const char* n, const Vector4& v) { glUniform4fv(Loc(n), 1, &v[0]); }
+    void Set(const char* n, const Vector3& v) { glUniform3fv(Loc(n), 1, &v[0]); }
+    void Set(const char* n, const Vector2& v) { glUniform2fv(Loc(n), 1, &v[0]); }
+    void Set(const char* n, float f) { glUniform1f(Loc(n), f); }
+    void Set(const char* n, int i) { glUniform1i(Loc(n), i); }
+    void Set(const char* n, bool b) { glUniform1i(Loc(n), b ? 1 : 0); }
+};
+
+struct MeshVertex {
+    Vector3 Pos;
+    Vector3 Normal;
+    Vector2 Uv;
+};
+
+struct Mesh {
+    GLuint Vao = 0, Vbo = 0, Ebo = 0;
+    GLsizei Count = 0;
+    float Radius = 1;  // bounding radius of the unit mesh, for the shadow volume
+};
+
+struct MeshBuilder {
+    std::vector<MeshVertex> V;
+    std::vector<std::uint32_t> I;
+    std::uint32_t Add(Vector3 p, Vector3 n, Vector2 uv) {
+        V.push_back({p, n, uv});
+        return static_cast<std::uint32_t>(V.size() - 1);
+    }
+    void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) { I.insert(I.end(), {a, b, c, a, c, d}); }
+};
+
+MeshBuilder BuildBox() {
+    MeshBuilder m;
+    const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vector3& n : normals) {
+        const Vector3 u = std::abs(n.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+        const Vector3 v = glm::cross(n, u);
+        const Vector3 c = n * 0.5f;
+        const auto a = m.Add(c - u * 0.5f - v * 0.5f, n, {0, 0});
+        const auto b = m.Add(c + u * 0.5f - v * 0.5f, n, {1, 0});
+        const auto d = m.Add(c + u * 0.5f + v * 0.5f, n, {1, 1});
+        const auto e = m.Add(c - u * 0.5f + v * 0.5f, n, {0, 1});
+        m.Quad(a, b, d, e);
+    }
+    return m;
+}
+
+// A surface of revolution around +Y: rings of (radius, height, normal) in the xy half-plane.
+MeshBuilder BuildRevolution(const std::vector<std::pair<Vector2, Vector2>>& i_Profile, int i_Segments) {
+    MeshBuilder m;
+    const int rings = static_cast<int>(i_Profile.size());
+    for (int r = 0; r < rings; ++r) {
+        const auto [p, n] = i_Profile[static_cast<std::size_t>(r)];
+        for (int s = 0; s <= i_Segments; ++s) {
+            const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(i_Segments);
+            const float ca = std::cos(a), sa = std::sin(a);
+            m.Add({p.x * ca, p.y, p.x * sa}, glm::normalize(Vector3(n.x * ca, n.y, n.x * sa) + Vector3(0, 1e-6f, 0)),
+                  {static_cast<float>(s) / static_cast<float>(i_Segments), static_cast<float>(r) / static_cast<float>(rings - 1)});
+        }
+    }
+    const auto stride = static_cast<std::uint32_t>(i_Segments + 1);
+    for (int r = 0; r + 1 < rings; ++r)
+        for (int s = 0; s < i_Segments; ++s) {
+            const auto a = static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
+            m.Quad(a, a + 1, a + 1 + stride, a + stride);
+        }
+    return m;
+}
+
+MeshBuilder BuildSphere(float i_Radius, float i_HalfGap, int i_Rings) {
+    // Two hemispheres pulled apart by i_HalfGap each: a sphere at 0, a capsule above.
+    std::vector<std::pair<Vector2, Vector2>> prof;
+    for (int i = 0; i <= i_Rings; ++i) {
+        const float t = -glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / static_cast<float>(i_Rings);
+        const Vector2 n(std::cos(t), std::sin(t));
+        const float off = t < 0 ? -i_HalfGap : i_HalfGap;
+        prof.push_back({Vector2(n.x * i_Radius, n.y * i_Radius + off), n});
+        if (i_HalfGap > 0 && i * 2 == i_Rings) prof.push_back({Vector2(n.x * i_Radius, n.y * i_Radius + i_HalfGap), n});
+    }
+    return BuildRevolution(prof, 24);
+}
+
+MeshBuilder BuildCylinder() {
+    std::vector<std::pair<Vector2, Vector2>> prof = {
+        {{0, -1}, {0, -1}}, {{0.5f, -1}, {0, -1}}, {{0.5f, -1}, {1, 0}},
+        {{0.5f, 1}, {1, 0}}, {{0.5f, 1}, {0, 1}},  {{0, 1}, {0, 1}}};
+    return BuildRevolution(prof, 24);
+}
+
+MeshBuilder BuildPlane() {
+    MeshBuilder m;
+    const Vector3 n(0, 1, 0);
+    const auto a = m.Add({-5, 0, -5}, n, {0, 0});
+    const auto b = m.Add({5, 0, -5}, n, {1, 0});
+    const auto c = m.Add({5, 0, 5}, n, {1, 1});
+    const auto d = m.Add({-5, 0, 5}, n, {0, 1});
+    m.Quad(a, b, c, d);
+    return m;
+}
+
+Mesh Upload(const MeshBuilder& i_B) {
+    Mesh m;
+    glGenVertexArrays(1, &m.Vao);
+    glGenBuffers(1, &m.Vbo);
+    glGenBuffers(1, &m.Ebo);
+    glBindVertexArray(m.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.Vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(i_B.V.size() * sizeof(MeshVertex)), i_B.V.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.Ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i_B.I.size() * sizeof(std::uint32_t)), i_B.I.data(),
+                 GL_STATIC_DRAW);
+    static_assert(sizeof(MeshVertex) == 32);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(24));
+    glBindVertexArray(0);
+    m.Count = static_cast<GLsizei>(i_B.I.size());
+    float r = 0;
+    for (const auto& v : i_B.V) r = std::max(r, glm::length(v.Pos));
+    m.Radius = r;
+    return m;
+}
+
+// A vertex buffer refilled every frame with float records of a fixed layout.
+struct StreamBuffer {
+    GLuint Vao = 0, Vbo = 0;
+    GLsizeiptr Capacity = 0;
+    void Create(const std::vector<std::pair<int, int>>& i_Attribs, int i_StrideFloats) {
+        glGenVertexArrays(1, &Vao);
+        glGenBuffers(1, &Vbo);
+        glBindVertexArray(Vao);
+        glBindBuffer(GL_ARRAY_BUFFER, Vbo);
+        GLuint index = 0;
+        for (auto [size, offset] : i_Attribs) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, i_StrideFloats * 4,
+                                  reinterpret_cast<void*>(static_cast<std::uintptr_t>(offset * 4)));
+            ++index;
+        }
+        glBindVertexArray(0);
+    }
+    void Fill(const void* i_Data, GLsizeiptr i_Bytes) {
+        glBindBuffer(GL_ARRAY_BUFFER, Vbo);
+        if (i_Bytes > Capacity) {
+            Capacity = std::max<GLsizeiptr>(i_Bytes, Capacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, Capacity, nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, i_Bytes, i_Data);
+    }
+    void Destroy() {
+        glDeleteBuffers(1, &Vbo);
+        glDeleteVertexArrays(1, &Vao);
+    }
+};
+
+struct FxVertex {
+    Vector3 Pos;
+    Vector2 Uv;
+    Color Col;
+};
+static_assert(sizeof(FxVertex) == 36);
+static_assert(sizeof(OverlayVertex) == 32, "overlay vertices are uploaded as they are");
+
+struct TextureEntry {
+    GLuint Id = 0;
+    int Width = 0, Height = 0;
+    std::uint32_t Version = 0;
+    std::weak_ptr<const Image2D> Owner;  // set for shared images: a freed one must not be reused
+    bool Shared = false;
+    bool Repeat = true;
+    long LastUsed = 0;
+};
+
+} // namespace
+
+struct Renderer::Impl {
+    Program MeshProg, DepthProg, FxProg, OverlayProg;
+    Mesh Meshes[5];
+    StreamBuffer Fx, Overlay;
+    GLuint Fbo = 0, ColorTex = 0, DepthRb = 0;
+    int FboW = 0, FboH = 0;
+    GLuint ShadowFbo = 0, ShadowTex = 0;
+    std::unordered_map<const Image2D*, TextureEntry> Textures;
+    long Frame = 0;
+    std::vector<FxVertex> FxVerts;
+    RenderStats* Stats = nullptr;
+
+    void EnsureTarget(int i_W, int i_H) {
+        if (Fbo && FboW == i_W && FboH == i_H) return;
+        if (!Fbo) glGenFramebuffers(1, &Fbo);
+        if (ColorTex) glDeleteTextures(1, &ColorTex);
+        if (DepthRb) glDeleteRenderbuffers(1, &DepthRb);
+        glGenTextures(1, &ColorTex);
+        glBindTexture(GL_TEXTURE_2D, ColorTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, i_W, i_H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenRenderbuffers(1, &DepthRb);
+        glBindRenderbuffer(GL_RENDERBUFFER, DepthRb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, i_W, i_H);
+        glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ColorTex, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, DepthRb);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error("Renderer: the offscreen target of " + std::to_string(i_W) + "x" +
+                                     std::to_string(i_H) + " is not complete");
+        FboW = i_W;
+        FboH = i_H;
+    }
+
+    void EnsureShadowMap() {
+        if (ShadowFbo) return;
+        glGenTextures(1, &ShadowTex);
+        glBindTexture(GL_TEXTURE_2D, ShadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, k_ShadowSize, k_ShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &ShadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowTex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
+
+    static bool Valid(const Image2D& i_I) {
+        return i_I.Width > 0 && i_I.Height > 0 &&
+               i_I.Pixels.size() >= static_cast<std::size_t>(i_I.Width) * static_cast<std::size_t>(i_I.Height) * 4;
+    }
+
+    /// The GL texture for an image, uploading what changed. 0 for an unusable image.
+    GLuint Bind(const Image2D* i_Image, const std::shared_ptr<const Image2D>* i_Shared, const DirtyRect& i_Dirty,
+                bool i_Repeat) {
+        if (!i_Image || !Valid(*i_Image)) return 0;
+        TextureEntry& e = Textures[i_Image];
+        const bool stale = e.Shared && e.Owner.expired();  // the address now belongs to another image
+        if (!e.Id) glGenTextures(1, &e.Id);
+        glBindTexture(GL_TEXTURE_2D, e.Id);
+        if (stale || e.Width != i_Image->Width || e.Height != i_Image->Height || e.Version != i_Image->Version) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, i_Image->Width, i_Image->Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         i_Image->Pixels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            e.Width = i_Image->Width;
+            e.Height = i_Image->Height;
+            e.Version = i_Image->Version;
+            e.Repeat = !i_Repeat;  // forces the wrap mode below
+            ++Stats->TextureUploads;
+        } else if (const DirtyRect r = i_Dirty.ClippedTo(e.Width, e.Height); !r.Empty()) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, e.Width);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, i_Image->Pixels.data());
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+            ++Stats->TextureSubUploads;
+        }
+        if (e.Repeat != i_Repeat) {
+            const GLint wrap = i_Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+            e.Repeat = i_Repeat;
+        }
+        e.Shared = i_Shared != nullptr;
+        e.Owner = i_Shared ? std::weak_ptr<const Image2D>(*i_Shared) : std::weak_ptr<const Image2D>();
+        e.LastUsed = Frame;
+        return e.Id;
+    }
+
+    void EvictIdleTextures() {
+        for (auto it = Textures.begin(); it != Textures.end();) {
+            const bool gone = it->second.Shared && it->second.Owner.expired();
+            if (gone || Frame - it->second.LastUsed > k_TextureIdleFrames) {
+                glDeleteTextures(1, &it->second.Id);
+                it = Textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+};
+
+Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_unique<Impl>()) {
+    if (!SDL_GL_GetCurrentContext()) throw std::runtime_error("Renderer: no OpenGL context is current (open a Window first)");
+    Impl& g = *m_Impl;
+    g.Stats = &m_Stats;
+    g.MeshProg.Build(k_MeshVs, k_MeshFs, "mesh");
+    g.DepthProg.Build(k_DepthVs, k_DepthFs, "depth");
+    g.FxProg.Build(k_FxVs, k_FxFs, "effects");
+    g.OverlayProg.Build(k_OverlayVs, k_OverlayFs, "overlay");
+    g.Meshes[static_cast<int>(PrimitiveKind::eBox)] = Upload(BuildBox());
+    g.Meshes[static_cast<int>(PrimitiveKind::eSphere)] = Upload(BuildSphere(0.5f, 0, 16));
+    g.Meshes[static_cast<int>(PrimitiveKind::eCapsule)] = Upload(BuildSphere(0.5f, 0.5f, 16));
+    g.Meshes[static_cast<int>(PrimitiveKind::eCylinder)] = Upload(BuildCylinder());
+    g.Meshes[static_cast<int>(PrimitiveKind::ePlane)] = Upload(BuildPlane());
+    g.Fx.Create({{3, 0}, {2, 3}, {4, 5}}, 9);
+    g.Overlay.Create({{2, 0}, {2, 2}, {4, 4}}, 8);
+}
+
+Renderer::~Renderer() {
+    if (!SDL_GL_GetCurrentContext()) return;  // the context is gone and took its objects with it
+    Impl& g = *m_Impl;
+    for (GLuint p : {g.MeshProg.Id, g.DepthProg.Id, g.FxProg.Id, g.OverlayProg.Id}) glDeleteProgram(p);
+    for (Mesh& m : g.Meshes) {
+        glDeleteBuffers(1, &m.Vbo);
+        glDeleteBuffers(1, &m.Ebo);
+        glDeleteVertexArrays(1, &m.Vao);
+    }
+    g.Fx.Destroy();
+    g.Overlay.Destroy();
+    for (auto& [k, t] : g.Textures) glDeleteTextures(1, &t.Id);
+    glDeleteFramebuffers(1, &g.Fbo);
+    glDeleteTextures(1, &g.ColorTex);
+    glDeleteRenderbuffers(1, &g.DepthRb);
+    glDeleteFramebuffers(1, &g.ShadowFbo);
+    glDeleteTextures(1, &g.ShadowTex);
+}
+
+void Renderer::SetTargetSize(int i_Width, int i_Height) {
+    m_FixedWidth = std::max(0, i_Width);
+    m_FixedHeight = std::max(0, i_Height);
+}
+
+int Renderer::TargetWidth() const {
+    if (m_FixedWidth > 0) return m_FixedWidth;
+    const Screen* s = m_Engine.FindSystem<Screen>();
+    return s && s->Width > 0 ? s->Width : 540;
+}
+
+int Renderer::TargetHeight() const {
+    if (m_FixedHeight > 0) return m_FixedHeight;
+    const Screen* s = m_Engine.FindSystem<Screen>();
+    return s && s->Height > 0 ? s->Height : 960;
+}
+
+void Renderer::OnRender() { RenderFrame(); }
+
+void Renderer::RenderFrame() {
+    Impl& g = *m_Impl;
+    ++g.Frame;
+    m_Stats = RenderStats{};
+    const int w = TargetWidth(), h = TargetHeight();
+    g.EnsureTarget(w, h);
+
+    // Gather what is visible this frame.
+    std::vector<MeshRenderer*> meshes;
+    std::vector<LineRenderer*> lines;
+    std::vector<ParticleSystem*> particles;
+    Light* light = nullptr;
+    if (!m_ClearOnly) {
+        m_Engine.ForEachObject([&](GameObject& o) {
+            if (!o.ActiveInHierarchy()) return;
+            for (auto& c : o.Components()) {
+                Component* comp = c.get();
+                if (!comp->Enabled()) continue;
+                if (auto* m = dynamic_cast<MeshRenderer*>(comp)) meshes.push_back(m);
+                else if (auto* l = dynamic_cast<LineRenderer*>(comp)) lines.push_back(l);
+                else if (auto* p = dynamic_cast<ParticleSystem*>(comp)) particles.push_back(p);
+                else if (auto* li = dynamic_cast<Light*>(comp); li && !light) light = li;
+            }
+        });
+    }
+    Camera* cam = Camera::Main(m_Engine);
+
+    const Vector3 lightDir = light ? glm::normalize(light->Direction()) : glm::normalize(Vector3(-0.3f, -1.f, 0.4f));
+    const Vector3 lightCol = light ? Vector3(light->Color.r, light->Color.g, light->Color.b) * light->Intensity : Vector3(1);
+    const float ambient = light ? light->Ambient : 0.4f;
+
+    // Shadow map: one orthographic view from the light around all casters.
+    Matrix4 lightVP(1.f);
+    const bool shadows = m_Shadows && cam && !meshes.empty();
+    if (shadows) {
+        g.EnsureShadowMap();
+        Vector3 lo(1e30f), hi(-1e30f);
+        for (MeshRenderer* m : meshes) {
+            const Transform& t = m->GetGameObject().GetTransform();
+            const Vector3 s = glm::abs(t.LossyScale());
+            const float r = g.Meshes[static_cast<int>(m->Primitive)].Radius * std::max({s.x, s.y, s.z});
+            lo = glm::min(lo, t.Position() - Vector3(r));
+            hi = glm::max(hi, t.Position() + Vector3(r));
+        }
+        const Vector3 centre = (lo + hi) * 0.5f;
+        const float radius = std::max(glm::length(hi - lo) * 0.5f, 0.01f);
+        const Vector3 up = std::abs(lightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+        const Matrix4 view = glm::lookAt(centre - lightDir * radius * 2.f, centre, up);
+        lightVP = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) * view;
+        glBindFramebuffer(GL_FRAMEBUFFER, g.ShadowFbo);
+        glViewport(0, 0, k_ShadowSize, k_ShadowSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(g.DepthProg.Id);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.f, 4.f);
+        for (MeshRenderer* m : meshes) {
+            if (!m->CastShadows || m->Primitive == PrimitiveKind::ePlane) continue;
+            const Mesh& mesh = g.Meshes[static_cast<int>(m->Primitive)];
+            g.DepthProg.Set("uMvp", lightVP * m->GetGameObject().GetTransform().LocalToWorld());
+            glBindVertexArray(mesh.Vao);
+            glDrawElements(GL_TRIANGLES, mesh.Count, GL_UNSIGNED_INT, nullptr);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, g.Fbo);
+    glViewport(0, 0, w, h);
+    const Color clear = cam ? cam->ClearColor : Color::Black();
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (cam && !m_ClearOnly) {
+        const float aspect = static_cast<float>(w) / static_cast<float>(h);
+        const Matrix4 proj = glm::perspective(glm::radians(cam->FieldOfView), aspect, cam->NearClipPlane, cam->FarClipPlane);
+        const Matrix4 viewProj = proj * cam->ViewMatrix();
+        const Transform& camT = cam->GetGameObject().GetTransform();
+        const Vector3 camPos = camT.Position(), camFwd = camT.Forward(), camRight = camT.Right(), camUp = camT.Up();
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(g.MeshProg.Id);
+        g.MeshProg.Set("uViewProj", viewProj);
+        g.MeshProg.Set("uLightVP", lightVP);
+        g.MeshProg.Set("uLightDir", lightDir);
+        g.MeshProg.Set("uLightColor", lightCol);
+        g.MeshProg.Set("uAmbient", ambient);
+        g.MeshProg.Set("uViewDir", camFwd);
+        g.MeshProg.Set("uShadows", shadows);
+        g.MeshProg.Set("uTex", 0);
+        g.MeshProg.Set("uShadowMap", 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadows ? g.ShadowTex : 0);
+        glActiveTexture(GL_TEXTURE0);
+        for (MeshRenderer* m : meshes) {
+            const Material& mat = m->GetMaterial();
+            const Matrix4& model = m->GetGameObject().GetTransform().LocalToWorld();
+            GLuint tex = 0;
+            if (const TextureProvider& tp = m->GetTextureProvider(); tp) {
+                const DirtyRect dirty = tp.TakeDirty ? tp.TakeDirty() : DirtyRect{};
+                tex = g.Bind(tp.Image(), nullptr, dirty, true);
+            }
+            if (!tex && mat.Texture) tex = g.Bind(mat.Texture.get(), &mat.Texture, {}, true);
+            g.MeshProg.Set("uModel", model);
+            g.MeshProg.Set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(model))));
+            g.MeshProg.Set("uColor", Vector4(mat.Color.r, mat.Color.g, mat.Color.b, mat.Color.a));
+            g.MeshProg.Set("uUvST", Vector4(mat.TextureScale, mat.TextureOffset));
+            g.MeshProg.Set("uHasTex", tex != 0);
+            g.MeshProg.Set("uUnlit", mat.Unlit);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            const Mesh& mesh = g.Meshes[static_cast<int>(m->Primitive)];
+            glBindVertexArray(mesh.Vao);
+            glDrawElements(GL_TRIANGLES, mesh.Count, GL_UNSIGNED_INT, nullptr);
+            ++m_Stats.Meshes;
+        }
+
+        // Lines: each segment a quad turned to face the camera.
+        auto& fx = g.FxVerts;
+        fx.clear();
+        for (LineRenderer* l : lines) {
+            const std::vector<Vector3> pts = l->WorldPositions();
+            const float half = l->Width * 0.5f;
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+                const Vector3 a = pts[i], b = pts[i + 1];
+                const Vector3 dir = b - a;
+                Vector3 side = glm::cross(dir, camPos - (a + b) * 0.5f);
+                const float len = glm::length(side);
+                if (len < 1e-8f) continue;
+                side *= half / len;
+                const FxVertex va0{a - side, {0, 0}, l->Color}, va1{a + side, {0, 1}, l->Color};
+                const FxVertex vb0{b - side, {1, 0}, l->Color}, vb1{b + side, {1, 1}, l->Color};
+                fx.insert(fx.end(), {va0, vb0, vb1, va0, vb1, va1});
+            }
+            ++m_Stats.Lines;
+        }
+        const std::size_t lineVerts = fx.size();
+        for (ParticleSystem* ps : particles) {
+            for (const Particle& p : ps->Particles()) {
+                const Vector3 c = ps->WorldPosition(p);
+                const Vector3 r = camRight * (p.Size * 0.5f), u = camUp * (p.Size * 0.5f);
+                const FxVertex v0{c - r - u, {0, 0}, p.Color}, v1{c + r - u, {1, 0}, p.Color};
+                const FxVertex v2{c + r + u, {1, 1}, p.Color}, v3{c - r + u, {0, 1}, p.Color};
+                fx.insert(fx.end(), {v0, v1, v2, v0, v2, v3});
+                ++m_Stats.Particles;
+            }
+        }
+        if (!fx.empty()) {
+            glUseProgram(g.FxProg.Id);
+            g.FxProg.Set("uViewProj", viewProj);
+            g.Fx.Fill(fx.data(), static_cast<GLsizeiptr>(fx.size() * sizeof(FxVertex)));
+            glBindVertexArray(g.Fx.Vao);
+            if (lineVerts) {
+                g.FxProg.Set("uDisc", false);
+                glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineVerts));
+            }
+            if (fx.size() > lineVerts) {
+                glDepthMask(GL_FALSE);  // soft billboards must not hide each other
+                g.FxProg.Set("uDisc", true);
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(lineVerts), static_cast<GLsizei>(fx.size() - lineVerts));
+                glDepthMask(GL_TRUE);
+            }
+        }
+    }
+
+    // UI overlay in pixels over everything.
+    if (m_OverlaySource && !m_ClearOnly) {
+        const OverlayDrawList& list = m_OverlaySource();
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(g.OverlayProg.Id);
+        g.OverlayProg.Set("uScreen", Vector2(static_cast<float>(w), static_cast<float>(h)));
+        g.OverlayProg.Set("uTex", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(g.Overlay.Vao);
+        for (const OverlayBatch& b : list.Batches) {
+            if (b.Vertices.size() < 3) continue;
+            const GLuint tex = b.Texture ? g.Bind(b.Texture.get(), &b.Texture, {}, false) : 0;
+            if (b.Texture && !tex) continue;  // a broken image draws nothing rather than a white block
+            if (b.Clip) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(std::floor(b.ClipRect.x)), static_cast<GLint>(std::floor(b.ClipRect.y)),
+                          static_cast<GLsizei>(std::max(0.f, std::ceil(b.ClipRect.z))),
+                          static_cast<GLsizei>(std::max(0.f, std::ceil(b.ClipRect.w))));
+            }
+            g.OverlayProg.Set("uHasTex", tex != 0);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            g.Overlay.Fill(b.Vertices.data(), static_cast<GLsizeiptr>(b.Vertices.size() * sizeof(OverlayVertex)));
+            const auto count = static_cast<GLsizei>(b.Vertices.size() / 3 * 3);
+            glDrawArrays(GL_TRIANGLES, 0, count);
+            m_Stats.OverlayTriangles += count / 3;
+            if (b.Clip) glDisable(GL_SCISSOR_TEST);
+        }
+    }
+    glBindVertexArray(0);
+    g.EvictIdleTextures();
+
+    if (m_Window && m_Window->IsOpen()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.Fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, m_Window->DrawableWidth(), m_Window->DrawableHeight(), GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        m_Window->SwapBuffers();
+        glBindFramebuffer(GL_FRAMEBUFFER, g.Fbo);
+    }
+}
+
+Image2D Renderer::ReadPixels() const {
+    Image2D img;
+    const Impl& g = *m_Impl;
+    if (!g.Fbo) return img;
+    img.Width = g.FboW;
+    img.Height = g.FboH;
+    img.Pixels.resize(static_cast<std::size_t>(img.Width) * static_cast<std::size_t>(img.Height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.Fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.Width, img.Height, GL_RGBA, GL_UNSIGNED_BYTE, img.Pixels.data());
+    return img;
+}
+
+bool Renderer::SavePng(const std::string& i_Path) const {
+    if (!m_Impl->Fbo) {
+        Log::Error("Renderer.SavePng: nothing rendered yet, not writing ", i_Path);
+        return false;
+    }
+    return th::SavePng(ReadPixels(), i_Path);
+}
+
+} // namespace th

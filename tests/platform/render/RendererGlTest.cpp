@@ -1,0 +1,320 @@
+// Renders small known scenes offscreen (SDL_VIDEODRIVER=offscreen on Mesa) and checks pixels.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+using namespace th;
+
+// Mesa's software driver keeps a few allocations for the life of the process; under the leak
+// checker they would fail every test that draws.
+extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\n"; }
+
+namespace {
+
+constexpr int k_W = 100, k_H = 160;
+constexpr int k_Tol = 3;
+
+struct Rgba {
+    int r, g, b, a;
+};
+const Rgba k_FloorColour{51, 153, 102, 255};
+const Rgba k_Red{255, 0, 0, 255};
+
+std::shared_ptr<Image2D> MakeImage(int i_W, int i_H, Rgba i_Fill) {
+    auto img = std::make_shared<Image2D>();
+    img->Width = i_W;
+    img->Height = i_H;
+    img->Pixels.resize(static_cast<std::size_t>(i_W * i_H * 4));
+    for (int i = 0; i < i_W * i_H; ++i) {
+        img->Pixels[static_cast<std::size_t>(i * 4 + 0)] = static_cast<std::uint8_t>(i_Fill.r);
+        img->Pixels[static_cast<std::size_t>(i * 4 + 1)] = static_cast<std::uint8_t>(i_Fill.g);
+        img->Pixels[static_cast<std::size_t>(i * 4 + 2)] = static_cast<std::uint8_t>(i_Fill.b);
+        img->Pixels[static_cast<std::size_t>(i * 4 + 3)] = static_cast<std::uint8_t>(i_Fill.a);
+    }
+    return img;
+}
+
+void Paint(Image2D& o_Img, int i_X0, int i_Y0, int i_W, int i_H, Rgba i_C) {
+    for (int y = i_Y0; y < i_Y0 + i_H; ++y)
+        for (int x = i_X0; x < i_X0 + i_W; ++x) {
+            std::uint8_t* p = &o_Img.Pixels[static_cast<std::size_t>((y * o_Img.Width + x) * 4)];
+            p[0] = static_cast<std::uint8_t>(i_C.r);
+            p[1] = static_cast<std::uint8_t>(i_C.g);
+            p[2] = static_cast<std::uint8_t>(i_C.b);
+            p[3] = static_cast<std::uint8_t>(i_C.a);
+        }
+}
+
+// Runs before any window opens in this program, so SDL's video is not yet initialised.
+TEST(RendererHeadless, NoDisplayMeansNoWindowAndNoRenderer) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    Window w;
+    EXPECT_FALSE(w.Open());
+    EXPECT_FALSE(w.IsOpen());
+    EXPECT_NE(w.LastError().find("running without a window"), std::string::npos) << w.LastError();
+    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    Engine e;
+    EXPECT_THROW(e.AddSystem<Renderer>(e), std::runtime_error);
+}
+
+class RendererGl : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_Window = new Window();
+        WindowOptions o;
+        o.Width = k_W;
+        o.Height = k_H;
+        o.Hidden = true;
+        o.VSync = false;
+        if (!s_Window->Open(o)) {
+            s_Reason = s_Window->LastError();
+            delete s_Window;
+            s_Window = nullptr;
+        }
+    }
+    // The window stays open to the end of the program: closing it unloads Mesa's driver, whose
+    // few internal allocations then read as leaks to the address sanitizer.
+
+    void SetUp() override {
+        if (!s_Window) GTEST_SKIP() << "no OpenGL context: " << s_Reason;
+        Screen& screen = e.AddSystem<Screen>();
+        screen.Width = k_W;
+        screen.Height = k_H;
+        renderer = &e.AddSystem<Renderer>(e);
+        // Looking straight down at the origin from 10 m: world +X is screen right, +Z screen up.
+        GameObject* camObj = e.CreateObject("Camera");
+        camObj->SetTag("MainCamera");
+        camObj->GetTransform().SetPosition({0, 10, 0});
+        camObj->GetTransform().SetEulerAngles({90, 0, 0});
+        cam = camObj->AddComponent<Camera>();
+        cam->ClearColor = Color(0, 0, 1, 1);
+    }
+
+    /// A 10 m × 10 m unlit plane at the origin (floor colour, or white under a texture).
+    MeshRenderer* AddFloor(bool i_Textured = false) {
+        auto* floor = e.CreateObject("Floor")->AddComponent<MeshRenderer>();
+        floor->Primitive = PrimitiveKind::ePlane;
+        floor->GetMaterial().Unlit = true;
+        if (!i_Textured) floor->GetMaterial().Color = Color(51 / 255.f, 153 / 255.f, 102 / 255.f, 1);
+        return floor;
+    }
+
+    Rgba PixelAt(const Image2D& i_Img, int i_X, int i_Y) const {
+        const std::uint8_t* p = &i_Img.Pixels[static_cast<std::size_t>((i_Y * i_Img.Width + i_X) * 4)];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    Rgba WorldPixel(const Image2D& i_Img, const Vector3& i_World) const {
+        const Vector3 s = cam->WorldToScreenPoint(i_World);
+        return PixelAt(i_Img, static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    static void ExpectColor(const Rgba& i_Got, const Rgba& i_Want, const char* i_What) {
+        EXPECT_NEAR(i_Got.r, i_Want.r, k_Tol) << i_What;
+        EXPECT_NEAR(i_Got.g, i_Want.g, k_Tol) << i_What;
+        EXPECT_NEAR(i_Got.b, i_Want.b, k_Tol) << i_What;
+    }
+
+    static inline Window* s_Window = nullptr;
+    static inline std::string s_Reason;
+    Engine e;
+    Renderer* renderer = nullptr;
+    Camera* cam = nullptr;
+};
+
+} // namespace
+
+TEST_F(RendererGl, FloorColourTexturedRegionAndClearColour) {
+    MeshRenderer* floor = AddFloor(true);
+    auto tex = MakeImage(8, 8, k_FloorColour);
+    Paint(*tex, 0, 0, 4, 4, k_Red);  // uv [0, 0.5)²: world x and z in [-5, 0)
+    floor->GetMaterial().Texture = tex;
+    // A hidden red box and a disabled one over the floor colour must not show.
+    for (int i = 0; i < 2; ++i) {
+        auto* box = e.CreateObject("Box")->AddComponent<MeshRenderer>();
+        box->GetTransform().SetPosition({2.5f, 0.5f, 2.5f});
+        box->GetMaterial().Color = Color::Red();
+        if (i == 0) box->GetGameObject().SetActive(false);
+        else box->SetEnabled(false);
+    }
+    // A lit white box: grey-ish, shaded, neither floor nor clear.
+    auto* lit = e.CreateObject("Lit")->AddComponent<MeshRenderer>();
+    lit->GetTransform().SetPosition({-2.5f, 0.5f, 2.5f});
+    lit->GetMaterial().Color = Color(0.5f, 0.5f, 0.5f, 1);
+
+    e.Step(1.f / 60);
+    const Image2D img = renderer->ReadPixels();
+    ASSERT_EQ(img.Width, k_W);
+    ASSERT_EQ(img.Height, k_H);
+    EXPECT_EQ(renderer->LastStats().Meshes, 2);
+    ExpectColor(WorldPixel(img, {2.5f, 0, 2.5f}), k_FloorColour, "floor");
+    ExpectColor(WorldPixel(img, {2.5f, 0, -2.5f}), k_FloorColour, "floor");
+    ExpectColor(WorldPixel(img, {-2.5f, 0, -2.5f}), k_Red, "red texels");
+    ExpectColor(PixelAt(img, k_W / 2, k_H - 2), {0, 0, 255, 255}, "clear colour past the floor's end");
+    const Rgba box = WorldPixel(img, {-2.5f, 1, 2.5f});
+    EXPECT_NEAR(box.r, box.g, k_Tol);
+    EXPECT_NEAR(box.g, box.b, k_Tol);
+    EXPECT_GT(box.r, 60);
+    EXPECT_LT(box.r, 255);
+
+    // Tinting the material multiplies the texture.
+    floor->GetMaterial().Color = Color(1, 0, 0, 1);
+    e.Step(1.f / 60);
+    ExpectColor(WorldPixel(renderer->ReadPixels(), {2.5f, 0, 2.5f}), {51, 0, 0, 255}, "tinted floor");
+}
+
+TEST_F(RendererGl, ProvidedTextureUploadsOnlyItsDirtyRegion) {
+    MeshRenderer* floor = AddFloor(true);
+    auto paint = MakeImage(8, 8, k_FloorColour);
+    DirtyRect dirty;
+    floor->SetTextureProvider({[&] { return paint.get(); }, [&] { return std::exchange(dirty, DirtyRect{}); }});
+    e.Step(1.f / 60);
+    EXPECT_EQ(renderer->LastStats().TextureUploads, 1);
+    ExpectColor(WorldPixel(renderer->ReadPixels(), {2.5f, 0, 2.5f}), k_FloorColour, "before painting");
+
+    // Paint two blocks of 2 × 2 texels (1.25 m each), report only one: only that one shows.
+    Paint(*paint, 5, 5, 2, 2, k_Red);  // centred on world (2.5, 2.5)
+    Paint(*paint, 1, 5, 2, 2, k_Red);  // centred on world (-2.5, 2.5)
+    dirty = {5, 5, 2, 2};
+    e.Step(1.f / 60);
+    EXPECT_EQ(renderer->LastStats().TextureUploads, 0);
+    EXPECT_EQ(renderer->LastStats().TextureSubUploads, 1);
+    Image2D img = renderer->ReadPixels();
+    ExpectColor(WorldPixel(img, {2.5f, 0, 2.5f}), k_Red, "reported texel");
+    ExpectColor(WorldPixel(img, {-2.5f, 0, 2.5f}), k_FloorColour, "unreported texel");
+
+    ++paint->Version;  // a new version uploads the whole image
+    e.Step(1.f / 60);
+    EXPECT_EQ(renderer->LastStats().TextureUploads, 1);
+    ExpectColor(WorldPixel(renderer->ReadPixels(), {-2.5f, 0, 2.5f}), k_Red, "after a full upload");
+}
+
+TEST_F(RendererGl, OverlayFillsHalfARectangleOverTheScene) {
+    AddFloor();
+    OverlayDrawList list;
+    auto quad = [](OverlayBatch& b, float x0, float y0, float x1, float y1, Color c) {
+        const OverlayVertex a{{x0, y0}, {0, 0}, c}, bb{{x1, y0}, {1, 0}, c}, cc{{x1, y1}, {1, 1}, c}, d{{x0, y1}, {0, 1}, c};
+        b.Vertices.insert(b.Vertices.end(), {a, bb, cc, a, cc, d});
+    };
+    OverlayBatch back;  // untextured grey frame of the bar
+    quad(back, 10, 10, 90, 30, Color(0.5f, 0.5f, 0.5f, 1));
+    OverlayBatch fill;  // a white image tinted green, filled to 50 %
+    fill.Texture = MakeImage(2, 2, {255, 255, 255, 255});
+    quad(fill, 10, 10, 50, 30, Color(0, 1, 0, 1));
+    OverlayBatch clipped;  // a half-transparent red sheet clipped to a small window
+    quad(clipped, 0, 0, k_W, k_H, Color(1, 0, 0, 0.5f));
+    clipped.Clip = true;
+    clipped.ClipRect = {60, 100, 10, 10};
+    list.Batches = {back, fill, clipped};
+    renderer->SetOverlaySource([&]() -> const OverlayDrawList& { return list; });
+
+    e.Step(1.f / 60);
+    const Image2D img = renderer->ReadPixels();
+    ExpectColor(PixelAt(img, 20, 20), {0, 255, 0, 255}, "filled half");
+    ExpectColor(PixelAt(img, 49, 20), {0, 255, 0, 255}, "filled half, last column");
+    ExpectColor(PixelAt(img, 51, 20), {128, 128, 128, 255}, "empty half");
+    ExpectColor(PixelAt(img, 85, 20), {128, 128, 128, 255}, "empty half");
+    ExpectColor(PixelAt(img, 50, 40), k_FloorColour, "scene outside the bar");
+    ExpectColor(PixelAt(img, 65, 105), {153, 76, 51, 255}, "inside the clip, blended over the floor");
+    ExpectColor(PixelAt(img, 75, 105), k_FloorColour, "outside the clip");
+    EXPECT_EQ(renderer->LastStats().OverlayTriangles, 6);
+}
+
+TEST_F(RendererGl, LinesAndParticlesFaceTheCamera) {
+    AddFloor();
+    auto* line = e.CreateObject("Hose")->AddComponent<LineRenderer>();
+    line->Width = 0.5f;
+    line->Color = Color(1, 1, 0, 1);
+    line->SetPositions({{-3, 1, -1}, {0, 1, -1}, {3, 1, -1}});
+    auto* ps = e.CreateObject("Fx")->AddComponent<ParticleSystem>();
+    ps->GetTransform().SetPosition({2, 1, -4});
+    ps->BurstCount = 1;
+    ps->StartSpeed = 0;
+    ps->StartSize = 1.5f;
+    ps->StartLifetime = 10;
+    ps->StartColor = ps->EndColor = Color(1, 0, 1, 1);
+    ps->Play();
+
+    e.Step(1.f / 60);
+    const Image2D img = renderer->ReadPixels();
+    EXPECT_EQ(renderer->LastStats().Particles, 1);
+    ExpectColor(WorldPixel(img, {-1.5f, 1, -1}), {255, 255, 0, 255}, "line");
+    ExpectColor(WorldPixel(img, {1.5f, 1, -1}), {255, 255, 0, 255}, "line");
+    ExpectColor(WorldPixel(img, {-1.5f, 1, 1}), k_FloorColour, "beside the line");
+    ExpectColor(WorldPixel(img, {2, 1, -4}), {255, 0, 255, 255}, "particle centre");
+
+    ps->Stop(true, true);
+    line->GetGameObject().SetActive(false);
+    e.Step(1.f / 60);
+    ExpectColor(WorldPixel(renderer->ReadPixels(), {-1.5f, 1, -1}), k_FloorColour, "hidden line");
+    EXPECT_EQ(renderer->LastStats().Lines, 0);
+}
+
+TEST_F(RendererGl, SavesTheFrameAsPng) {
+    AddFloor();
+    e.Step(1.f / 60);
+    const std::string path = std::string(TH_BINARY_DIR) + "/render_test_frame.png";
+    std::remove(path.c_str());
+    ASSERT_TRUE(renderer->SavePng(path));
+    std::ifstream f(path, std::ios::binary);
+    char sig[8] = {};
+    f.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    EXPECT_FALSE(renderer->SavePng("/nonexistent-dir/frame.png"));
+    EXPECT_FALSE(SavePng(Image2D{}, path)) << "an empty image is refused";
+}
+
+namespace {
+struct PauseRecorder : Component {
+    std::vector<bool> Calls;
+    void OnApplicationPause(bool i_Paused) override {
+        Component::OnApplicationPause(i_Paused);
+        Calls.push_back(i_Paused);
+    }
+};
+} // namespace
+
+TEST_F(RendererGl, WindowEventsReachTheEngineAndTheListener) {
+    auto* rec = e.CreateObject("Rec")->AddComponent<PauseRecorder>();
+    std::vector<Uint32> forwarded;
+    s_Window->SetEventListener([&](const SDL_Event& ev) { forwarded.push_back(ev.type); });
+    auto push = [](Uint32 i_Type, Uint8 i_WindowEvent = 0) {
+        SDL_Event ev{};
+        ev.type = i_Type;
+        ev.window.event = i_WindowEvent;
+        SDL_PushEvent(&ev);
+    };
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);  // a repeat does not pause twice
+    push(SDL_MOUSEBUTTONDOWN);
+    push(SDL_FINGERMOTION);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    e.FindSystem<Screen>()->Width = 1;
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_SIZE_CHANGED);
+    s_Window->PumpEvents(e);
+    EXPECT_EQ(rec->Calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(forwarded, (std::vector<Uint32>{SDL_MOUSEBUTTONDOWN, SDL_FINGERMOTION}));
+    EXPECT_EQ(e.FindSystem<Screen>()->Width, s_Window->DrawableWidth());
+    EXPECT_FALSE(s_Window->QuitRequested());
+    push(SDL_QUIT);
+    s_Window->PumpEvents(e);
+    EXPECT_TRUE(s_Window->QuitRequested());
+    s_Window->SetEventListener({});
+}

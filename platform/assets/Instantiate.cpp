@@ -16,9 +16,10 @@ void CopyInto(Engine& i_E, const GameObject& i_Src, GameObject& o_Dst, CloneCont
     t.SetLocalScale(i_Src.GetTransform().LocalScale());
     for (auto& c : i_Src.Components()) {
         if (c->IsDestroyRequested() || !c->IsAlive()) continue;
-        const TypeInfo* info = TypeRegistry::Instance().Find(typeid(*c));
+        const Component& original = *c;
+        const TypeInfo* info = TypeRegistry::Instance().Find(typeid(original));
         if (!info || !info->IsComponent)
-            throw AssetError("cannot copy '" + i_Src.Path() + "': component " + QualifiedTypeName(typeid(*c)) +
+            throw AssetError("cannot copy '" + i_Src.Path() + "': component " + QualifiedTypeName(typeid(original)) +
                              " is not registered");
         std::unique_ptr<Object> made = info->Create();
         info->Copy(*c, *made, i_Ctx);

@@ -179,7 +179,8 @@ template <class Call> void Engine::WalkHook(const char* i_Name, Call i_Call) {
         try {
             i_Call(c);
         } catch (const std::exception& e) {
-            Log::Error(i_Name, " of ", QualifiedTypeName(typeid(*c)), " on '", c->GetGameObject().Path(),
+            const Component& comp = *c;
+            Log::Error(i_Name, " of ", QualifiedTypeName(typeid(comp)), " on '", c->GetGameObject().Path(),
                        "' threw: ", e.what());
         }
     });

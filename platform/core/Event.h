@@ -27,6 +27,7 @@ template <class... Args> class Event {
 
 public:
     Event() : m_List(std::make_shared<const List>()) {}
+    ~Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
@@ -77,12 +78,12 @@ public:
 
     /// Calls every handler of the current snapshot in the order added.
     void Raise(Args... i_Args) const {
-        const std::shared_ptr<const List> snapshot = m_List.load(std::memory_order_acquire);
+        const std::shared_ptr<const List> snapshot = Load();
         for (const Handler& h : *snapshot) h.Fn(i_Args...);
     }
     void operator()(Args... i_Args) const { Raise(i_Args...); }
 
-    std::size_t Count() const { return m_List.load(std::memory_order_acquire)->size(); }
+    std::size_t Count() const { return Load()->size(); }
 
 private:
     // Removes the last matching handler, as removing a repeated handler undoes its latest add.
@@ -97,19 +98,25 @@ private:
             return false;
         });
     }
+    // The shared_ptr atomic operations (rather than std::atomic<std::shared_ptr>, whose libstdc++
+    // form hides its lock from the thread sanitizer) give the same compare-and-swap semantics.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    std::shared_ptr<const List> Load() const { return std::atomic_load_explicit(&m_List, std::memory_order_acquire); }
     template <class Edit> void Publish(Edit&& i_Edit) {
-        std::shared_ptr<const List> current = m_List.load(std::memory_order_acquire);
+        std::shared_ptr<const List> current = Load();
         for (;;) {
             auto next = std::make_shared<List>(*current);
             if (!i_Edit(*next)) return;
             std::shared_ptr<const List> published = std::move(next);
-            if (m_List.compare_exchange_weak(current, published, std::memory_order_acq_rel,
-                                             std::memory_order_acquire))
+            if (std::atomic_compare_exchange_weak_explicit(&m_List, &current, published, std::memory_order_acq_rel,
+                                                           std::memory_order_acquire))
                 return;
         }
     }
+#pragma GCC diagnostic pop
 
-    std::atomic<std::shared_ptr<const List>> m_List;
+    std::shared_ptr<const List> m_List;
     static inline std::atomic<EventToken> s_NextToken{1};
 };
 

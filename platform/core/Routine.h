@@ -8,7 +8,8 @@
 //
 // A routine runs its first step at once when started, then resumes in the routine phase of the
 // frame in which its wait ends. It ends when its body returns, when it is stopped, or when its
-// component is destroyed or its object deactivated.
+// component is destroyed or its object deactivated. A coroutine lambda keeps its captures in the
+// lambda object: keep that object alive as long as the routine runs (or pass values as parameters).
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -10,8 +10,8 @@ constexpr float k_Frame = 1.f / 60.f;
 }
 
 TEST(Lifecycle, SceneLoadRunsCreationAndEnableInExecutionOrderThenStartsBeforeFirstUpdate) {
+    Journal log;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal log;
     e.RegisterScene("Main", [&](Engine& en, Scene&) {
         // Created in the opposite order of their execution order.
         en.CreateObject("d")->AddComponent<OrderedRecorder<100>>(&log, "camera");
@@ -39,8 +39,8 @@ TEST(Lifecycle, SceneLoadRunsCreationAndEnableInExecutionOrderThenStartsBeforeFi
 }
 
 TEST(Lifecycle, TiesRunInCreationOrderAndPhysicsStepsFollowTheAccumulator) {
+    Journal log;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal log;
     e.CreateObject("x")->AddComponent<Recorder>(&log, "x");
     e.CreateObject("y")->AddComponent<Recorder>(&log, "y");
     log.clear();
@@ -57,8 +57,8 @@ TEST(Lifecycle, TiesRunInCreationOrderAndPhysicsStepsFollowTheAccumulator) {
 }
 
 TEST(Lifecycle, ActivatingAndDeactivatingASubtreeRunsHooksDownIt) {
+    Journal log;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal log;
     GameObject* root = e.CreateObject("root");
     GameObject* child = e.CreateObject("child", root);
     GameObject* grand = e.CreateObject("grand", child);
@@ -82,8 +82,8 @@ TEST(Lifecycle, ActivatingAndDeactivatingASubtreeRunsHooksDownIt) {
 }
 
 TEST(Lifecycle, DestructionDuringAPerFrameWalkSkipsNoSiblingAndRunsNoFurtherHooks) {
+    Journal log;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal log;
     auto* a = e.CreateObject("a")->AddComponent<Recorder>(&log, "a");
     auto* b = e.CreateObject("b")->AddComponent<Recorder>(&log, "b");
     auto* c = e.CreateObject("c")->AddComponent<Recorder>(&log, "c");
@@ -110,8 +110,8 @@ TEST(Lifecycle, DestructionDuringAPerFrameWalkSkipsNoSiblingAndRunsNoFurtherHook
 }
 
 TEST(Lifecycle, AComponentAddedDuringAnotherCreationHookGetsItsHooksAtOnce) {
+    Journal log;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal log;
     e.RegisterScene("S", [&](Engine& en, Scene&) {
         auto* first = en.CreateObject("first")->AddComponent<OrderedRecorder<-300>>(&log, "first");
         en.CreateObject("second")->AddComponent<Recorder>(&log, "second");
@@ -128,8 +128,8 @@ TEST(Lifecycle, AComponentAddedDuringAnotherCreationHookGetsItsHooksAtOnce) {
 }
 
 TEST(Lifecycle, DisabledComponentsTakeNoPerFrameHooksAndReenableKeepsStartOnce) {
+    Journal log;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal log;
     auto* r = e.CreateObject("o")->AddComponent<Recorder>(&log, "r");
     r->SetEnabled(false);
     EXPECT_EQ(log, (Journal{"r.Awake", "r.OnEnable", "r.OnDisable"}));
@@ -146,8 +146,8 @@ TEST(Lifecycle, DisabledComponentsTakeNoPerFrameHooksAndReenableKeepsStartOnce) 
 }
 
 TEST(Lifecycle, ApplicationPauseResumeAndQuitReachLiveComponentsInOrder) {
+    Journal log;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal log;
     e.CreateObject("b")->AddComponent<OrderedRecorder<5>>(&log, "b");
     e.CreateObject("a")->AddComponent<OrderedRecorder<-5>>(&log, "a");
     GameObject* off = e.CreateObject("off");
@@ -161,8 +161,8 @@ TEST(Lifecycle, ApplicationPauseResumeAndQuitReachLiveComponentsInOrder) {
 }
 
 TEST(Lifecycle, ComponentDestroyedAloneLeavesItsObject) {
+    Journal log;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal log;
     GameObject* o = e.CreateObject("o");
     auto* a = o->AddComponent<Recorder>(&log, "a");
     o->AddComponent<Recorder>(&log, "b");
@@ -177,8 +177,8 @@ TEST(Lifecycle, ComponentDestroyedAloneLeavesItsObject) {
 }
 
 TEST(Lifecycle, HookThatThrowsIsReportedAndTheWalkGoesOn) {
+    Journal log;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal log;
     auto* a = e.CreateObject("a")->AddComponent<Recorder>(&log, "a");
     e.CreateObject("b")->AddComponent<Recorder>(&log, "b");
     a->OnUpdateHook = [] { throw std::runtime_error("boom"); };

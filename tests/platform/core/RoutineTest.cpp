@@ -107,10 +107,12 @@ TEST(Routines, WaitUntilChecksFromTheNextFrame) {
     Engine e;
     auto* h = e.CreateObject("h")->AddComponent<Host>();
     bool flag = true, done = false;
-    h->StartRoutine([&]() -> Routine {
+    // A coroutine lambda's captures live in the lambda object, so it must outlive the routine.
+    auto body = [&]() -> Routine {
         co_await WaitUntil([&] { return flag; });
         done = true;
-    }());
+    };
+    h->StartRoutine(body());
     EXPECT_FALSE(done);
     e.Step(k_Frame);
     EXPECT_TRUE(done);

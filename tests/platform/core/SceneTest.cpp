@@ -26,8 +26,8 @@ void Finder::Awake() {
 } // namespace
 
 TEST(Scenes, LoadReplacesTheLoadedSceneButKeepsPersistentObjects) {
+    Journal log;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal log;
     int loads = 0;
     e.RegisterScene("Level", [&](Engine& en, Scene&) {
         ++loads;
@@ -49,8 +49,8 @@ TEST(Scenes, LoadReplacesTheLoadedSceneButKeepsPersistentObjects) {
 }
 
 TEST(Scenes, AFailingBuilderLeavesTheLoadedScenesAsTheyWere) {
+    Journal log;  // outlives the engine, whose teardown still records
     Engine e;
-    Journal log;
     e.RegisterScene("Good", [&](Engine& en, Scene&) { en.CreateObject("good")->AddComponent<Recorder>(&log, "good"); });
     e.RegisterScene("Bad", [&](Engine& en, Scene&) {
         en.CreateObject("half")->AddComponent<Recorder>(&log, "half");

@@ -1,0 +1,44 @@
+#pragma once
+// A UI image: a tinted sprite (or a plain colour without one) filling its rectangle, optionally cut
+// by a fill amount to act as a progress bar or a radial timer.
+#include <memory>
+#include <vector>
+
+#include "platform/render/OverlayDrawList.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiRect.h"
+
+namespace th {
+
+template <class T> class Reflector;
+
+enum class eFillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
+
+/// Where the fill starts. Horizontal: Left, Right. Vertical: Bottom, Top. Radial360: the edge
+/// midpoint the sweep starts from.
+namespace FillOrigin {
+inline constexpr int k_Left = 0, k_Right = 1;
+inline constexpr int k_Bottom = 0, k_Top = 1;
+inline constexpr int k_RadialBottom = 0, k_RadialRight = 1, k_RadialTop = 2, k_RadialLeft = 3;
+} // namespace FillOrigin
+
+class Image : public Graphic {
+public:
+    /// The picture drawn; nullptr draws the plain colour. Shared with whoever made it.
+    std::shared_ptr<const Image2D> Sprite;
+    /// Part of the sprite shown: x, y, width, height in UV units.
+    Vector4 UvRect{0, 0, 1, 1};
+    eFillMethod FillMethod = eFillMethod::None;
+    int FillOrigin = 0;
+    /// Share shown, read clamped into [0, 1].
+    float FillAmount = 1;
+    /// Radial only: the sweep direction seen on screen.
+    bool FillClockwise = true;
+
+    static void Reflect(Reflector<Image>& r);
+
+    /// Triangles (three vertices each) of the visible part for a rectangle in screen pixels.
+    void BuildGeometry(const UiRect& i_Rect, Color i_Tint, std::vector<OverlayVertex>& o_Vertices) const;
+};
+
+} // namespace th

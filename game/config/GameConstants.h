@@ -1,0 +1,4 @@
+#pragma once
+
+/// The game's constants; none yet.
+struct GameConstants {};

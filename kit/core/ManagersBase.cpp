@@ -1,0 +1,60 @@
+#include "kit/core/ManagersBase.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "kit/core/ConfigAssetLookup.h"
+#include "kit/core/IDebugLogSettings.h"
+#include "kit/core/IGameFlow.h"
+#include "kit/core/Managers.h"
+#include "platform/core/Log.h"
+
+namespace VelmoraSDKSlim {
+
+namespace {
+IGameFlow& GameFlowOf(ManagersBase& i_Root) {
+    Managers* root = Managers::Instance();
+    auto* flow = root ? dynamic_cast<IGameFlow*>(root->GameManager.Component()) : nullptr;
+    if (!flow) {
+        std::string what = "Managers: no game manager is set on '";
+        what.append(i_Root.GetGameObject().Path()).append("'");
+        throw std::logic_error(what);
+    }
+    return *flow;
+}
+} // namespace
+
+void ManagersBase::Reflect(th::Reflector<ManagersBase>& r) {
+    r.Base<Singleton<Managers>>()
+        .Field("IsHapticEnabled", &ManagersBase::IsHapticEnabled)
+        .Field("SplashScreen", &ManagersBase::SplashScreen)
+        .Field("Ads", &ManagersBase::Ads)
+        .Field("Analytics", &ManagersBase::Analytics)
+        .Field("RemoteSettings", &ManagersBase::RemoteSettings)
+        .Field("Storage", &ManagersBase::Storage)
+        .Field("GameManager", &ManagersBase::GameManager)
+        .Field("HapticManager", &ManagersBase::HapticManager)
+        .Field("InteractionManager", &ManagersBase::InteractionManager)
+        .Field("DummyReferences", &ManagersBase::DummyReferences);
+}
+
+void ManagersBase::ReloadScene() {
+    th::Engine& engine = GetEngine();
+    engine.LoadScene(engine.ActiveScene().Name());
+}
+
+void ManagersBase::SimulateLevelFailed() { GameFlowOf(*this).GameOver(true); }
+
+void ManagersBase::SimulateLevelCompleted() { GameFlowOf(*this).LevelCompleted(); }
+
+void ManagersBase::OnCreatedEvent() {
+    Singleton<Managers>::OnCreatedEvent();
+    if (const IDebugLogSettings* settings = FindConfigAsset<IDebugLogSettings>()) {
+        th::Log::SetEnabled(settings->IsDebugLogEnabled());
+    } else {
+        // Without a settings asset the output stays as it is rather than failing the start-up.
+        th::Log::Warning("Managers: no game settings asset found; log output left unchanged");
+    }
+}
+
+} // namespace VelmoraSDKSlim

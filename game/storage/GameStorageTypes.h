@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the game's storage components ("StorageManager") with th::TypeRegistry. Idempotent.
+void RegisterGameStorageTypes();

@@ -1,0 +1,215 @@
+#include "kit/remoteconfig/RemoteConfigSource.h"
+
+#include <cctype>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "kit/analytics/AnalyticsManagerBase.h"
+#include "kit/remoteconfig/FirebaseRemoteConfigBase.h"
+#include "kit/remoteconfig/RemoteSettingsManager.h"
+#include "platform/core/Log.h"
+#include "platform/device/HttpClient.h"
+
+namespace VelmoraSDKSlim {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The member's value in the parameter's kind, or false when the kinds differ.
+bool Convert(const Json& i_J, std::string& o_V) {
+    if (!i_J.is_string()) return false;
+    o_V = i_J.get<std::string>();
+    return true;
+}
+bool Convert(const Json& i_J, int32_t& o_V) {
+    if (i_J.is_number_unsigned()) {
+        const auto v = i_J.get<uint64_t>();
+        if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+        o_V = static_cast<int32_t>(v);
+        return true;
+    }
+    if (!i_J.is_number_integer()) return false;
+    const auto v = i_J.get<int64_t>();
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+    o_V = static_cast<int32_t>(v);
+    return true;
+}
+[[maybe_unused]] bool Convert(const Json& i_J, float& o_V) {
+    if (!i_J.is_number()) return false;
+    o_V = i_J.get<float>();
+    return true;
+}
+bool Convert(const Json& i_J, bool& o_V) {
+    if (!i_J.is_boolean()) return false;
+    o_V = i_J.get<bool>();
+    return true;
+}
+
+const char* KindName(const std::string&) { return "a string"; }
+const char* KindName(int32_t) { return "a 32-bit integer"; }
+[[maybe_unused]] const char* KindName(float) { return "a number"; }
+const char* KindName(bool) { return "a boolean"; }
+
+bool ReadFile(const std::string& i_Path, std::string& o_Text, std::string& o_Error) {
+    std::ifstream in(i_Path, std::ios::binary);
+    if (!in) {
+        o_Error = "cannot open the file";
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) {
+        o_Error = "cannot read the file";
+        return false;
+    }
+    o_Text = s.str();
+    return true;
+}
+
+} // namespace
+
+void RemoteConfigSource::Result::Set(bool i_Failed, std::string i_Document, std::string i_Error) {
+    {
+        std::lock_guard lock(Mutex);
+        IsFailed = i_Failed;
+        Document = std::move(i_Document);
+        Error = std::move(i_Error);
+        IsReady = true;
+    }
+    Ready.notify_all();
+}
+
+RemoteConfigSource::RemoteConfigSource() = default;
+RemoteConfigSource::~RemoteConfigSource() = default;
+
+bool RemoteConfigSource::IsUrl(std::string_view i_Source) {
+    auto startsWith = [&](std::string_view i_Prefix) {
+        if (i_Source.size() < i_Prefix.size()) return false;
+        for (std::size_t i = 0; i < i_Prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(i_Source[i])) != i_Prefix[i]) return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+void RemoteConfigSource::Start() {
+    th::Component::Start();
+    if (Source.empty()) return;
+    RemoteSettingsManager::Instance()->FirebaseRemoteConfig.SetSource(this);
+    AnalyticsManagerBase::OnFirebaseInitializedEvent.Raise();
+}
+
+void RemoteConfigSource::Fetch(FirebaseRemoteConfigBase& i_Config, FirebaseRemoteConfigUpdatedEvent i_Done) {
+    auto outcome = std::make_shared<Result>();
+    m_Pending.push_back({&i_Config, std::move(i_Done), outcome});
+    if (Source.empty()) {
+        outcome->Set(true, {}, "no source is set");
+    } else if (IsUrl(Source)) {
+        if (!m_Http) m_Http = std::make_unique<th::HttpClient>();
+        const auto timeout = std::chrono::milliseconds(static_cast<long long>(RequestTimeoutSeconds * 1000.f));
+        // Runs on the HTTP worker: only the shared result is touched there.
+        m_Http->Get(
+            Source,
+            [outcome](th::HttpResponse i_Response) {
+                if (!i_Response.Error.empty())
+                    outcome->Set(true, {}, i_Response.Error);
+                else if (!i_Response.Ok())
+                    outcome->Set(true, {}, "HTTP status " + std::to_string(i_Response.Status));
+                else
+                    outcome->Set(false, i_Response.BodyText(), {});
+            },
+            timeout);
+    } else {
+        std::string path = Source;
+        if (path.rfind("file://", 0) == 0) path.erase(0, 7);
+        std::string text, error;
+        const bool ok = ReadFile(path, text, error);
+        outcome->Set(!ok, std::move(text), std::move(error));
+    }
+}
+
+void RemoteConfigSource::Update() {
+    th::Component::Update();
+    if (m_Pending.empty()) return;
+    // Take the finished ones out first: a completion may start another fetch.
+    std::vector<PendingFetch> finished;
+    for (auto it = m_Pending.begin(); it != m_Pending.end();) {
+        bool ready;
+        {
+            std::lock_guard lock(it->Outcome->Mutex);
+            ready = it->Outcome->IsReady;
+        }
+        if (ready) {
+            finished.push_back(std::move(*it));
+            it = m_Pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (PendingFetch& f : finished) {
+        bool changed = false;
+        if (f.Outcome->IsFailed)
+            th::Log::Warning("Remote config \"", Source, "\" could not be read (", f.Outcome->Error,
+                             "); stored values kept");
+        else
+            changed = Apply(*f.Config, f.Outcome->Document, Source);
+        if (f.Done) f.Done(changed);
+    }
+}
+
+void RemoteConfigSource::OnDestroy() {
+    th::Component::OnDestroy();
+    m_Pending.clear();
+    m_Http.reset(); // aborts the transfer in progress; its completion only touches the shared result
+}
+
+void RemoteConfigSource::Forget(const FirebaseRemoteConfigBase& i_Config) {
+    std::erase_if(m_Pending, [&](const PendingFetch& f) { return f.Config == &i_Config; });
+}
+
+bool RemoteConfigSource::WaitForPendingFetches(std::chrono::milliseconds i_Timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + i_Timeout;
+    for (const PendingFetch& f : m_Pending) {
+        std::unique_lock lock(f.Outcome->Mutex);
+        if (!f.Outcome->Ready.wait_until(lock, deadline, [&] { return f.Outcome->IsReady; })) return false;
+    }
+    return true;
+}
+
+bool RemoteConfigSource::Apply(FirebaseRemoteConfigBase& i_Config, std::string_view i_Document, std::string_view i_Origin) {
+    Json doc;
+    try {
+        doc = Json::parse(i_Document);
+    } catch (const Json::exception& e) {
+        th::Log::Warning("Remote config \"", i_Origin, "\" is not valid JSON (", e.what(), "); stored values kept");
+        return false;
+    }
+    if (!doc.is_object()) {
+        th::Log::Warning("Remote config \"", i_Origin, "\" is not a JSON object but ", doc.type_name(),
+                         "; stored values kept");
+        return false;
+    }
+    th::IPreferenceStore& store = PreferenceStore::Current();
+    bool changed = false;
+    i_Config.ForEachValue([&](auto& i_Value) {
+        auto member = doc.find(i_Value.Key);
+        if (member == doc.end()) return;
+        typename std::decay_t<decltype(i_Value)>::ValueType incoming{};
+        if (!Convert(*member, incoming)) {
+            th::Log::Warning("Remote config \"", i_Origin, "\": \"", i_Value.Key, "\" should be ", KindName(incoming),
+                             " but is ", member->type_name(), "; skipped");
+            return;
+        }
+        const bool differs = !(i_Value.Value() == incoming);
+        // An absent entry is written too, so the fetched value outlasts a later change of default.
+        if (differs || !store.HasKey(i_Value.Key)) i_Value.SetValue(incoming);
+        changed = changed || differs;
+    });
+    return changed;
+}
+
+} // namespace VelmoraSDKSlim

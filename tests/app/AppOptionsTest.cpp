@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "app/AppOptions.h"
+
+TEST(AppOptions, ParsesTheDocumentedOptions) {
+    AppOptions o;
+    EXPECT_FALSE(ParseAppOptions({"--headless", "--frames", "120", "--data-dir", "/tmp/x", "--remote-config",
+                                  "https://example.invalid/rc.json", "--dpi", "480"},
+                                 o));
+    EXPECT_TRUE(o.Headless);
+    EXPECT_EQ(o.Frames, 120);
+    EXPECT_EQ(o.DataDir, "/tmp/x");
+    EXPECT_EQ(o.RemoteConfig, "https://example.invalid/rc.json");
+    EXPECT_FLOAT_EQ(o.Dpi, 480);
+}
+
+TEST(AppOptions, RejectsBadOptionsWithAMessage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--data-dir"}, {"--bogus"},
+        {"--screenshot", "a.png"}, {"--dpi", "0"},
+    };
+    for (const auto& args : bad) {
+        AppOptions o;
+        const auto err = ParseAppOptions(args, o);
+        ASSERT_TRUE(err.has_value()) << args[0];
+        EXPECT_FALSE(err->empty());
+    }
+}

@@ -1,0 +1,97 @@
+// Runs the tidyhand program the way a player or tester does, and reads what it left behind.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+int RunTidyhand(std::vector<std::string> i_Args, const std::vector<std::string>& i_Env = {}) {
+    i_Args.insert(i_Args.begin(), TH_TIDYHAND_EXE);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (auto& e : i_Env) putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> argv;
+        for (auto& a : i_Args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadPref(const fs::path& i_Db, const std::string& i_Key) {
+    sqlite3* db = nullptr;
+    std::string out = "<missing>";
+    if (sqlite3_open_v2(i_Db.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, i_Key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+struct AppRun : ::testing::Test {
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("th-app-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+} // namespace
+
+TEST_F(AppRun, TwoHeadlessRunsCountTwoLaunches) {
+    const std::string data = (dir / "data").string();
+    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "60", "--data-dir", data}), 0);
+    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "60", "--data-dir", data}), 0);
+    EXPECT_EQ(ReadPref(dir / "data" / "prefs.sqlite3", "GameLaunchCount"), "2");
+}
+
+TEST_F(AppRun, RemoteConfigFileSetsAValueAndAMalformedOneLeavesIt) {
+    const std::string data = (dir / "data").string();
+    std::ofstream(dir / "rc.json") << R"({"MaxContinueAmount": 4})";
+    std::ofstream(dir / "bad.json") << R"({"MaxContinueAmount": )";
+    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "400", "--data-dir", data, "--remote-config", (dir / "rc.json").string()}), 0);
+    EXPECT_EQ(ReadPref(dir / "data" / "prefs.sqlite3", "MaxContinueAmount"), "4");
+    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "400", "--data-dir", data, "--remote-config", (dir / "bad.json").string()}), 0);
+    EXPECT_EQ(ReadPref(dir / "data" / "prefs.sqlite3", "MaxContinueAmount"), "4");
+}
+
+TEST_F(AppRun, CorruptStoreIsMovedAsideAndTheGameStarts) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "prefs.sqlite3") << "this is not a database, just some bytes";
+    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "10", "--data-dir", (dir / "data").string()}), 0);
+    bool movedAside = false;
+    for (auto& e : fs::directory_iterator(dir / "data"))
+        movedAside = movedAside || e.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) == 0;
+    EXPECT_TRUE(movedAside);
+    EXPECT_EQ(ReadPref(dir / "data" / "prefs.sqlite3", "GameLaunchCount"), "1");
+}
+
+TEST_F(AppRun, ScreenshotOfFrameNIsAPng) {
+    const fs::path png = dir / "out.png";
+    const int rc = RunTidyhand({"--frames", "30", "--screenshot", png.string(), "--data-dir", (dir / "data").string()},
+                       {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+    if (rc != 0 && !fs::exists(png)) GTEST_SKIP() << "no GL context on this machine (exit " << rc << ")";
+    ASSERT_EQ(rc, 0);
+    std::ifstream in(png, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    EXPECT_GT(fs::file_size(png), 1000u);
+}

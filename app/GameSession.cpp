@@ -1,0 +1,116 @@
+#include "app/GameSession.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "game/config/GameConfigTypes.h"
+#include "game/storage/GameStorageTypes.h"
+#include "kit/core/KitCoreTypes.h"
+#include "kit/remoteconfig/RemoteConfigSource.h"
+#include "kit/remoteconfig/RemoteConfigTypes.h"
+#include "kit/storage/KitStorageTypes.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/device/DataFolder.h"
+#include "platform/device/PreferencesSystem.h"
+#include "platform/device/SqlitePreferenceStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/render/FramePacer.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
+
+namespace {
+constexpr float k_HeadlessFrame = 1.f / 60.f;
+
+void RegisterAllTypes() {
+    th::RegisterRenderTypes();
+    th::RegisterUiTypes();
+    VelmoraSDKSlim::RegisterKitCoreTypes();
+    RegisterGameConfigTypes();
+    VelmoraSDKSlim::RegisterKitStorageTypes();
+    RegisterGameStorageTypes();
+    VelmoraSDKSlim::RegisterRemoteConfigTypes();
+}
+
+// The player's progress: the SQLite store in the data folder (a fresh store when it is corrupt).
+void InstallPreferences(th::Engine& io_Engine, const AppOptions& i_Options) {
+    th::DataFolder folder(i_Options.DataDir);
+    auto store = std::make_unique<th::SqlitePreferenceStore>(folder.File(th::SqlitePreferenceStore::k_FileName));
+    if (store->WasRecovered())
+        std::fprintf(stderr, "tidyhand: the preference store was unreadable and was moved aside to %s\n",
+                     store->MovedAsidePath().string().c_str());
+    io_Engine.AddSystem<th::PreferencesSystem>(std::move(store), folder.Path());
+}
+
+// A remote-config source, when asked for: it announces the Firebase-ready signal at its first frame.
+void AddRemoteConfigSource(th::Engine& io_Engine, const AppOptions& i_Options) {
+    if (i_Options.RemoteConfig.empty()) return;
+    th::GameObject* host = io_Engine.CreateObject("RemoteConfigSource");
+    host->AddComponent<VelmoraSDKSlim::RemoteConfigSource>()->Source = i_Options.RemoteConfig;
+}
+
+} // namespace
+
+GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
+    RegisterAllTypes();
+    m_Engine = std::make_unique<th::Engine>();
+    th::Engine& engine = *m_Engine;
+    auto& screen = engine.AddSystem<th::Screen>();
+    if (i_Options.Dpi > 0) screen.Dpi = i_Options.Dpi;
+    InstallPreferences(engine, i_Options);
+    th::AssetDatabase::Of(engine).InstallSceneResolver(engine);
+    OpenPresentation(i_Options, i_HiddenWindow);
+    engine.LoadScene(i_Options.Scene);
+    AddRemoteConfigSource(engine, i_Options);
+}
+
+GameSession::~GameSession() {
+    m_Engine.reset();  // before the window and its GL context
+}
+
+// Input and UI always; the window and the renderer unless headless or no display can be had.
+void GameSession::OpenPresentation(const AppOptions& i_Options, bool i_Hidden) {
+    th::Engine& engine = *m_Engine;
+    auto& input = engine.AddSystem<th::Input>(&engine);
+    auto& ui = engine.AddSystem<th::UiSystem>(engine);
+    if (i_Options.Headless) return;
+    th::WindowOptions wo;
+    wo.Hidden = i_Hidden;
+    if (!m_Window.Open(wo)) {
+        std::fprintf(stderr, "tidyhand: no window (%s); running headless\n", m_Window.LastError().c_str());
+        return;
+    }
+    auto& screen = engine.GetOrAddSystem<th::Screen>();
+    screen.Width = m_Window.DrawableWidth();
+    screen.Height = m_Window.DrawableHeight();
+    m_Window.SetEventListener([&input](const SDL_Event& i_E) { input.HandleSdlEvent(i_E); });
+    auto& renderer = engine.AddSystem<th::Renderer>(engine);  // last: it draws what the others made
+    renderer.SetPresentWindow(i_Hidden ? nullptr : &m_Window);
+    renderer.SetOverlaySource([&ui]() -> const th::OverlayDrawList& { return ui.DrawList(); });
+    m_Renderer = &renderer;
+}
+
+bool GameSession::Frame() {
+    float dt = k_HeadlessFrame;
+    if (Windowed()) {
+        m_Window.PumpEvents(*m_Engine);
+        if (m_Window.QuitRequested()) return false;
+        dt = static_cast<float>(m_Pacer.WaitForNextFrame(m_Engine->GetTime().TargetFrameRate));
+    }
+    m_Engine->Step(dt);
+    return !m_Engine->QuitRequested();
+}
+
+bool GameSession::SavePng(const std::string& i_Path) const { return m_Renderer && m_Renderer->SavePng(i_Path); }
+
+void GameSession::Quit() {
+    if (m_Quit) return;
+    m_Quit = true;
+    m_Engine->SendApplicationQuit();
+}
+

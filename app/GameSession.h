@@ -1,0 +1,39 @@
+#pragma once
+// One running game: the engine with its systems, the optional window, and the loaded start scene.
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "platform/core/Engine.h"
+#include "platform/render/FramePacer.h"
+#include "platform/render/Window.h"
+
+namespace th {
+class Renderer;
+}
+
+class GameSession {
+public:
+    /// Sets up the engine and loads the start scene; throws when the scene cannot be loaded.
+    /// i_HiddenWindow renders into a window that is never shown (benchmarks, pixel checks).
+    explicit GameSession(const AppOptions& i_Options, bool i_HiddenWindow = false);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    th::Engine& Engine() { return *m_Engine; }
+    bool Windowed() const { return m_Renderer != nullptr; }
+    /// Runs one frame; returns false once the window was closed or the game asked to quit.
+    bool Frame();
+    bool SavePng(const std::string& i_Path) const;
+    /// Runs the quit hooks.
+    void Quit();
+
+private:
+    void OpenPresentation(const AppOptions& i_Options, bool i_Hidden);
+
+    th::Window m_Window;  // declared first: it outlives the engine, whose GL objects need its context
+    std::unique_ptr<th::Engine> m_Engine;
+    th::Renderer* m_Renderer = nullptr;
+    th::FramePacer m_Pacer;
+    bool m_Quit = false;
+};

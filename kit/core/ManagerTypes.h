@@ -8,7 +8,7 @@ namespace VelmoraSDKSlim {
 class AdsManager;             // kit/ads
 class AnalyticsManager;       // kit/analytics
 class RemoteSettingsManager;  // kit/remoteconfig
-class HapticManager;          // kit/storage
+class HapticManager;          // kit/sound
 class InteractionManager;     // kit/engagement
 class SplashScreenManager;    // kit/core
 } // namespace VelmoraSDKSlim

@@ -1,0 +1,78 @@
+#include "game/flow/GameManager.h"
+
+#include "game/config/GameConfig.h"
+#include "game/flow/IGameHud.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+void GameManager::Reflect(th::Reflector<GameManager>& r) {
+    r.Base<VelmoraSDKSlim::GameManagerV1::GameManagerBase>()
+        .Field("CurrentLevelIndex", &GameManager::CurrentLevelIndex)
+        .Field("DeadBodies", &GameManager::DeadBodies)
+        .Field("DeadBodiesDisposed", &GameManager::DeadBodiesDisposed)
+        .Field("ThrewAllBodies", &GameManager::ThrewAllBodies)
+        .Field("IsCleaningComplete", &GameManager::IsCleaningComplete);
+}
+
+void GameManager::OnCreatedEvent() {
+    GameManagerBase::OnCreatedEvent();
+    VelmoraSDKSlim::StorageManagerBase& storage = Storage();
+    storage.SetCurrentLevel(storage.HighScoreLevel());
+}
+
+void GameManager::LevelLoaded() {
+    GameManagerBase::LevelLoaded();
+    ThrewAllBodies = false;
+    IsCleaningComplete = false;
+    DeadBodies = 0;
+    DeadBodiesDisposed = 0;
+
+    const GameConfig* config = GameConfig::Instance();
+    const int level = Storage().CurrentLevel();
+    const int count = config ? static_cast<int>(config->Levels.Levels.size()) : 0;
+    const th::Template* level_template = nullptr;
+    if (!config) {
+        th::Log::Error("GameManager: no GameConfig asset; level ", level, " not loaded");
+    } else if (count == 0) {
+        th::Log::Error("GameManager: GameConfig.Levels.Levels is empty; level ", level, " not loaded");
+    } else if (level < 1) {
+        th::Log::Error("GameManager: current level ", level, " is below 1; no level loaded");
+    } else {
+        CurrentLevelIndex = (level - 1) % count;
+        level_template = config->Levels.Levels[static_cast<std::size_t>(CurrentLevelIndex)].Get();
+        if (!level_template)
+            th::Log::Error("GameManager: GameConfig.Levels.Levels[", CurrentLevelIndex, "] names no template; level ",
+                           level, " not loaded");
+    }
+
+    // The old level goes at the end of this frame, so code still running on it this frame is safe.
+    if (th::GameObject* previous = CurrentLevelInstance.Get()) GetEngine().Destroy(previous);
+    CurrentLevelInstance.Reset();
+    if (!level_template) return;  // no start screen: there is nothing to start
+
+    CurrentLevelInstance = th::Instantiate(*level_template);
+    if (IGameHud* hud = Hud()) hud->StartScreenUI();
+}
+
+void GameManager::LevelCompleted() {
+    GameManagerBase::LevelCompleted();
+    VelmoraSDKSlim::StorageManagerBase& storage = Storage();
+    storage.SetCurrentLevel(storage.CurrentLevel() + 1);
+    ResetLevel();
+}
+
+void GameManager::DeadBodyDisposed() {
+    DeadBodiesDisposed += 1;
+    ThrewAllBodies = DeadBodies == DeadBodiesDisposed;
+    if (IGameHud* hud = Hud()) hud->UpdateDeadBodies();
+    OnBodyThrown.Raise();
+}
+
+const th::Template* GameManager::FrameRateOverlayTemplate() const {
+    const GameConfig* config = GameConfig::Instance();
+    if (!config || !config->Debug.ShowFPSCounter()) return nullptr;
+    return config->Debug.FPSCounterTemplate.Get();
+}
+
+IGameHud* GameManager::Hud() const { return GetEngine().FindObjectOfType<IGameHud>(); }

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace VelmoraSDKSlim::GameManagerV1 {
+
+/// The analytics entry points the game-flow manager reports to. The managers root's analytics
+/// manager is called through this interface when it implements it; until it does, the reports are
+/// skipped. Main thread.
+class IGameFlowAnalytics {
+public:
+    virtual ~IGameFlowAnalytics() = default;
+    virtual void LevelLoaded() = 0;
+    virtual void LevelStarted() = 0;
+    virtual void LevelCompleted() = 0;
+    virtual void LevelFailed() = 0;
+    virtual void LevelContinued() = 0;
+};
+
+} // namespace VelmoraSDKSlim::GameManagerV1

@@ -1,0 +1,255 @@
+// The game's flow manager: level templates by level number, end-of-frame replacement of the level,
+// completion, body counters. Driven frame by frame over an in-memory preference store.
+#include "game/flow/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/config/GameConfig.h"
+#include "game/config/GameConfigTypes.h"
+#include "game/flow/IGameHud.h"
+#include "game/storage/StorageManager.h"
+#include "kit/core/IDebugLogSettings.h"
+#include "kit/core/Managers.h"
+#include "kit/remoteconfig/RemoteSettingsManager.h"
+#include "kit/storage/PreferenceStore.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/core/Engine.h"
+#include "platform/device/IPreferenceStore.h"
+#include "tests/platform/device/LogCapture.h"
+
+namespace {
+using namespace VelmoraSDKSlim;
+using namespace VelmoraSDKSlim::GameManagerV1;
+
+struct LoudSettings : th::Asset, IDebugLogSettings {
+    bool IsDebugLogEnabled() const override { return true; }
+};
+
+class RecordingAnalytics : public th::Component, public IGameFlowAnalytics {
+public:
+    std::vector<std::pair<std::string, int>> Calls;  // with storage's level at the call
+    void LevelLoaded() override { Record("LevelLoaded"); }
+    void LevelStarted() override { Record("LevelStarted"); }
+    void LevelCompleted() override { Record("LevelCompleted"); }
+    void LevelFailed() override { Record("LevelFailed"); }
+    void LevelContinued() override { Record("LevelContinued"); }
+
+private:
+    void Record(const char* i_Name) { Calls.emplace_back(i_Name, Managers::Instance()->Storage->CurrentLevel()); }
+};
+
+class RecordingHud : public th::Component, public IGameHud {
+public:
+    int StartScreens = 0;
+    std::vector<bool> ThrewAllAtUpdate;
+    void StartScreenUI() override { ++StartScreens; }
+    void UpdateDeadBodies() override { ThrewAllAtUpdate.push_back(GameManager::Instance()->ThrewAllBodies); }
+};
+
+// Runs a function inside a frame (its per-frame step).
+class FrameHook : public th::Component {
+public:
+    std::function<void()> Fn;
+    void Update() override {
+        if (auto f = std::exchange(Fn, nullptr)) f();
+    }
+};
+
+class GameManagerTest : public ::testing::Test {
+protected:
+    // i_Templates level templates named "Template0", "Template1", ...
+    void Boot(int i_Templates, int i_HighScoreLevel = 1) {
+        auto& db = th::AssetDatabase::Of(m_Engine);
+        db.Add(std::make_unique<LoudSettings>());
+        auto config = std::make_unique<GameConfig>();
+        for (int i = 0; i < i_Templates; ++i) {
+            auto t = std::make_unique<th::Template>();
+            t->SetRoot(m_Engine.CreateDetachedObject("Template" + std::to_string(i)));
+            config->Levels.Levels.emplace_back(static_cast<th::Template*>(&db.Add(std::move(t))));
+        }
+        m_Config = static_cast<GameConfig*>(&db.Add(std::move(config)));
+        if (i_HighScoreLevel != 1) m_Store.SetInt("HighScoreLevel", i_HighScoreLevel);
+
+        th::GameObject* root = m_Engine.CreateObject("Managers");
+        root->SetActive(false);
+        m_Root = root->AddComponent<Managers>();
+        m_Storage = m_Engine.CreateObject("Storage", root)->AddComponent<StorageManager>();
+        auto* remote = m_Engine.CreateObject("RemoteSettings", root)->AddComponent<RemoteSettingsManager>();
+        m_Analytics = m_Engine.CreateObject("Analytics", root)->AddComponent<RecordingAnalytics>();
+        m_Game = m_Engine.CreateObject("GameManager", root)->AddComponent<GameManager>();
+        m_Hud = m_Engine.CreateObject("HUD")->AddComponent<RecordingHud>();
+        m_Hook = m_Engine.CreateObject("Hook")->AddComponent<FrameHook>();
+        m_Root->Storage = m_Storage;
+        m_Root->RemoteSettings = remote;
+        m_Root->Analytics = m_Analytics;
+        m_Root->GameManager = m_Game;
+        root->SetActive(true);
+        Step();
+    }
+    void Step() { m_Engine.Step(1.f / 60); }
+    std::string LevelName() const {
+        th::GameObject* level = m_Game->CurrentLevelInstance.Get();
+        return level ? level->Name() : "<none>";
+    }
+    // Runs i_Fn inside the next frame.
+    void InFrame(std::function<void()> i_Fn) {
+        m_Hook->Fn = std::move(i_Fn);
+        Step();
+    }
+
+    th::Engine m_Engine;
+    th::IPreferenceStore& m_Store = PreferenceStore::Of(m_Engine);
+    GameConfig* m_Config = nullptr;
+    Managers* m_Root = nullptr;
+    StorageManager* m_Storage = nullptr;
+    RecordingAnalytics* m_Analytics = nullptr;
+    GameManager* m_Game = nullptr;
+    RecordingHud* m_Hud = nullptr;
+    FrameHook* m_Hook = nullptr;
+};
+
+TEST_F(GameManagerTest, StartUpResumesAtTheHighestLevelAndShowsTheStartScreen) {
+    Boot(3, 2);
+    EXPECT_EQ(m_Storage->CurrentLevel(), 2);
+    EXPECT_EQ(m_Game->CurrentLevelIndex, 1);
+    EXPECT_EQ(LevelName(), "Template1");
+    EXPECT_EQ(m_Hud->StartScreens, 1);
+    EXPECT_EQ(m_Game->GameState, eGameState::Idle);
+}
+
+TEST_F(GameManagerTest, LevelNumbersWrapOverTheTemplateList) {
+    Boot(3);
+    for (auto [level, index] : {std::pair{1, 0}, {2, 1}, {3, 2}, {4, 0}, {7, 0}}) {
+        m_Storage->SetCurrentLevel(level);
+        InFrame([&] { m_Game->ResetLevel(); });
+        EXPECT_EQ(m_Game->CurrentLevelIndex, index) << level;
+        EXPECT_EQ(LevelName(), "Template" + std::to_string(index)) << level;
+    }
+}
+
+TEST_F(GameManagerTest, ThePreviousLevelGoesAtTheEndOfTheFrame) {
+    Boot(3);
+    th::Ref<th::GameObject> first = m_Game->CurrentLevelInstance;
+    ASSERT_TRUE(first);
+    bool alive_in_frame = false;
+    bool listeners_saw_old_level = false;
+    const th::EventToken token = GameManagerBase::OnLevelLoaded.AddLambda(
+        [&] { listeners_saw_old_level = m_Game->CurrentLevelInstance == first; });
+    InFrame([&] {
+        m_Game->ResetLevel();
+        alive_in_frame = first.Get() != nullptr;
+    });
+    GameManagerBase::OnLevelLoaded.Remove(token);
+    EXPECT_TRUE(listeners_saw_old_level);
+    EXPECT_TRUE(alive_in_frame);
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(m_Game->CurrentLevelInstance);
+    EXPECT_NE(m_Game->CurrentLevelInstance.Get(), first.Get());
+    EXPECT_EQ(m_Engine.FindObject("Template0"), m_Game->CurrentLevelInstance.Get());
+}
+
+TEST_F(GameManagerTest, CompletingLevelFiveAdvancesAndListenersStillSeeFive) {
+    Boot(3, 5);
+    m_Game->GameOver(true);
+    m_Game->GameOver(true);
+    EXPECT_EQ(m_Storage->CurrentLevelAttempts(), 2);
+    const int wins = m_Storage->TotalGameWins();
+    int seen_by_listener = 0;
+    std::vector<std::string> order;
+    const th::EventToken done = GameManagerBase::OnLevelCompleted.AddLambda([&] {
+        seen_by_listener = m_Storage->CurrentLevel();
+        order.push_back("OnLevelCompleted");
+    });
+    const th::EventToken reset = GameManagerBase::OnLevelReset.AddLambda([&] { order.push_back("OnLevelReset"); });
+    m_Analytics->Calls.clear();
+    InFrame([&] { m_Game->LevelCompleted(); });
+    GameManagerBase::OnLevelCompleted.Remove(done);
+    GameManagerBase::OnLevelReset.Remove(reset);
+
+    EXPECT_EQ(seen_by_listener, 5);
+    EXPECT_EQ(order, (std::vector<std::string>{"OnLevelCompleted", "OnLevelReset"}));
+    EXPECT_EQ(m_Analytics->Calls,
+              (std::vector<std::pair<std::string, int>>{{"LevelCompleted", 5}, {"LevelLoaded", 6}}));
+    EXPECT_EQ(m_Storage->CurrentLevel(), 6);
+    EXPECT_EQ(m_Storage->HighScoreLevel(), 6);
+    EXPECT_EQ(m_Store.GetInt("HighScoreLevel"), 6);
+    EXPECT_EQ(m_Storage->CurrentLevelAttempts(), 0);
+    EXPECT_EQ(m_Storage->TotalGameWins(), wins + 1);
+    EXPECT_EQ(m_Game->GameState, eGameState::Idle);
+    EXPECT_EQ(LevelName(), "Template2");
+    EXPECT_EQ(m_Hud->StartScreens, 2);
+}
+
+TEST_F(GameManagerTest, TheLastBodySetsThrewAllBodiesBeforeTheEvent) {
+    Boot(1);
+    m_Game->DeadBodies = 4;  // bodies count themselves in when enabled
+    std::vector<bool> seen;
+    const th::EventToken token = GameManager::OnBodyThrown.AddLambda([&] { seen.push_back(m_Game->ThrewAllBodies); });
+    for (int i = 0; i < 4; ++i) m_Game->DeadBodyDisposed();
+    GameManager::OnBodyThrown.Remove(token);
+    EXPECT_EQ(seen, (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(m_Hud->ThrewAllAtUpdate, seen);
+    EXPECT_EQ(m_Game->DeadBodiesDisposed, 4);
+
+    m_Game->IsCleaningComplete = true;
+    m_Game->ResetLevel();
+    EXPECT_EQ(m_Game->DeadBodies, 0);
+    EXPECT_EQ(m_Game->DeadBodiesDisposed, 0);
+    EXPECT_FALSE(m_Game->ThrewAllBodies);
+    EXPECT_FALSE(m_Game->IsCleaningComplete);
+}
+
+TEST_F(GameManagerTest, NoUsableLevelIsLoggedAndLeavesNoLevel) {
+    {
+        th::test::LogCapture log;
+        Boot(0);
+        EXPECT_TRUE(log.Has(th::eLogLevel::Error, {"GameConfig.Levels.Levels is empty"}));
+        EXPECT_FALSE(m_Game->CurrentLevelInstance);
+        EXPECT_EQ(m_Game->GameState, eGameState::Idle);
+        EXPECT_EQ(m_Hud->StartScreens, 0);
+    }
+    // A list with a level in it, then a level below 1 and an entry that names no template.
+    auto t = std::make_unique<th::Template>();
+    t->SetRoot(m_Engine.CreateDetachedObject("Only"));
+    m_Config->Levels.Levels = {
+        static_cast<th::Template*>(&th::AssetDatabase::Of(m_Engine).Add(std::move(t))), nullptr};
+    m_Game->ResetLevel();
+    Step();
+    th::Ref<th::GameObject> only = m_Game->CurrentLevelInstance;
+    ASSERT_TRUE(only);
+    for (auto [level, text] : {std::pair{0, "below 1"}, {-3, "below 1"}, {2, "Levels[1] names no template"}}) {
+        th::test::LogCapture log;
+        m_Storage->SetCurrentLevel(level);
+        m_Game->LevelStarted();
+        InFrame([&] { m_Game->ResetGame(); });
+        EXPECT_TRUE(log.Has(th::eLogLevel::Error, {text})) << level;
+        EXPECT_FALSE(m_Game->CurrentLevelInstance) << level;
+        EXPECT_EQ(m_Game->GameState, eGameState::Idle) << level;
+    }
+    EXPECT_FALSE(only);  // the old level went anyway
+}
+
+TEST_F(GameManagerTest, PackagedConfigurationLoadsThePlaceholderLevels) {
+    RegisterGameConfigTypes();
+    // No configuration made in code: the packaged GameConfig and its level files are used.
+    th::GameObject* root = m_Engine.CreateObject("Managers");
+    root->SetActive(false);
+    m_Root = root->AddComponent<Managers>();
+    m_Root->Storage = m_Engine.CreateObject("Storage", root)->AddComponent<StorageManager>();
+    m_Root->RemoteSettings = m_Engine.CreateObject("Remote", root)->AddComponent<RemoteSettingsManager>();
+    m_Game = m_Engine.CreateObject("GameManager", root)->AddComponent<GameManager>();
+    m_Root->GameManager = m_Game;
+    root->SetActive(true);
+    Step();
+    ASSERT_NE(GameConfig::Instance(), nullptr);
+    EXPECT_EQ(GameConfig::Instance()->Levels.Levels.size(), 3u);
+    EXPECT_EQ(LevelName(), "Level1");
+    ASSERT_TRUE(m_Game->CurrentLevelInstance);
+    EXPECT_NE(m_Game->CurrentLevelInstance->FindChild("ExitPoint"), nullptr);
+}
+
+} // namespace

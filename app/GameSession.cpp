@@ -4,12 +4,17 @@
 #include <memory>
 
 #include "game/config/GameConfigTypes.h"
+#include "game/flow/GameFlowTypes.h"
 #include "game/storage/GameStorageTypes.h"
 #include "kit/core/KitCoreTypes.h"
 #include "kit/remoteconfig/RemoteConfigSource.h"
 #include "kit/remoteconfig/RemoteConfigTypes.h"
+#include "kit/sound/KitSoundTypes.h"
 #include "kit/storage/KitStorageTypes.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/PreferencesSystem.h"
 #include "platform/device/SqlitePreferenceStore.h"
@@ -35,6 +40,9 @@ void RegisterAllTypes() {
     VelmoraSDKSlim::RegisterKitStorageTypes();
     RegisterGameStorageTypes();
     VelmoraSDKSlim::RegisterRemoteConfigTypes();
+    th::RegisterAudioTypes();
+    VelmoraSDKSlim::RegisterKitSoundTypes();
+    RegisterGameFlowTypes();
 }
 
 // The player's progress: the SQLite store in the data folder (a fresh store when it is corrupt).
@@ -70,6 +78,7 @@ GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
 }
 
 GameSession::~GameSession() {
+    m_Audio.reset();   // stops pulling from the mixer before the engine that owns it goes
     m_Engine.reset();  // before the window and its GL context
 }
 
@@ -89,6 +98,8 @@ void GameSession::OpenPresentation(const AppOptions& i_Options, bool i_Hidden) {
     screen.Width = m_Window.DrawableWidth();
     screen.Height = m_Window.DrawableHeight();
     m_Window.SetEventListener([&input](const SDL_Event& i_E) { input.HandleSdlEvent(i_E); });
+    // Sound goes out through the audio device; with none the game runs silent.
+    m_Audio = std::make_unique<th::AudioDevice>(th::AudioSystem::Of(engine).Mixer());
     auto& renderer = engine.AddSystem<th::Renderer>(engine);  // last: it draws what the others made
     renderer.SetPresentWindow(i_Hidden ? nullptr : &m_Window);
     renderer.SetOverlaySource([&ui]() -> const th::OverlayDrawList& { return ui.DrawList(); });

@@ -8,8 +8,9 @@
 #include "platform/render/Window.h"
 
 namespace th {
+class AudioDevice;
 class Renderer;
-}
+} // namespace th
 
 class GameSession {
 public:
@@ -33,6 +34,7 @@ private:
 
     th::Window m_Window;  // declared first: it outlives the engine, whose GL objects need its context
     std::unique_ptr<th::Engine> m_Engine;
+    std::unique_ptr<th::AudioDevice> m_Audio;
     th::Renderer* m_Renderer = nullptr;
     th::FramePacer m_Pacer;
     bool m_Quit = false;

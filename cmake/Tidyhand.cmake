@@ -32,6 +32,21 @@ function(th_add_subdirs layer)
   endforeach()
 endfunction()
 
+# th_add_listed_dirs(GLOB|GLOB_RECURSE <pattern>): add the folder of every CMakeLists.txt matching the
+# pattern (tests, benchmarks), in sorted order, with a build folder mirroring the source folder.
+function(th_add_listed_dirs mode pattern)
+  file(${mode} lists CONFIGURE_DEPENDS "${pattern}")
+  list(SORT lists)
+  foreach(lst IN LISTS lists)
+    get_filename_component(dir "${lst}" DIRECTORY)
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${dir}")
+    if(TH_ONLY AND NOT rel MATCHES "^(${TH_ONLY})$")
+      continue()
+    endif()
+    add_subdirectory("${dir}" "${CMAKE_BINARY_DIR}/${rel}")
+  endforeach()
+endfunction()
+
 # th_add_library(<target> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # The include root is the project root, so headers are included as "platform/core/GameObject.h".
 function(th_add_library name)

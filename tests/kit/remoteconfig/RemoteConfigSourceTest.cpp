@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/IPreferenceStore.h"
 #include "tests/kit/remoteconfig/Announcements.h"
-#include "tests/kit/remoteconfig/LoopbackServer.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/platform/device/LogCapture.h"
 #include "tests/platform/device/TempDir.h"
 

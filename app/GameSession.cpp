@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <SDL.h>
+
 #include "game/config/GameConfigTypes.h"
 #include "game/flow/GameFlowTypes.h"
 #include "game/storage/GameStorageTypes.h"
@@ -97,6 +99,10 @@ void GameSession::OpenPresentation(const AppOptions& i_Options, bool i_Hidden) {
     auto& screen = engine.GetOrAddSystem<th::Screen>();
     screen.Width = m_Window.DrawableWidth();
     screen.Height = m_Window.DrawableHeight();
+    float ddpi = 0;
+    if (i_Options.Dpi <= 0 && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_Window.Handle()), &ddpi, nullptr, nullptr) == 0 &&
+        ddpi > 0)
+        screen.Dpi = ddpi;  // the display's own, unless --dpi stands in for a phone's
     m_Window.SetEventListener([&input](const SDL_Event& i_E) { input.HandleSdlEvent(i_E); });
     // Sound goes out through the audio device; with none the game runs silent.
     m_Audio = std::make_unique<th::AudioDevice>(th::AudioSystem::Of(engine).Mixer());

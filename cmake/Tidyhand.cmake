@@ -2,9 +2,10 @@
 
 add_library(th_options INTERFACE)
 target_compile_options(th_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
-# GCC 12 at -O2/-O3 reports std::string concatenation as overlapping memcpy (GCC bug 105329).
+# GCC 12 at -O2/-O3 reports std::string concatenation and vector inserts as overlapping or
+# overflowing memcpy/memmove (GCC bugs 105329, 106199): false positives in the standard library.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(th_options INTERFACE -Wno-restrict)
+  target_compile_options(th_options INTERFACE -Wno-restrict -Wno-stringop-overflow)
 endif()
 if(TH_DEVELOPMENT_BUILD)
   target_compile_definitions(th_options INTERFACE TH_DEVELOPMENT_BUILD=1)

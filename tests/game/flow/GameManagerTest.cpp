@@ -19,7 +19,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/device/IPreferenceStore.h"
-#include "tests/platform/device/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 using namespace VelmoraSDKSlim;

@@ -1,6 +1,6 @@
 // A settings block overwritten from JSON, field by field.
 #include "kit/remoteconfig/GameDataRemoteSettingsBase.h"
-#include "tests/platform/device/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/device/IPreferenceStore.h"
 #include "tests/kit/remoteconfig/Announcements.h"
 #include "tests/support/LoopbackServer.h"
-#include "tests/platform/device/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/platform/device/TempDir.h"
 
 #include <gtest/gtest.h>

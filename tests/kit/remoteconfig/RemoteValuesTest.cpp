@@ -4,7 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/PreferencesSystem.h"
 #include "platform/device/SqlitePreferenceStore.h"
-#include "tests/platform/device/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/platform/device/TempDir.h"
 
 #include <gtest/gtest.h>

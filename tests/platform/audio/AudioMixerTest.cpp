@@ -26,6 +26,11 @@ thread_local int t_Allocations = 0;
 } // namespace
 
 #if TH_COUNT_ALLOCATIONS
+// GCC flags the malloc/free pair once inlined into new/delete expressions, which is what a
+// replacement of the global allocation functions is for.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t i_Size) {
     if (t_CountAllocations) ++t_Allocations;
     if (void* p = std::malloc(i_Size ? i_Size : 1)) return p;

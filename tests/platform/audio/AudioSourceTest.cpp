@@ -9,7 +9,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "tests/platform/device/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The data folder and the device id kept in it.
 #include "platform/device/DataFolder.h"
 #include "platform/device/DeviceId.h"
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/device/RecordingHaptics.h"
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 

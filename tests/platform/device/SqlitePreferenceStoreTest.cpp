@@ -1,6 +1,6 @@
 // The SQLite store's file: its layout as the command line sees it, and what happens to a damaged file.
 #include "platform/device/SqlitePreferenceStore.h"
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "Numbered.h"
 #include "TempDir.h"
 

@@ -1,7 +1,7 @@
 // URL opening: which URLs are handed out, and that the URL reaches the opener as one argument.
 #include "platform/device/RecordingUrlOpener.h"
 #include "platform/device/UrlOpener.h"
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>

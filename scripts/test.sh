@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite in the debug preset and under the
-# address+undefined sanitizers, then the dispatcher and event tests under the thread sanitizer.
+# address+undefined sanitizers, runs the game under Xvfb for a screenshot, then the dispatcher and
+# event tests under the thread sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,6 +15,14 @@ for preset in debug asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== the game under Xvfb: 30 frames and a screenshot, on a machine with no display"
+shot_dir=$(mktemp -d)
+trap 'rm -rf "$shot_dir"' EXIT
+env -u DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 720x1280x24" \
+  ./build/debug/app/tidyhand --frames 30 --screenshot "$shot_dir/out.png" --data-dir "$shot_dir/data" >/dev/null
+test -s "$shot_dir/out.png"
+echo "screenshot written: $(stat -c %s "$shot_dir/out.png") bytes"
 
 echo "== tsan: concurrency tests"
 cmake --preset tsan >/dev/null

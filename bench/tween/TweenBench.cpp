@@ -34,7 +34,9 @@ namespace {
 
 constexpr int k_Count = 10000;
 constexpr int k_WarmUpFrames = 30;
-constexpr float k_Dt = 1.f / 60;
+// Both sides step by the same whole 16 ms (tweeny takes integer milliseconds).
+constexpr std::uint32_t k_DtMs = 16;
+constexpr float k_Dt = float(k_DtMs) / 1000;
 
 float DurationOf(int i_I) { return 1.f + float(i_I % 100) * 0.01f; } // 1 .. 1.99 s, so restarts spread out
 
@@ -92,7 +94,7 @@ void BM_Tweeny(benchmark::State& i_State) {
     RunFrames(i_State, [&] {
         for (int i = 0; i < int(i_State.range(0)); ++i) {
             auto& t = tweens[i];
-            values[i] = t.step(16);
+            values[i] = t.step(k_DtMs);
             if (t.progress() >= 1.f) t.seek(0); // restart, like an endless Restart loop
         }
         benchmark::DoNotOptimize(values.data());

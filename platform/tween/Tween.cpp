@@ -21,14 +21,15 @@ void SetCallback(TweenSlot& i_S, std::function<void()>& o_Slot, std::uint8_t i_B
 } // namespace
 
 TweenSlot* Tween::Slot() const { return m_System ? m_System->Resolve(m_Index, m_Generation) : nullptr; }
+const TweenSlot* Tween::View() const { return m_System ? m_System->View(m_Index, m_Generation) : nullptr; }
 
-bool Tween::IsActive() const { return Slot() != nullptr; }
+bool Tween::IsActive() const { return View() != nullptr; }
 bool Tween::IsPlaying() const {
-    const TweenSlot* s = Slot();
+    const TweenSlot* s = View();
     return s && s->Playing;
 }
 bool Tween::IsSequence() const {
-    const TweenSlot* s = Slot();
+    const TweenSlot* s = View();
     return s && s->Kind == TweenSlot::eKind::Sequence;
 }
 
@@ -144,23 +145,23 @@ void Tween::Kill(bool i_Complete) {
 }
 
 int Tween::Id() const {
-    const TweenSlot* s = Slot();
+    const TweenSlot* s = View();
     return s ? s->C->Id : 0;
 }
 bool Tween::HasId() const {
-    const TweenSlot* s = Slot();
+    const TweenSlot* s = View();
     return s && s->C->HasId;
 }
 float Tween::Duration() const {
-    const TweenSlot* s = Slot();
+    const TweenSlot* s = View();
     return s ? s->Duration : 0.f;
 }
 float Tween::Elapsed() const {
-    const TweenSlot* s = Slot();
+    const TweenSlot* s = View();
     return s ? float(std::max(0.0, s->Position - s->Delay)) : 0.f;
 }
 int Tween::CompletedLoops() const {
-    const TweenSlot* s = Slot();
+    const TweenSlot* s = View();
     if (!s || s->Position < s->Delay) return 0;
     if (s->Duration <= 0) return s->Completed ? std::max(1, s->Loops) : 0;
     const int n = int((s->Position - s->Delay) / s->Duration);

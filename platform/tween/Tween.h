@@ -94,7 +94,9 @@ protected:
     friend class TweenSystem;
     Tween(TweenSystem* i_System, std::uint32_t i_Index, std::uint32_t i_Generation)
         : m_System(i_System), m_Index(i_Index), m_Generation(i_Generation) {}
+    // Slot() is for changing the tween; View() for reading it (cheaper for tweens on the fast lane).
     TweenSlot* Slot() const;
+    const TweenSlot* View() const;
 
     TweenSystem* m_System = nullptr;
     std::uint32_t m_Index = 0;

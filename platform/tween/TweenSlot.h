@@ -90,6 +90,7 @@ struct TweenSlot {
     TweenValue Start, Change;
     void* Ptr = nullptr; // the tweened value itself, when given as a pointer
     Cold* C = nullptr;   // fixed for the slot's lifetime
+    std::uint32_t ActivePos = k_NoParent; // index into the system's active list (top-level tweens)
 
     bool Has(std::uint8_t i_Bit) const { return (Callbacks & i_Bit) != 0; }
     bool TargetDead() const { return HasLife && !C->Life->Alive; }

@@ -1,6 +1,7 @@
 #include "platform/tween/TweenSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -177,6 +178,7 @@ void TweenSystem::Grow() {
     m_Chunks.push_back(std::move(chunk));
     m_Free.reserve(Capacity());
     m_Active.reserve(Capacity());
+    LaneReserve(Capacity());
     for (std::uint32_t i = k_ChunkSize; i-- > 0;) m_Free.push_back(base + i);
 }
 
@@ -191,7 +193,17 @@ TweenSlot& TweenSystem::SlotAt(std::uint32_t i_Index) const {
 TweenSlot* TweenSystem::Resolve(std::uint32_t i_Index, std::uint32_t i_Generation) const {
     if (i_Index >= Capacity()) return nullptr;
     TweenSlot& s = SlotAt(i_Index);
-    return s.Generation == i_Generation && s.State == eState::Alive ? &s : nullptr;
+    if (s.Generation != i_Generation || s.State != eState::Alive) return nullptr;
+    Evict(s);
+    return &s;
+}
+
+const TweenSlot* TweenSystem::View(std::uint32_t i_Index, std::uint32_t i_Generation) const {
+    if (i_Index >= Capacity()) return nullptr;
+    const TweenSlot& s = SlotAt(i_Index);
+    if (s.Generation != i_Generation || s.State != eState::Alive) return nullptr;
+    SyncPosition(s);
+    return &s;
 }
 
 Tween TweenSystem::Handle(std::uint32_t i_Index) const {
@@ -206,7 +218,9 @@ std::uint32_t TweenSystem::Create(int i_Kind, float i_Duration) {
     s.State = eState::Alive;
     s.Kind = static_cast<eKind>(i_Kind);
     s.SetDuration(std::isfinite(i_Duration) ? std::max(0.f, i_Duration) : 0.f);
+    s.ActivePos = static_cast<std::uint32_t>(m_Active.size());
     m_Active.push_back(index);
+    LanePushBack();
     return index;
 }
 
@@ -227,6 +241,7 @@ void TweenSystem::Release(std::uint32_t i_Index) {
 }
 
 void TweenSystem::MarkKilled(TweenSlot& i_S) {
+    Evict(i_S);
     i_S.State = eState::Killed;
     m_HasKilled = true;
     for (const auto& e : i_S.C->Entries)
@@ -238,12 +253,108 @@ void TweenSystem::Flush() {
     std::size_t w = 0;
     for (std::size_t r = 0; r < m_Active.size(); ++r) {
         const std::uint32_t index = m_Active[r];
-        if (SlotAt(index).State == eState::Alive)
+        TweenSlot& s = SlotAt(index);
+        if (s.State == eState::Alive) {
+            if (w != r) LaneMove(r, w);
+            s.ActivePos = static_cast<std::uint32_t>(w);
             m_Active[w++] = index;
-        else
+        } else {
             Release(index);
+        }
     }
     m_Active.resize(w);
+    LaneResize(w);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fast lane
+
+void TweenSystem::LaneReserve(std::size_t i_Count) {
+    m_Lane.Tag.reserve(i_Count);
+    m_Lane.LoopType.reserve(i_Count);
+    m_Lane.Position.reserve(i_Count);
+    m_Lane.Delay.reserve(i_Count);
+    m_Lane.InvDuration.reserve(i_Count);
+    m_Lane.Limit.reserve(i_Count);
+    m_Lane.Start.reserve(i_Count);
+    m_Lane.Change.reserve(i_Count);
+    m_Lane.Ptr.reserve(i_Count);
+    m_Lane.Set.reserve(i_Count);
+}
+
+void TweenSystem::LanePushBack() { LaneResize(m_Lane.Tag.size() + 1); }
+
+void TweenSystem::LaneResize(std::size_t i_Count) {
+    m_Lane.Tag.resize(i_Count, 0);
+    m_Lane.LoopType.resize(i_Count);
+    m_Lane.Position.resize(i_Count);
+    m_Lane.Delay.resize(i_Count);
+    m_Lane.InvDuration.resize(i_Count);
+    m_Lane.Limit.resize(i_Count);
+    m_Lane.Start.resize(i_Count);
+    m_Lane.Change.resize(i_Count);
+    m_Lane.Ptr.resize(i_Count);
+    m_Lane.Set.resize(i_Count);
+}
+
+void TweenSystem::LaneMove(std::size_t i_From, std::size_t i_To) {
+    m_Lane.Tag[i_To] = m_Lane.Tag[i_From];
+    m_Lane.LoopType[i_To] = m_Lane.LoopType[i_From];
+    m_Lane.Position[i_To] = m_Lane.Position[i_From];
+    m_Lane.Delay[i_To] = m_Lane.Delay[i_From];
+    m_Lane.InvDuration[i_To] = m_Lane.InvDuration[i_From];
+    m_Lane.Limit[i_To] = m_Lane.Limit[i_From];
+    m_Lane.Start[i_To] = m_Lane.Start[i_From];
+    m_Lane.Change[i_To] = m_Lane.Change[i_From];
+    m_Lane.Ptr[i_To] = m_Lane.Ptr[i_From];
+    m_Lane.Set[i_To] = m_Lane.Set[i_From];
+}
+
+void TweenSystem::LaneErase(std::size_t i_At) {
+    for (std::size_t i = i_At + 1; i < m_Lane.Tag.size(); ++i) LaneMove(i, i - 1);
+    LaneResize(m_Lane.Tag.size() - 1);
+}
+
+void TweenSystem::Evict(TweenSlot& i_S) const {
+    const std::uint32_t p = i_S.ActivePos;
+    if (p < m_Lane.Tag.size() && m_Lane.Tag[p] != 0) {
+        i_S.Position = m_Lane.Position[p];
+        m_Lane.Tag[p] = 0;
+    }
+}
+
+void TweenSystem::SyncPosition(const TweenSlot& i_S) const {
+    const std::uint32_t p = i_S.ActivePos;
+    if (p < m_Lane.Tag.size() && m_Lane.Tag[p] != 0) const_cast<TweenSlot&>(i_S).Position = m_Lane.Position[p];
+}
+
+// Puts a tween the slot path has just advanced on the lane when nothing about it needs that path.
+void TweenSystem::Admit(TweenSlot& i_S) {
+    const std::uint32_t p = i_S.ActivePos;
+    if (p >= m_Lane.Tag.size() || i_S.State != eState::Alive || i_S.Kind != eKind::Float || !i_S.Started ||
+        !i_S.Playing || i_S.Completed || i_S.Callbacks != 0 || i_S.HasLife || i_S.HasCustomEase || i_S.Snapping ||
+        i_S.Duration <= 0)
+        return;
+    const std::function<void(const float&)>* set = nullptr;
+    if (!i_S.Ptr) {
+        const auto* a = std::get_if<TweenAccess<float>>(&i_S.C->Access);
+        if (!a || !a->Set) return;
+        set = &a->Set;
+    }
+    if (i_S.C->Parent != TweenSlot::k_NoParent) return;
+    const eEase ease = i_S.EaseType == eEase::Unset ? k_DefaultEase : i_S.EaseType;
+    m_Lane.Tag[p] = static_cast<std::uint16_t>((1 + int(ease) + 32 * int(i_S.UpdateKind)) |
+                                               (i_S.IgnoreTimeScale ? k_LaneUnscaled : 0) |
+                                               (set ? k_LaneSetter : 0));
+    m_Lane.Set[p] = set;
+    m_Lane.LoopType[p] = static_cast<std::uint8_t>(i_S.LoopType);
+    m_Lane.Position[p] = i_S.Position;
+    m_Lane.Delay[p] = i_S.Delay;
+    m_Lane.InvDuration[p] = i_S.InvDuration;
+    m_Lane.Limit[p] = i_S.Endless() ? HUGE_VAL : double(i_S.Duration) * i_S.Loops;
+    m_Lane.Start[p] = i_S.Start.v[0];
+    m_Lane.Change[p] = i_S.Change.v[0];
+    m_Lane.Ptr[p] = static_cast<float*>(i_S.Ptr);
 }
 
 std::uint64_t TweenSystem::NextRandom() { return SplitMix(m_RngState); }
@@ -697,11 +808,123 @@ void TweenSystem::RenderTimeline(TweenSlot& i_S, double i_From, double i_To, boo
     return true;
 }
 
+// One frame of a run of lane entries sharing ease E: the same sums as AdvanceSimpleFloat, from
+// dense arrays and with the curve chosen once for the run. An entry that starts, ends or goes
+// beyond what the lane handles leaves it and takes the slot path in its place in the order.
+template <int E> void TweenSystem::RunLane(std::size_t i_Begin, std::size_t i_End, double i_Step) {
+    constexpr double k_MaxCycles = double(INT_MAX - 1);
+    constexpr auto k_Ease = static_cast<eEase>(E);
+    double* const pos = m_Lane.Position.data();
+    const double* const delay = m_Lane.Delay.data();
+    const double* const inv = m_Lane.InvDuration.data();
+    const double* const limit = m_Lane.Limit.data();
+    const float* const start = m_Lane.Start.data();
+    const float* const change = m_Lane.Change.data();
+    const std::uint8_t* const loopType = m_Lane.LoopType.data();
+    float* const* const ptr = m_Lane.Ptr.data();
+    for (std::size_t k = i_Begin; k < i_End; ++k) {
+        const double position = pos[k] + i_Step;
+        const double played = position - delay[k];
+        const double x = played * inv[k];
+        if (!(played >= 0) || played >= limit[k] || !(x < k_MaxCycles)) [[unlikely]] {
+            // No callbacks on a lane entry, so the slot path touches nothing but this tween and
+            // the lane arrays stay where they are.
+            TweenSlot& s = SlotAt(m_Active[k]);
+            Evict(s);
+            StepSlot(s, float(i_Step));
+            continue;
+        }
+        int loop = int(x);
+        if (loop > 0 && double(loop) == x) --loop;
+        float t = float(x - loop);
+        const auto type = static_cast<eLoopType>(loopType[k]);
+        if (type == eLoopType::Yoyo && (loop & 1)) t = 1 - t;
+        const float m = float(type == eLoopType::Incremental ? loop : 0) + Ease::Evaluate(k_Ease, t);
+        *ptr[k] = start[k] + change[k] * m;
+        pos[k] = position;
+    }
+}
+
+// The same for entries with a setter. The setter may kill, pause or change any tween, make new
+// ones (the arrays may move) or nest a waiting one in a sequence, so each entry re-reads the lane
+// and the run ends at the first entry that left it. Returns where the run stopped.
+template <int E> std::size_t TweenSystem::RunSetterLane(std::size_t i_Begin, std::size_t i_End, double i_Step) {
+    constexpr double k_MaxCycles = double(INT_MAX - 1);
+    constexpr auto k_Ease = static_cast<eEase>(E);
+    const std::uint16_t tag = m_Lane.Tag[i_Begin];
+    std::size_t k = i_Begin;
+    for (; k < std::min(i_End, m_Lane.Tag.size()) && m_Lane.Tag[k] == tag; ++k) {
+        const double position = m_Lane.Position[k] + i_Step;
+        const double played = position - m_Lane.Delay[k];
+        const double x = played * m_Lane.InvDuration[k];
+        if (!(played >= 0) || played >= m_Lane.Limit[k] || !(x < k_MaxCycles)) [[unlikely]] {
+            TweenSlot& s = SlotAt(m_Active[k]);
+            Evict(s);
+            StepSlot(s, float(i_Step));
+            continue;
+        }
+        int loop = int(x);
+        if (loop > 0 && double(loop) == x) --loop;
+        float t = float(x - loop);
+        const auto type = static_cast<eLoopType>(m_Lane.LoopType[k]);
+        if (type == eLoopType::Yoyo && (loop & 1)) t = 1 - t;
+        const float m = float(type == eLoopType::Incremental ? loop : 0) + Ease::Evaluate(k_Ease, t);
+        m_Lane.Position[k] = position;
+        (*m_Lane.Set[k])(m_Lane.Start[k] + m_Lane.Change[k] * m);
+    }
+    return k;
+}
+
+template <std::size_t... E> constexpr auto TweenSystem::SetterLaneRunners(std::index_sequence<E...>) {
+    return std::array<SetterLaneRunner, sizeof...(E)>{&TweenSystem::RunSetterLane<int(E)>...};
+}
+
+template <std::size_t... E> constexpr auto TweenSystem::LaneRunners(std::index_sequence<E...>) {
+    return std::array<LaneRunner, sizeof...(E)>{&TweenSystem::RunLane<int(E)>...};
+}
+
+// The slot path for one top-level tween whose phase is due, its step positive or it not started.
+void TweenSystem::StepSlot(TweenSlot& i_S, float i_Step) {
+    if (AdvanceSimpleFloat(i_S, i_Step)) {
+        Admit(i_S);
+        return;
+    }
+    if (GotoPosition(i_S, i_S.Position + std::max(0.f, i_Step), true) && i_S.State == eState::Alive) {
+        MarkKilled(i_S);
+        if (i_S.C->OnKill) i_S.C->OnKill();
+    } else if (i_S.State == eState::Alive && i_S.TargetDead()) {
+        MarkKilled(i_S);
+    } else {
+        Admit(i_S);
+    }
+}
+
 void TweenSystem::Update(eTweenUpdate i_Kind, float i_DeltaTime, float i_UnscaledDeltaTime) {
+    static constexpr auto k_Runners = LaneRunners(std::make_index_sequence<k_EaseCount + 1>());
+    static constexpr auto k_SetterRunners = SetterLaneRunners(std::make_index_sequence<k_EaseCount + 1>());
     DepthGuard guard(*this);
     const std::size_t n = m_Active.size(); // tweens made by callbacks wait for the next update
-    for (std::size_t i = 0; i < n; ++i) {
-        TweenSlot& s = SlotAt(m_Active[i]);
+    // A callback that nests a waiting tween in a sequence shortens the list.
+    for (std::size_t i = 0; i < std::min(n, m_Active.size());) {
+        if (const std::uint16_t tag = m_Lane.Tag[i]; tag != 0) {
+            const int key = (tag & 255) - 1;
+            const float step = (tag & k_LaneUnscaled) ? i_UnscaledDeltaTime : i_DeltaTime;
+            const bool due = key >> 5 == int(i_Kind) && step > 0;
+            if (tag & k_LaneSetter) {
+                if (due) {
+                    i = (this->*k_SetterRunners[key & 31])(i, n, step);
+                } else {
+                    while (i < n && m_Lane.Tag[i] == tag) ++i;
+                }
+                continue;
+            }
+            std::size_t j = i + 1;
+            while (j < n && m_Lane.Tag[j] == tag) ++j;
+            if (due) (this->*k_Runners[key & 31])(i, j, step);
+            i = j;
+            continue;
+        }
+        TweenSlot& s = SlotAt(m_Active[i++]);
         if (s.State != eState::Alive || s.UpdateKind != i_Kind || !s.Playing) continue;
         if (s.TargetDead()) {
             MarkKilled(s);
@@ -709,13 +932,7 @@ void TweenSystem::Update(eTweenUpdate i_Kind, float i_DeltaTime, float i_Unscale
         }
         const float step = s.IgnoreTimeScale ? i_UnscaledDeltaTime : i_DeltaTime;
         if (step <= 0 && s.Started) continue;
-        if (AdvanceSimpleFloat(s, step)) continue;
-        if (GotoPosition(s, s.Position + std::max(0.f, step), true) && s.State == eState::Alive) {
-            MarkKilled(s);
-            if (s.C->OnKill) s.C->OnKill();
-        } else if (s.State == eState::Alive && s.TargetDead()) {
-            MarkKilled(s);
-        }
+        StepSlot(s, step);
     }
 }
 
@@ -731,6 +948,7 @@ void TweenSystem::OnLateUpdate(float i_DeltaTime, float i_UnscaledDeltaTime) {
 
 void TweenSystem::Goto(TweenSlot& i_S, float i_Seconds, bool i_AndPlay) {
     DepthGuard guard(*this);
+    Evict(i_S);
     if (i_S.TargetDead()) {
         MarkKilled(i_S);
         return;
@@ -746,6 +964,7 @@ void TweenSystem::Goto(TweenSlot& i_S, float i_Seconds, bool i_AndPlay) {
 
 void TweenSystem::Kill(TweenSlot& i_S, bool i_Complete) {
     DepthGuard guard(*this);
+    Evict(i_S);
     if (i_S.State != eState::Alive) return;
     if (i_Complete && !i_S.TargetDead()) {
         const double end = i_S.Endless()
@@ -814,6 +1033,7 @@ int TweenSystem::PauseById(int i_Id) {
     for (std::uint32_t index : m_Active) {
         TweenSlot& s = SlotAt(index);
         if (s.State == eState::Alive && s.C->HasId && s.C->Id == i_Id && s.Playing) {
+            Evict(s);
             s.Playing = false;
             ++count;
         }
@@ -853,7 +1073,13 @@ bool TweenSystem::AddToSequence(std::uint32_t i_SeqIndex, float i_Time, Tween i_
         return false;
     }
     const auto it = std::find(m_Active.rbegin(), m_Active.rend(), i_Tween.m_Index);
-    if (it != m_Active.rend()) m_Active.erase(std::next(it).base());
+    if (it != m_Active.rend()) {
+        const auto at = static_cast<std::size_t>(std::distance(m_Active.begin(), std::next(it).base()));
+        m_Active.erase(m_Active.begin() + std::ptrdiff_t(at));
+        LaneErase(at);
+        for (std::size_t i = at; i < m_Active.size(); ++i) SlotAt(m_Active[i]).ActivePos = std::uint32_t(i);
+    }
+    c->ActivePos = TweenSlot::k_NoParent;
     c->C->Parent = i_SeqIndex;
     const float time = std::isfinite(i_Time) ? std::max(0.f, i_Time) : 0.f;
     seq.C->Entries.push_back({time, i_Tween.m_Index, {}});

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -118,7 +119,10 @@ private:
     friend class Tween;
     friend class Sequence;
 
+    // Resolve takes the tween off the fast lane (the caller may change it); View only brings its
+    // position up to date.
     TweenSlot* Resolve(std::uint32_t i_Index, std::uint32_t i_Generation) const;
+    const TweenSlot* View(std::uint32_t i_Index, std::uint32_t i_Generation) const;
     TweenSlot& SlotAt(std::uint32_t i_Index) const;
     std::uint32_t Create(int i_Kind, float i_Duration);
     Tween Handle(std::uint32_t i_Index) const;
@@ -149,6 +153,41 @@ private:
     void AddCallback(TweenSlot& i_Seq, float i_Time, std::function<void()> i_Fn);
     std::uint64_t NextRandom();
 
+    // The fast lane: started float tweens written through a pointer, with no callbacks, no target
+    // to watch, no custom ease and no snapping, mid-way through their cycles. Its arrays run
+    // parallel to m_Active, so an update still walks tweens in creation order; runs of entries
+    // with the same ease and phase are advanced in one tight loop. While an entry is on the lane
+    // its position lives here and the slot's copy is stale; anything that reads or changes the
+    // slot goes through Evict or SyncPosition first.
+    // Tweens with a setter join too; their runs re-read everything after each call, since a
+    // setter may do anything.
+    struct Lane {
+        // 0: off the lane; else 1 + ease + 32 x phase, + k_LaneUnscaled, + k_LaneSetter.
+        std::vector<std::uint16_t> Tag;
+        std::vector<std::uint8_t> LoopType;
+        std::vector<double> Position, Delay, InvDuration, Limit;
+        std::vector<float> Start, Change;
+        std::vector<float*> Ptr;
+        std::vector<const std::function<void(const float&)>*> Set;
+    };
+    static constexpr std::uint16_t k_LaneUnscaled = 256, k_LaneSetter = 512;
+    void LaneReserve(std::size_t i_Count);
+    void LanePushBack();
+    void LaneMove(std::size_t i_From, std::size_t i_To);
+    void LaneResize(std::size_t i_Count);
+    void LaneErase(std::size_t i_At);
+    void Evict(TweenSlot& i_S) const;
+    void SyncPosition(const TweenSlot& i_S) const;
+    void Admit(TweenSlot& i_S);
+    void StepSlot(TweenSlot& i_S, float i_Step);
+    template <int E> void RunLane(std::size_t i_Begin, std::size_t i_End, double i_Step);
+    template <int E> std::size_t RunSetterLane(std::size_t i_Begin, std::size_t i_End, double i_Step);
+    using LaneRunner = void (TweenSystem::*)(std::size_t, std::size_t, double);
+    using SetterLaneRunner = std::size_t (TweenSystem::*)(std::size_t, std::size_t, double);
+    template <std::size_t... E> static constexpr auto LaneRunners(std::index_sequence<E...>);
+    template <std::size_t... E> static constexpr auto SetterLaneRunners(std::index_sequence<E...>);
+
+    mutable Lane m_Lane;
     struct Chunk;
     std::vector<std::unique_ptr<Chunk>> m_Chunks;
     std::vector<std::uint32_t> m_Free;   // free slot indices, reused last-in first-out

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,55 @@ void ExpectNear3(const Vector3& i_A, const Vector3& i_B, float i_Eps = 1e-4f) {
     EXPECT_NEAR(i_A.y, i_B.y, i_Eps);
     EXPECT_NEAR(i_A.z, i_B.z, i_Eps);
 }
+
+// The blend rule texel by texel, written out plainly: the painter's row kernels must agree with it
+// bit for bit.
+struct ReferencePainter {
+    int W, H;
+    Vector2 Size;
+    std::vector<Rgba8> Texels;
+
+    static int ClampToInt(float i_V, int i_Lo, int i_Hi) { return int(std::clamp(i_V, float(i_Lo), float(i_Hi))); }
+
+    void Disc(Vector2 i_Local, float i_R, const th::Color& i_C, float i_Hardness, float i_Opacity) {
+        const float opacity = std::clamp(i_Opacity, 0.f, 1.f), hardness = std::clamp(i_Hardness, 0.f, 1.f);
+        if (opacity <= 0) return;
+        const Vector2 c{(i_Local.x / Size.x + 0.5f) * float(W), (i_Local.y / Size.y + 0.5f) * float(H)};
+        const float rx = i_R / Size.x * float(W), ry = i_R / Size.y * float(H);
+        const float inner2 = hardness * hardness;
+        const float invFade2 = inner2 < 1.f ? 1.f / (1.f - inner2) : 1e30f, invRx = 1.f / rx;
+        const Rgba8 target = Rgba8::FromColor(i_C);
+        auto texel = [&](int i_X, int i_Y, float i_Cx, float i_Dy2) {
+            Rgba8& o = Texels[std::size_t(i_Y) * W + i_X];
+            const float dx = (float(i_X) - (i_Cx - 0.5f)) * invRx;
+            const float d2 = dx * dx + i_Dy2;
+            const float t = std::min((1.f - d2) * invFade2, 1.f);
+            const float w = d2 > 1.f ? 0.f : t * t * (3.f - 2.f * t);
+            const int a = int(w * (opacity * 256.f) + 0.5f);
+            auto channel = [a](std::uint8_t& io_O, int i_T) {
+                const int diff = i_T - io_O;
+                int step = int(std::floor((double(diff) * a + (diff >= 0 ? 128 : 127)) / 256.0));
+                if (step == 0 && a > 0 && diff != 0) step = diff > 0 ? 1 : -1;
+                io_O = std::uint8_t(io_O + step);
+            };
+            channel(o.r, target.r), channel(o.g, target.g), channel(o.b, target.b), channel(o.a, target.a);
+        };
+        bool touched = false;
+        const int y0 = ClampToInt(std::floor(c.y - ry), 0, H), y1 = ClampToInt(std::ceil(c.y + ry), -1, H - 1);
+        for (int y = y0; y <= y1; ++y) {
+            const float dy = (float(y) + 0.5f - c.y) * (1.f / ry);
+            if (1.f - dy * dy < 0.f) continue;
+            const float half = rx * std::sqrt(1.f - dy * dy);
+            const int xs = ClampToInt(std::ceil(c.x - half - 0.5f), 0, W);
+            const int xe = ClampToInt(std::floor(c.x + half - 0.5f), -1, W - 1);
+            for (int x = xs; x <= xe; ++x) texel(x, y, c.x, dy * dy), touched = true;
+        }
+        if (!touched && c.x >= 0 && c.y >= 0 && c.x < float(W) && c.y < float(H)) {
+            const int x = std::min(int(c.x), W - 1), y = std::min(int(c.y), H - 1);
+            texel(x, y, float(x) + 0.5f, 0.f);
+        }
+    }
+};
 
 } // namespace
 
@@ -150,6 +201,47 @@ TEST(PaintSurface, HardAndSoftDiscEdges) {
     EXPECT_TRUE(s->TakeDirtyRect().Empty());
     s->PaintDisc({0, 0, 0}, 1e30f, k_Blood);  // huge: clipped to the texture, no overflow
     EXPECT_EQ(s->TakeDirtyRect(), (th::TexelRect{0, 0, 100, 100}));
+}
+
+TEST(PaintSurface, StrokesMatchTheTexelByTexelRuleWithManyCounters) {
+    // Odd sizes and off-edge, sub-texel, soft, faint and full strokes; five counters, so the ones
+    // past the kernel's built-in few are covered as well.
+    th::Engine e;
+    auto* s = MakeSurface(e, 77, 53, {7.f, 5.f});
+    ReferencePainter ref{77, 53, {7.f, 5.f}, s->Texels()};
+    const th::Color tones[] = {k_Blood, k_Floor, {0, 0, 0, 1}, {1, 1, 1, 0}, {0.3f, 0.05f, 0.05f, 1.f}};
+    const float tolerances[] = {0.1f, 0.02f, 0.3f, 0.f, 0.25f};
+    std::vector<th::ColorCounter*> counters;
+    for (int k = 0; k < 5; ++k) counters.push_back(AddCounter(s->GetGameObject(), tones[k], tolerances[k]));
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> px(-4.2f, 4.2f), pz(-3.f, 3.f), unit(0, 1);
+    for (int i = 0; i < 3000; ++i) {
+        const Vector2 at{px(rng), pz(rng)};
+        const float r = unit(rng) < 0.2f ? 0.01f + 0.05f * unit(rng) : 0.05f + 2.5f * unit(rng) * unit(rng);
+        const float hardness = unit(rng) < 0.3f ? 1.f : (unit(rng) < 0.1f ? 0.f : unit(rng));
+        const float opacity = unit(rng) < 0.5f ? 1.f : unit(rng);
+        const th::Color c = unit(rng) < 0.6f ? tones[i % 5] : th::Color{unit(rng), unit(rng), unit(rng), unit(rng)};
+        s->TakeDirtyRect();
+        const std::vector<Rgba8> before = s->Texels();
+        s->PaintDiscLocal(at, r, r, c, hardness, opacity);
+        ref.Disc(at, r, c, hardness, opacity);
+        ASSERT_TRUE(s->Texels() == ref.Texels) << "stroke " << i;
+        th::TexelRect changed;
+        int minX = 77, minY = 53, maxX = -1, maxY = -1;
+        for (int y = 0; y < 53; ++y)
+            for (int x = 0; x < 77; ++x)
+                if (before[std::size_t(y) * 77 + x] != s->GetTexel(x, y))
+                    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        if (maxX >= 0) changed = {minX, minY, maxX - minX + 1, maxY - minY + 1};
+        ASSERT_EQ(s->PeekDirtyRect(), changed) << "stroke " << i;
+        if (i % 500 == 0) {
+            for (th::ColorCounter* k : counters) ASSERT_EQ(k->Solid(), BruteCount(*s, k->Color, k->Tolerance)) << i;
+        }
+    }
+    for (th::ColorCounter* k : counters) {
+        EXPECT_EQ(k->Solid(), BruteCount(*s, k->Color, k->Tolerance));
+        EXPECT_GT(k->Solid(), 0);
+    }
 }
 
 TEST(PaintSurface, RepeatedSoftStrokesReachTheTargetExactly) {

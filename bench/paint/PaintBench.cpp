@@ -118,6 +118,37 @@ void BM_FullRescanOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRescanOnly);
 
+// One HUD refresh (every 0.25 s) as the hose paints at its default 30 strokes a second: about 8
+// sweep strokes, then the count. Incremental: the strokes with the counter attached, then a read.
+// Rescan: the same strokes with no counter, then a full recount.
+constexpr int k_StrokesPerRefresh = 8;
+
+void BM_RefreshIncremental(benchmark::State& state) {
+    Floor f;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        for (int s = 0; s < k_StrokesPerRefresh; ++s, ++i)
+            f.Surface->PaintDisc(f.Path[i % f.Path.size()], 0.3f, ((i / f.Path.size()) & 1) ? k_Floor : k_Blood, 0.7f, 1.f);
+        benchmark::DoNotOptimize(f.Counter->Solid());
+    }
+}
+BENCHMARK(BM_RefreshIncremental)->Unit(benchmark::kMicrosecond);
+
+void BM_RefreshRescan(benchmark::State& state) {
+    Floor painted;  // strokes land here, with no counter attached
+    painted.Counter->SetEnabled(false);
+    Floor counted;  // a same-sized texture whose full recount stands in for rescanning the painted one
+    std::size_t i = 0;
+    for (auto _ : state) {
+        for (int s = 0; s < k_StrokesPerRefresh; ++s, ++i)
+            painted.Surface->PaintDisc(painted.Path[i % painted.Path.size()], 0.3f,
+                                       ((i / painted.Path.size()) & 1) ? k_Floor : k_Blood, 0.7f, 1.f);
+        counted.Counter->Recount();
+        benchmark::DoNotOptimize(counted.Counter->Solid());
+    }
+}
+BENCHMARK(BM_RefreshRescan)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -29,4 +29,4 @@ cmake --preset tsan >/dev/null
 tsan_targets=$(cmake --build --preset tsan --target help | awk -F: '/^test_(platform_core|kit_core)[^:]*:/{print $1}' | tr '\n' ' ')
 # shellcheck disable=SC2086
 cmake --build --preset tsan -j "$jobs" --target $tsan_targets
-ctest --preset tsan -j "$jobs" -R 'Dispatcher|Events'
+ctest --preset tsan -j "$jobs" -R 'Dispatcher|SpinLock|Events'

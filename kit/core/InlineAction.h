@@ -10,8 +10,9 @@ namespace VelmoraSDKSlim {
 
 class InlineAction {
 public:
-    /// Captures up to this many bytes stay inline.
-    static constexpr std::size_t k_InlineBytes = 48;
+    /// Captures up to this many bytes stay inline; with the callable's table that makes 48 bytes, so
+    /// a queued action and its bookkeeping fit one cache line.
+    static constexpr std::size_t k_InlineBytes = 40;
 
     InlineAction() noexcept = default;
     template <class F, class D = std::decay_t<F>,

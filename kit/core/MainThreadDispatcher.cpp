@@ -5,8 +5,10 @@
 #include <exception>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
+#include "kit/core/ReentrantSpinLock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -14,39 +16,70 @@ namespace VelmoraSDKSlim {
 
 namespace {
 
+// One queued item, one cache line: a producer's append writes a single line. A routine to start
+// travels as an action that starts it on its target.
 struct Work {
+    InlineAction Action;
     MainThreadDispatcher* Target = nullptr;
-    std::uint64_t TargetId = 0;
-    th::Routine Body;     // a routine to start, or
-    InlineAction Action;  // an action to run
-    float Delay = -1;     // >= 0: the action waits this many real seconds first
+    std::uint32_t TargetId = 0;
+    float Delay = -1;  // >= 0: the action waits this many real seconds first
+};
+static_assert(sizeof(Work) == 64);
+
+// Fixed blocks that never move: an action runs in its slot, even while it queues more work (which
+// may add a block). Used-up blocks go to a free list, so a queue at its working size never allocates.
+constexpr std::size_t k_BlockSlots = 128;
+struct alignas(64) Block {
+    Work Slots[k_BlockSlots];
+    Block* Next = nullptr;
 };
 
-// Ring buffer that only grows, so a queue that has reached its working size never allocates.
+// The lock and the count sit on cache lines of their own: the main thread's lock-free look at the
+// count must not pull the lock's line away from a producer between its lock and unlock.
 struct ExecutionQueue {
-    std::recursive_mutex Lock;
-    std::vector<Work> Slots = std::vector<Work>(256);
-    std::size_t Head = 0;
-    std::size_t Count = 0;
-    // Count as seen without the lock: lets an idle drain skip locking. Written under the lock.
-    std::atomic<std::size_t> Pending{0};
+    alignas(64) ReentrantSpinLock Lock;
+    // Items queued. Written under the lock; read without it so an idle drain skips locking.
+    alignas(64) std::atomic<std::size_t> Count{0};
+    alignas(64) Block* Head = nullptr;
+    Block* Tail = nullptr;
+    std::size_t HeadIndex = 0;
+    std::size_t TailIndex = 0;
+    Block* Free = nullptr;
+    bool Draining = false;  // main thread, under the lock
 
-    void Push(Work&& i_W) {
-        if (Count == Slots.size()) Grow();
-        Slots[(Head + Count) & (Slots.size() - 1)] = std::move(i_W);
-        Pending.store(++Count, std::memory_order_release);
+    ExecutionQueue() { Head = Tail = new Block; }
+    ~ExecutionQueue() {
+        for (Block* lists[] = {Head, Free}; Block* b : lists)
+            while (b) delete std::exchange(b, b->Next);
     }
-    Work Pop() {
-        Work w = std::move(Slots[Head]);
-        Head = (Head + 1) & (Slots.size() - 1);
-        Pending.store(--Count, std::memory_order_release);
+
+    // Under the lock.
+    Work& Append() {
+        if (TailIndex == k_BlockSlots) {
+            Block* b = Free ? std::exchange(Free, Free->Next) : new Block;
+            b->Next = nullptr;
+            Tail->Next = b;
+            Tail = b;
+            TailIndex = 0;
+        }
+        Work& w = Tail->Slots[TailIndex++];
+        Count.store(Count.load(std::memory_order_relaxed) + 1, std::memory_order_release);
         return w;
     }
-    void Grow() {
-        std::vector<Work> bigger(Slots.size() * 2);
-        for (std::size_t i = 0; i < Count; ++i) bigger[i] = std::move(Slots[(Head + i) & (Slots.size() - 1)]);
-        Slots = std::move(bigger);
-        Head = 0;
+    // Under the lock, with no action of the drain running: the slot stays valid until the next
+    // TakeHead (appends never reach it before then).
+    Work& TakeHead() {
+        if (HeadIndex == k_BlockSlots) {
+            Block* used = std::exchange(Head, Head->Next);
+            used->Next = std::exchange(Free, used);
+            HeadIndex = 0;
+        }
+        Count.store(Count.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+        return Head->Slots[HeadIndex++];
+    }
+    // Under the lock, with no action of the drain running: an empty queue starts its block over.
+    void Rewind() {
+        if (Count.load(std::memory_order_relaxed) == 0) HeadIndex = TailIndex = 0;
     }
 };
 
@@ -56,12 +89,12 @@ ExecutionQueue& Queue() {
 }
 
 std::atomic<MainThreadDispatcher*> s_Registered{nullptr};
-std::atomic<std::uint64_t> s_NextId{1};
+std::atomic<std::uint32_t> s_NextId{1};
 
 // Dispatchers whose memory is still there (main thread only): queued work checks its target here.
 struct LiveEntry {
     MainThreadDispatcher* D;
-    std::uint64_t Id;
+    std::uint32_t Id;
 };
 std::vector<LiveEntry>& Live() {
     static std::vector<LiveEntry> s_Live;
@@ -97,32 +130,22 @@ MainThreadDispatcher& MainThreadDispatcher::Instance() {
 
 bool MainThreadDispatcher::Exists() { return s_Registered.load(std::memory_order_acquire) != nullptr; }
 
-std::size_t MainThreadDispatcher::QueuedCount() {
-    ExecutionQueue& q = Queue();
-    std::lock_guard lock(q.Lock);
-    return q.Count;
-}
+std::size_t MainThreadDispatcher::QueuedCount() { return Queue().Count.load(std::memory_order_acquire); }
 
 void MainThreadDispatcher::Enqueue(th::Routine i_Routine) {
-    Work w;
-    w.Target = this;
-    w.TargetId = m_Id;
-    w.Body = std::move(i_Routine);
-    ExecutionQueue& q = Queue();
-    std::lock_guard lock(q.Lock);
-    q.Push(std::move(w));
+    // Checked against the live dispatchers before it runs, so the raw pointer is safe there.
+    Push(InlineAction([target = this, r = std::move(i_Routine)]() mutable { target->StartRoutine(std::move(r)); }),
+         -1.f);
 }
 
 void MainThreadDispatcher::Push(InlineAction&& i_Action, float i_Delay) {
     ExecutionQueue& q = Queue();
     std::lock_guard lock(q.Lock);
-    if (q.Count == q.Slots.size()) q.Grow();
-    Work& slot = q.Slots[(q.Head + q.Count) & (q.Slots.size() - 1)];
+    Work& slot = q.Append();
     slot.Target = this;
     slot.TargetId = m_Id;
-    slot.Action = std::move(i_Action);
     slot.Delay = i_Delay;
-    q.Pending.store(++q.Count, std::memory_order_release);
+    slot.Action = std::move(i_Action);
 }
 
 void MainThreadDispatcher::Awake() {
@@ -156,34 +179,39 @@ void MainThreadDispatcher::Update() {
     ExecutionQueue& q = Queue();
     // Nothing queued: work that lands right after this check runs in the next drain, as it would
     // after a drain that had just released the lock.
-    if (q.Pending.load(std::memory_order_acquire) == 0) return;
-    // A producer holds the lock only for one append: retrying briefly beats sleeping on it, and
-    // keeps producers' unlocks from having to wake the main thread.
-    std::unique_lock lock(q.Lock, std::try_to_lock);
-    for (int spin = 0; !lock.owns_lock() && spin < 64; ++spin) lock.try_lock();
-    if (!lock.owns_lock()) lock.lock();
-    while (q.Count > 0) {
-        Work w = q.Pop();
+    if (q.Count.load(std::memory_order_acquire) == 0) return;
+    std::lock_guard lock(q.Lock);
+    // An action that steps a dispatcher again is inside this drain already: the outer loop runs
+    // whatever it queues, and the slot it runs in must not be recycled under it.
+    if (q.Draining) return;
+    q.Draining = true;
+    struct EndDrain {
+        ExecutionQueue& Q;
+        ~EndDrain() {
+            Q.Rewind();
+            Q.Draining = false;
+        }
+    } endDrain{q};
+    const std::vector<LiveEntry>& live = Live();
+    while (q.Count.load(std::memory_order_relaxed) > 0) {
+        Work& w = q.TakeHead();
         MainThreadDispatcher* target = nullptr;
-        for (const LiveEntry& e : Live())
+        for (const LiveEntry& e : live)
             if (e.D == w.Target && e.Id == w.TargetId) target = e.D;
         if (!target || !target->IsAlive() || target->IsDestroyRequested() ||
             !target->GetGameObject().ActiveInHierarchy()) {
             th::Log::Warning("MainThreadDispatcher: queued work dropped, its dispatcher is destroyed or inactive");
-            continue;
-        }
-        if (w.Body.Valid()) {
-            target->StartRoutine(std::move(w.Body));
         } else if (w.Delay >= 0) {
             target->StartRoutine(RunAfterRealSeconds(std::move(w.Action), w.Delay));
         } else {
-            // Same as a one-step routine, without creating one.
+            // Runs in its slot: same as a one-step routine, without creating one.
             try {
                 w.Action();
             } catch (const std::exception& e) {
                 th::Log::Error("MainThreadDispatcher: queued action threw: ", e.what());
             }
         }
+        w.Action.Reset();
     }
 }
 

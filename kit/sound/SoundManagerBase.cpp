@@ -51,15 +51,15 @@ void SoundManagerBase::OnDisable() {
 
 void SoundManagerBase::PlayUIClickSound() {
     th::AudioSource& channel = Require(SFXUIAudioSource, "SFXUIAudioSource");
-    if (!m_UIClickClip) {
-        try {
-            m_UIClickClip = th::AudioSystem::Of(GetEngine()).LoadClip(UIClickSFX);
-        } catch (const std::exception& e) {
-            th::Log::Error("SoundManager: UIClickSFX: ", e.what());
-            return;
-        }
+    // Looked up on every click (the audio system caches by path), so a changed UIClickSFX is heard.
+    std::shared_ptr<const th::AudioClip> clip;
+    try {
+        clip = th::AudioSystem::Of(GetEngine()).LoadClip(UIClickSFX);
+    } catch (const std::exception& e) {
+        th::Log::Error("SoundManager: UIClickSFX: ", e.what());
+        return;
     }
-    channel.PlayOneShot(m_UIClickClip, 1.0f);
+    channel.PlayOneShot(std::move(clip), 1.0f);
 }
 
 void SoundManagerBase::PlaySFX(std::shared_ptr<const th::AudioClip> i_AudioClip, float i_VolumeScale) {

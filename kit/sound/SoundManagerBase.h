@@ -40,7 +40,8 @@ public:
 
     /// Subscribed to the game-reset event while enabled; does nothing.
     virtual void OnGameReset() {}
-    /// Plays UIClickSFX once on the interface channel.
+    /// Plays UIClickSFX once on the interface channel, loading it by its current path (cached by
+    /// the audio system); a clip that cannot load is logged and nothing plays.
     virtual void PlayUIClickSound();
     /// Plays the clip once on the game-effects channel, over what is playing there; nothing when
     /// i_VolumeScale is 0 or less.
@@ -59,9 +60,6 @@ public:
     void UpdateAudioSourcesMuteState();
 
     static void Reflect(th::Reflector<SoundManagerBase>& r);
-
-private:
-    std::shared_ptr<const th::AudioClip> m_UIClickClip;
 };
 
 } // namespace VelmoraSDKSlim::SoundManagerV1

@@ -2,8 +2,8 @@
 
 namespace VelmoraSDKSlim {
 
-// Nothing concrete to register yet: the storage manager's component is the game's class, and the
-// sound and haptic managers that share this library register here once they land.
+// Nothing concrete to register: the storage manager's component is the game's class (see
+// RegisterGameStorageTypes); the sound and haptic managers register in RegisterKitSoundTypes.
 void RegisterKitStorageTypes() {}
 
 } // namespace VelmoraSDKSlim

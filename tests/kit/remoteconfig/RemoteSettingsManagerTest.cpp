@@ -51,6 +51,16 @@ TEST_F(RemoteSettingsManagerTest, TimeOutAnnouncesOnceThreeSecondsAfterTheSignal
     EXPECT_EQ(m_Announced.Seen, std::vector<bool>{false});
 }
 
+TEST_F(RemoteSettingsManagerTest, ASecondSignalWhileFetchingKeepsTheFirstTimeOut) {
+    AnalyticsManagerBase::OnFirebaseInitializedEvent.Raise();
+    th::test::RunFor(m_Engine, 2);
+    AnalyticsManagerBase::OnFirebaseInitializedEvent.Raise();
+    th::test::RunFor(m_Engine, 1);
+    EXPECT_EQ(m_Announced.Seen, std::vector<bool>{false}) << "3 s after the first signal";
+    th::test::RunFor(m_Engine, 5);
+    EXPECT_EQ(m_Announced.Seen, std::vector<bool>{false});
+}
+
 TEST_F(RemoteSettingsManagerTest, CompletionBeforeTheTimeOutWinsAndCancelsIt) {
     AnalyticsManagerBase::OnFirebaseInitializedEvent.Raise();
     th::test::RunFor(m_Engine, 1);

@@ -171,6 +171,13 @@ TEST_F(SoundManagerTest, UiClickPlaysThePackagedClipOnTheInterfaceChannel) {
     m_Sound->PlayUIClickSound();
     EXPECT_TRUE(m_Ui->IsPlaying());
     EXPECT_FALSE(m_Sfx->IsPlaying());
+    m_Ui->Stop();
+    // A settings screen that swaps the click is heard with the new clip.
+    th::AudioSystem::Of(m_Engine).AddClip("test/soft.wav",
+                                          th::AudioClip::FromStereo("soft", std::vector<float>(k_ClipFrames * 2, 0.25f)));
+    m_Sound->UIClickSFX = "test/soft.wav";
+    m_Sound->PlayUIClickSound();
+    EXPECT_NEAR(Mix(100).second, 0.25f, 1e-5f);
     m_Sound->MusicSource = nullptr;
     EXPECT_THROW(m_Sound->PlayMusic(), std::logic_error);
 }

@@ -39,6 +39,30 @@ TEST_F(StorageManagerTest, FreshValuesAndTheLaunchCount) {
     EXPECT_FALSE(m_Store.HasKey("HighScoreLevel"));
 }
 
+TEST_F(StorageManagerTest, IntegerPropertiesLiveUnderTheirExactKeys) {
+    struct Key {
+        const char* Name;
+        int (StorageManager::*Get)() const;
+        void (StorageManager::*Set)(int);
+    };
+    for (Key k : {Key{"GameLaunchCount", &StorageManager::GameLaunchCount, &StorageManager::SetGameLaunchCount},
+                  Key{"CurrentLevelAttempts", &StorageManager::CurrentLevelAttempts, &StorageManager::SetCurrentLevelAttempts},
+                  Key{"TotalAttempts", &StorageManager::TotalAttempts, &StorageManager::SetTotalAttempts},
+                  Key{"TotalGameWins", &StorageManager::TotalGameWins, &StorageManager::SetTotalGameWins},
+                  Key{"HighScore", &StorageManager::HighScore, &StorageManager::SetHighScore},
+                  Key{"HighScoreLevel", &StorageManager::HighScoreLevel, &StorageManager::SetHighScoreLevel},
+                  Key{"TotalVideosWatched", &StorageManager::TotalVideosWatched, &StorageManager::SetTotalVideosWatched},
+                  Key{"TotalInterstitialsWatched", &StorageManager::TotalInterstitialsWatched,
+                      &StorageManager::SetTotalInterstitialsWatched},
+                  Key{"ExtendedVariablePersistent", &StorageManager::ExtendedVariablePersistent,
+                      &StorageManager::SetExtendedVariablePersistent}}) {
+        (m_Storage->*k.Set)(5);
+        EXPECT_EQ(m_Store.GetInt(k.Name, -1), 5) << k.Name;
+        m_Store.SetInt(k.Name, -9);  // taken as stored, not corrected
+        EXPECT_EQ((m_Storage->*k.Get)(), -9) << k.Name;
+    }
+}
+
 TEST_F(StorageManagerTest, HighScoreLevelDefaultsToTheSceneStartLevel) {
     m_Storage->DefaultStartlevel = 4;
     EXPECT_EQ(m_Storage->HighScoreLevel(), 4);

@@ -21,6 +21,11 @@ public:
     bool AutoPickupHose = true;
     bool DisplayReleaseButton = true;
 
+    /// Editor operation: fills Joystick from the scene object tagged "Joystick" when it is empty, then
+    /// sets that element's width and height to JoystickSize x screen width x 2 (pixels). Does nothing
+    /// without an engine, a screen or a joystick with a RectTransform. Play sizes the joystick itself. Main thread.
+    void ChangeJoystickSize();
+
     static void Reflect(th::Reflector<InputVariablesEditor>& r) {
         using I = InputVariablesEditor;
         r.Base<VelmoraSDKSlim::InputVariablesEditorBase>()

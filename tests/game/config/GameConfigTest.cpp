@@ -11,6 +11,8 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -65,6 +67,23 @@ TEST(GameConfigTest, ShippedAssetsLoadWithoutErrors) {
     ASSERT_NE(VelmoraSDKSlim::GameSettings::Instance(), nullptr);
     EXPECT_TRUE(VelmoraSDKSlim::GameSettings::Instance()->General.IsDebugEnabled);
     EXPECT_NE(VelmoraSDKSlim::GameSettingsData::Instance(), nullptr);
+}
+
+// Outside play the joystick is found by its tag and sized at twice JoystickSize of the screen width.
+TEST(GameConfigTest, ChangeJoystickSizeFindsTheTaggedJoystick) {
+    th::Engine e;
+    e.AddSystem<th::Screen>().Width = 1000;
+    GameConfig c;
+    c.Input.ChangeJoystickSize();  // no joystick yet: nothing to do
+    EXPECT_FALSE(c.Input.Joystick);
+    th::GameObject* joystick = e.CreateObject("Joystick");
+    joystick->SetTag("Joystick");
+    auto* rect = joystick->AddComponent<th::RectTransform>();
+    c.Input.JoystickSize = 0.25f;
+    c.Input.ChangeJoystickSize();
+    EXPECT_EQ(c.Input.Joystick.Get(), joystick);
+    EXPECT_FLOAT_EQ(rect->Width(), 500);
+    EXPECT_FLOAT_EQ(rect->Height(), 500);
 }
 
 TEST(GameConfigTest, MissingMembersKeepDefaultsAndEnumsReadByName) {

@@ -18,6 +18,7 @@
 #include "kit/storage/PreferenceStore.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ExecutionOrder.h"
 #include "platform/device/IPreferenceStore.h"
 #include "tests/support/LogCapture.h"
 
@@ -62,7 +63,8 @@ public:
 class GameManagerTest : public ::testing::Test {
 protected:
     // i_Templates level templates named "Template0", "Template1", ...
-    void Boot(int i_Templates, int i_HighScoreLevel = 1) {
+    // i_Edit changes the configuration before the managers are created.
+    void Boot(int i_Templates, int i_HighScoreLevel = 1, const std::function<void(GameConfig&)>& i_Edit = {}) {
         auto& db = th::AssetDatabase::Of(m_Engine);
         db.Add(std::make_unique<LoudSettings>());
         auto config = std::make_unique<GameConfig>();
@@ -72,6 +74,7 @@ protected:
             config->Levels.Levels.emplace_back(static_cast<th::Template*>(&db.Add(std::move(t))));
         }
         m_Config = static_cast<GameConfig*>(&db.Add(std::move(config)));
+        if (i_Edit) i_Edit(*m_Config);
         if (i_HighScoreLevel != 1) m_Store.SetInt("HighScoreLevel", i_HighScoreLevel);
 
         th::GameObject* root = m_Engine.CreateObject("Managers");
@@ -91,6 +94,13 @@ protected:
         Step();
     }
     void Step() { m_Engine.Step(1.f / 60); }
+    // A frame-rate overlay template named "FPSOverlay" in the debug group.
+    void AddOverlay(GameConfig& io_Config) {
+        auto t = std::make_unique<th::Template>();
+        t->SetRoot(m_Engine.CreateDetachedObject("FPSOverlay"));
+        io_Config.Debug.FPSCounterTemplate =
+            static_cast<th::Template*>(&th::AssetDatabase::Of(m_Engine).Add(std::move(t)));
+    }
     std::string LevelName() const {
         th::GameObject* level = m_Game->CurrentLevelInstance.Get();
         return level ? level->Name() : "<none>";
@@ -111,6 +121,8 @@ protected:
     RecordingHud* m_Hud = nullptr;
     FrameHook* m_Hook = nullptr;
 };
+
+static_assert(th::ExecutionOrderOf<GameManager>() == -70);
 
 TEST_F(GameManagerTest, StartUpResumesAtTheHighestLevelAndShowsTheStartScreen) {
     Boot(3, 2);
@@ -201,6 +213,45 @@ TEST_F(GameManagerTest, TheLastBodySetsThrewAllBodiesBeforeTheEvent) {
     EXPECT_EQ(m_Game->DeadBodiesDisposed, 0);
     EXPECT_FALSE(m_Game->ThrewAllBodies);
     EXPECT_FALSE(m_Game->IsCleaningComplete);
+}
+
+// A second manager meets the first at creation: it neither resets the session nor loads a level.
+TEST_F(GameManagerTest, ADuplicateManagerLeavesTheSessionAndTheLevelAlone) {
+    Boot(3);
+    m_Game->GameOver(true);
+    th::Ref<th::GameObject> level = m_Game->CurrentLevelInstance;
+    int loads = 0;
+    const th::EventToken token = GameManagerBase::OnLevelLoaded.AddLambda([&] { ++loads; });
+    th::Ref<th::GameObject> copy(m_Engine.CreateObject("GameManagerCopy"));
+    auto* dup = copy->AddComponent<GameManager>();
+    EXPECT_TRUE(dup->IsDestroyed());
+    Step();
+    Step();
+    GameManagerBase::OnLevelLoaded.Remove(token);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(m_Storage->GameOverSessionAttempts(), 1);
+    EXPECT_EQ(m_Game->CurrentLevelInstance, level);
+    EXPECT_EQ(m_Engine.FindObjectsOfType<GameManager>().size(), 1u);
+    EXPECT_EQ(GameManager::Instance(), m_Game);
+}
+
+// The frame-rate overlay comes at creation only when both debug switches are on (development build).
+TEST_F(GameManagerTest, FrameRateOverlayNeedsBothDebugSwitches) {
+    Boot(1, 1, [&](GameConfig& c) {
+        AddOverlay(c);
+        c.Debug.SetDebugMode(true);
+        c.Debug.SetShowFPSCounter(true);
+    });
+    EXPECT_EQ(m_Engine.FindObject("FPSOverlay") != nullptr, VelmoraSDKSlim::DebugVariablesEditorBase::k_IsDevelopmentBuild);
+}
+
+TEST_F(GameManagerTest, NoFrameRateOverlayWithTheMasterSwitchOff) {
+    Boot(1, 1, [&](GameConfig& c) {
+        AddOverlay(c);
+        c.Debug.SetShowFPSCounter(true);
+    });
+    EXPECT_EQ(m_Engine.FindObject("FPSOverlay"), nullptr);
 }
 
 TEST_F(GameManagerTest, NoUsableLevelIsLoggedAndLeavesNoLevel) {

@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/core/Managers.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ExecutionOrder.h"
+
+namespace VelmoraSDKSlim::GameManagerV1 {
+class NestedProbe : public Singleton<NestedProbe> {};
+} // namespace VelmoraSDKSlim::GameManagerV1
 
 namespace {
 using namespace VelmoraSDKSlim;
@@ -38,6 +44,14 @@ TEST_F(SingletonTest, InstanceCreatesOneNamedObjectAndReturnsItAgain) {
     EXPECT_EQ(Counted::s_Created, 1);
     EXPECT_FALSE(first->DontDestroyLoad);
     EXPECT_FALSE(m_Engine.IsPersistent(&first->GetGameObject()));
+}
+
+// The made object's name is "[Singleton] " and the namespaces joined by dots, written out here.
+TEST_F(SingletonTest, MadeObjectNameSpellsTheQualifiedTypeWithDots) {
+    static_assert(th::ExecutionOrderOf<Managers>() == 0);
+    EXPECT_EQ(Managers::Instance()->GetGameObject().Name(), "[Singleton] VelmoraSDKSlim.Managers");
+    EXPECT_EQ(GameManagerV1::NestedProbe::Instance()->GetGameObject().Name(),
+              "[Singleton] VelmoraSDKSlim.GameManagerV1.NestedProbe");
 }
 
 TEST_F(SingletonTest, DuplicateDestroysItsOwnObjectWithoutCreatedEvent) {

@@ -252,6 +252,11 @@ std::vector<std::unique_ptr<GameObject>> AssetDatabase::ReadObjectFile(Engine& i
     LoadContext ctx(path, this);
     if (!j.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKind(j));
     CheckKeys(j, {"type", "name", i_RootsKey}, ctx);
+    const char* expected = std::string(i_RootsKey) == "root" ? "Template" : "Scene";
+    if (j.contains("type") && (!j["type"].is_string() || j["type"].get<std::string>() != expected)) {
+        LoadContext::MemberScope scope(ctx, "type");
+        ctx.Fail(std::string("expected \"") + expected + "\"");
+    }
     std::vector<std::unique_ptr<GameObject>> roots;
     if (!j.contains(i_RootsKey)) ctx.Fail(std::string("missing \"") + i_RootsKey + "\"");
     const Json& r = j[i_RootsKey];

@@ -106,7 +106,6 @@ Engine::Engine() : m_Persistent(std::make_unique<Scene>("DontDestroyOnLoad", 0))
 }
 
 Engine::~Engine() {
-    m_ShuttingDown = true;
     // Scenes go first so that their components can still reach the systems while they are destroyed.
     for (auto& s : m_Scenes)
         while (!s->m_Roots.empty()) DestroyObjectNow(*s->m_Roots.back());
@@ -381,20 +380,26 @@ void Engine::DestroyImmediate(Component* i_C) {
 }
 
 void Engine::DestroyObjectNow(GameObject& i_O) {
+    if (i_O.m_Destroying) return;  // asked again from one of its own destroy hooks
     Ref<GameObject> keep(&i_O);
     RequestDestroy(i_O);
-    // Disable hooks parent first, then destroy hooks children first.
+    // Snapshots: hooks may destroy parts of the tree themselves; memory stays until the graveyard goes.
     std::vector<GameObject*> order;
-    i_O.VisitSubtree([&](GameObject& o) { order.push_back(&o); });
+    i_O.VisitSubtree([&](GameObject& o) {
+        o.m_Destroying = true;
+        order.push_back(&o);
+    });
+    std::vector<Ref<Component>> comps;
     for (GameObject* o : order)
-        for (std::size_t i = 0; i < o->m_Components.size(); ++i) RunDisable(*o->m_Components[i]);
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        for (std::size_t i = 0; i < (*it)->m_Components.size(); ++i) {
-            Component& c = *(*it)->m_Components[i];
-            if (c.m_Awoken && c.IsAlive()) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-        }
-    if (!keep) return;  // a destroy hook already took it down
+        for (auto& c : o->m_Components) comps.emplace_back(c.get());
+    // Disable hooks parent first, then destroy hooks children first.
+    for (auto& r : comps)
+        if (Component* c = r.Get()) RunDisable(*c);
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it)
+        if (Component* c = it->Get(); c && c->m_Awoken) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    if (!keep) return;
     for (GameObject* o : order) {
+        if (!o->IsAlive()) continue;
         for (auto& c : o->m_Components) c->MarkDead();
         o->MarkDead();
     }
@@ -418,9 +423,7 @@ void Engine::DestroyComponentNow(Component& i_C) {
 }
 
 void Engine::RetireObject(std::unique_ptr<GameObject> i_O) {
-    if (!i_O) return;
-    if (m_ShuttingDown && !m_InFrame) return;  // freed here and now
-    m_Graveyard.push_back(std::move(i_O));
+    if (i_O) m_Graveyard.push_back(std::move(i_O));
 }
 
 void Engine::MarkPersistent(GameObject* i_Object) {

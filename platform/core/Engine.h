@@ -229,7 +229,6 @@ private:
     double m_Accumulator = 0;
     bool m_InFrame = false;
     bool m_QuitRequested = false;
-    bool m_ShuttingDown = false;
     int m_BatchDepth = 0;
     std::vector<Component*> m_BatchComponents;
     std::uint64_t m_NextSeq = 1;

@@ -125,6 +125,7 @@ private:
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = true;
     bool m_DestroyRequested = false;
+    bool m_Destroying = false;  // its disable and destroy hooks are running
     Transform m_Transform;
     GameObject* m_Parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_Children;

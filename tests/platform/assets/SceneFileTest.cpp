@@ -99,7 +99,8 @@ TEST_F(SceneFiles, MalformedFilesFailNamingFileObjectAndMemberAndLeaveTheLoadedS
         {"BadTransform", R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
          {"'A'", "transform.position", "3 numbers"}},
         {"DuplicateId", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})", {"'B'", "duplicate id"}},
-        {"EscapingAsset", R"({"type": "Scene", "objects": [{"name": "A"}], "extra": 1})", {"extra", "unknown member"}},
+        {"ExtraMember", R"({"type": "Scene", "objects": [{"name": "A"}], "extra": 1})", {"extra", "unknown member"}},
+        {"TemplateAsScene", R"({"type": "Template", "objects": [{"name": "A"}]})", {"type", "expected \"Scene\""}},
     };
     for (const auto& c : cases) {
         dir.Write(std::string("scenes/") + c.Name + ".json", c.Text);

@@ -185,3 +185,36 @@ TEST(Lifecycle, HookThatThrowsIsReportedAndTheWalkGoesOn) {
     e.Step(k_Frame);
     EXPECT_EQ(Only(log, {"Update"}), (Journal{"a.Update", "b.Update"}));
 }
+
+TEST(Lifecycle, DestroyHooksThatDestroyTheirOwnTreeRunOnceEach) {
+    Journal log;  // outlives the engine, whose teardown still records
+    struct Wrecker : Recorder {
+        using Recorder::Recorder;
+        GameObject* Victim = nullptr;
+        void OnDestroy() override {
+            Recorder::OnDestroy();
+            GetEngine().DestroyImmediate(&GetGameObject());  // its own object, already going
+            if (Victim) GetEngine().DestroyImmediate(Victim);  // a sibling in the same tree
+        }
+    };
+    {
+        Engine e;
+        GameObject* root = e.CreateObject("root");
+        GameObject* a = e.CreateObject("a", root);
+        GameObject* b = e.CreateObject("b", root);
+        a->AddComponent<Wrecker>(&log, "a")->Victim = b;
+        b->AddComponent<Recorder>(&log, "b");
+        e.Step(k_Frame);
+        log.clear();
+        e.DestroyImmediate(root);
+        EXPECT_EQ(Only(log, {"OnDisable", "OnDestroy"}), (Journal{"a.OnDisable", "b.OnDisable", "b.OnDestroy", "a.OnDestroy"}));
+        // The same during the engine's own teardown.
+        GameObject* r2 = e.CreateObject("r2");
+        GameObject* c = e.CreateObject("c", r2);
+        GameObject* d = e.CreateObject("d", r2);
+        c->AddComponent<Wrecker>(&log, "c")->Victim = d;
+        d->AddComponent<Recorder>(&log, "d");
+        log.clear();
+    }
+    EXPECT_EQ(Only(log, {"OnDisable", "OnDestroy"}), (Journal{"c.OnDisable", "d.OnDisable", "d.OnDestroy", "c.OnDestroy"}));
+}

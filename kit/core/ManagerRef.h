@@ -22,7 +22,8 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    friend bool operator==(const ManagerRef& i_A, std::nullptr_t) { return !i_A.m_Ref; }
+    /// Same answer as Get(): a component that is not a T reads as none here too.
+    friend bool operator==(const ManagerRef& i_A, std::nullptr_t) { return i_A.Get() == nullptr; }
 
     /// The component referred to, whatever its type (for code that only knows an interface).
     th::Component* Component() const { return m_Ref.Get(); }

@@ -12,15 +12,11 @@
 namespace VelmoraSDKSlim {
 
 namespace {
-IGameFlow& GameFlowOf(ManagersBase& i_Root) {
-    Managers* root = Managers::Instance();
-    auto* flow = root ? dynamic_cast<IGameFlow*>(root->GameManager.Component()) : nullptr;
-    if (!flow) {
-        std::string what = "Managers: no game manager is set on '";
-        what.append(i_Root.GetGameObject().Path()).append("'");
-        throw std::logic_error(what);
-    }
-    return *flow;
+// The registered root's game manager (Instance never returns none: it finds or creates the root).
+IGameFlow& RootGameFlow() {
+    Managers& root = *Managers::Instance();
+    if (auto* flow = dynamic_cast<IGameFlow*>(root.GameManager.Component())) return *flow;
+    throw std::logic_error("Managers: no game manager is set on '" + root.GetGameObject().Path() + "'");
 }
 } // namespace
 
@@ -43,9 +39,9 @@ void ManagersBase::ReloadScene() {
     engine.LoadScene(engine.ActiveScene().Name());
 }
 
-void ManagersBase::SimulateLevelFailed() { GameFlowOf(*this).GameOver(true); }
+void ManagersBase::SimulateLevelFailed() { RootGameFlow().GameOver(true); }
 
-void ManagersBase::SimulateLevelCompleted() { GameFlowOf(*this).LevelCompleted(); }
+void ManagersBase::SimulateLevelCompleted() { RootGameFlow().LevelCompleted(); }
 
 void ManagersBase::OnCreatedEvent() {
     Singleton<Managers>::OnCreatedEvent();

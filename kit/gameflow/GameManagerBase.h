@@ -61,10 +61,7 @@ public:
         StorageManagerBase& storage = Storage();
         storage.SetGameOverSessionAttempts(0);
         storage.SetGameWonSessionAttempts(0);
-        GameState = eGameState::Idle;
-        CurrContinueAmount = 0;
-        KillAllTweensWithExclusionsList();
-        GetEngine().GetTime().TimeScale = 1;
+        BackToIdle();
     }
     /// Loads the current level.
     void Start() override {
@@ -91,19 +88,13 @@ public:
     }
     /// Back to Idle, tweens stopped, time scale 1, OnGameReset, then the level loads again.
     virtual void ResetGame() {
-        GameState = eGameState::Idle;
-        CurrContinueAmount = 0;
-        KillAllTweensWithExclusionsList();
-        GetEngine().GetTime().TimeScale = 1;
+        BackToIdle();
         OnGameReset.Raise();
         LevelLoaded();
     }
     /// As ResetGame, but raises OnLevelReset.
     virtual void ResetLevel() {
-        GameState = eGameState::Idle;
-        CurrContinueAmount = 0;
-        KillAllTweensWithExclusionsList();
-        GetEngine().GetTime().TimeScale = 1;
+        BackToIdle();
         OnLevelReset.Raise();
         LevelLoaded();
     }
@@ -179,6 +170,13 @@ protected:
     static IGameFlowAnalytics* Analytics();
 
 private:
+    // The part every reset shares: Idle, no continues used, tweens stopped, time scale 1.
+    void BackToIdle() {
+        GameState = eGameState::Idle;
+        CurrContinueAmount = 0;
+        KillAllTweensWithExclusionsList();
+        GetEngine().GetTime().TimeScale = 1;
+    }
     void KillTweensExcept(const std::vector<int>& i_Ids);
     void SpawnFrameRateOverlay();
 };

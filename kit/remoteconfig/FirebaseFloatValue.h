@@ -1,7 +1,4 @@
 #pragma once
-#include <cstdint>
-#include <string>
-
 #include "kit/remoteconfig/FirebaseGenericValueType.h"
 #include "kit/storage/PreferenceStore.h"
 #include "platform/device/IPreferenceStore.h"

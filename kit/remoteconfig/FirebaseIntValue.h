@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "kit/remoteconfig/FirebaseGenericValueType.h"
 #include "kit/storage/PreferenceStore.h"

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <string>
 
 #include "kit/remoteconfig/FirebaseGenericValueType.h"

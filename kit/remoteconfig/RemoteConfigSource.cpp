@@ -1,5 +1,6 @@
 #include "kit/remoteconfig/RemoteConfigSource.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <limits>
@@ -135,22 +136,19 @@ void RemoteConfigSource::Fetch(FirebaseRemoteConfigBase& i_Config, FirebaseRemot
 void RemoteConfigSource::Update() {
     th::Component::Update();
     if (m_Pending.empty()) return;
-    // Take the finished ones out first: a completion may start another fetch.
-    std::vector<PendingFetch> finished;
-    for (auto it = m_Pending.begin(); it != m_Pending.end();) {
-        bool ready;
-        {
-            std::lock_guard lock(it->Outcome->Mutex);
-            ready = it->Outcome->IsReady;
-        }
-        if (ready) {
-            finished.push_back(std::move(*it));
-            it = m_Pending.erase(it);
-        } else {
-            ++it;
-        }
+    // Only the fetches ready now are handled, each looked up again before it runs: a completion may
+    // start another fetch (it waits for the next step), or drop fetches by Forget or by destroying
+    // this source.
+    std::vector<std::shared_ptr<Result>> ready;
+    for (const PendingFetch& f : m_Pending) {
+        std::lock_guard lock(f.Outcome->Mutex);
+        if (f.Outcome->IsReady) ready.push_back(f.Outcome);
     }
-    for (PendingFetch& f : finished) {
+    for (const std::shared_ptr<Result>& outcome : ready) {
+        auto it = std::find_if(m_Pending.begin(), m_Pending.end(), [&](const PendingFetch& f) { return f.Outcome == outcome; });
+        if (it == m_Pending.end()) continue;
+        PendingFetch f = std::move(*it);
+        m_Pending.erase(it);
         bool changed = false;
         if (f.Outcome->IsFailed)
             th::Log::Warning("Remote config \"", Source, "\" could not be read (", f.Outcome->Error,

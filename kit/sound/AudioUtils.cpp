@@ -5,24 +5,26 @@
 namespace VelmoraSDKSlim::Utils {
 
 namespace {
-std::vector<th::Ref<th::AudioSource>> m_AudioSources;
+// The sources the last mute-all silenced, for the unmute after the ad.
+std::vector<th::Ref<th::AudioSource>> g_MutedSources;
 }
 
 void MuteAllAudioSources() {
     th::Engine* engine = th::Engine::Current();
     if (!engine) return;
-    std::vector<th::Ref<th::AudioSource>> playing;
-    for (th::AudioSource* s : engine->FindObjectsOfType<th::AudioSource>())
-        if (s->IsActiveAndEnabled() && s->IsPlaying() && !s->IsMuted()) playing.emplace_back(s);
-    m_AudioSources = std::move(playing);
-    for (const auto& s : m_AudioSources) s->SetMute(true);
+    g_MutedSources.clear();
+    for (th::AudioSource* s : engine->FindObjectsOfType<th::AudioSource>()) {
+        if (!s->IsActiveAndEnabled() || !s->IsPlaying() || s->IsMuted()) continue;
+        s->SetMute(true);
+        g_MutedSources.emplace_back(s);
+    }
 }
 
 void UnMuteAllAudioSources() {
-    for (const auto& s : m_AudioSources)
+    for (const auto& s : g_MutedSources)
         if (th::AudioSource* live = s.Get()) live->SetMute(false);
 }
 
-const std::vector<th::Ref<th::AudioSource>>& MutedAudioSources() { return m_AudioSources; }
+const std::vector<th::Ref<th::AudioSource>>& MutedAudioSources() { return g_MutedSources; }
 
 } // namespace VelmoraSDKSlim::Utils

@@ -22,10 +22,8 @@ bool HapticManager::IsAllowed() const {
     return root && root->IsHapticEnabled && RootStorage().IsVibrationOn();
 }
 
-void HapticManager::Haptic(int i_Haptic) {
-    if (!IsAllowed()) return;
-    HapticsSystem::Of(GetEngine()).Haptics().Vibrate(KindOf(i_Haptic));
-}
+// The platform's own defaults for the two flags.
+void HapticManager::Haptic(int i_Haptic) { Haptic(i_Haptic, false, true); }
 
 void HapticManager::Haptic(int i_Haptic, bool defaultToRegularVibrate, bool allowVibrationOnLegacyDevices) {
     if (!IsAllowed()) return;

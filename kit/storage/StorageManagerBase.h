@@ -3,7 +3,6 @@
 // the values that live only for the session. The first manager created, so every other manager can
 // read it during its own creation.
 #include <memory>
-#include <string>
 
 #include "kit/core/ExecutionOrderAttribute.h"
 #include "kit/core/ManagerTypes.h"

@@ -88,14 +88,12 @@ void Animator::Mismatch(const Param& i_P, const char* i_Op) const {
                  i_P.Name, "' ignored");
 }
 
-Animator::Param* Animator::ForWrite(std::string_view i_Name, int i_Hash, eAnimatorParameterType i_Type) {
+Animator::Param* Animator::ForWrite(std::string_view i_Name, int i_Hash, eAnimatorParameterType i_Type,
+                                    const char* i_Op) {
     EnsureBuilt();
     if (Param* p = Find(i_Hash)) {
         if (p->Type == i_Type) return p;
-        Mismatch(*p, i_Type == eAnimatorParameterType::Float  ? "SetFloat"
-                     : i_Type == eAnimatorParameterType::Int  ? "SetInteger"
-                     : i_Type == eAnimatorParameterType::Bool ? "SetBool"
-                                                              : "SetTrigger");
+        Mismatch(*p, i_Op);
         return nullptr;
     }
     // Setting by hash alone cannot name the parameter; it is still created so reads by name agree.
@@ -115,10 +113,10 @@ const Animator::Param* Animator::ForRead(int i_Hash, eAnimatorParameterType i_Ty
 }
 
 void Animator::SetBool(std::string_view i_Name, bool i_Value) {
-    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Bool)) p->B = i_Value;
+    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Bool, "SetBool")) p->B = i_Value;
 }
 void Animator::SetBool(int i_Hash, bool i_Value) {
-    if (Param* p = ForWrite({}, i_Hash, eAnimatorParameterType::Bool)) p->B = i_Value;
+    if (Param* p = ForWrite({}, i_Hash, eAnimatorParameterType::Bool, "SetBool")) p->B = i_Value;
 }
 bool Animator::GetBool(int i_Hash) const {
     EnsureBuilt();
@@ -128,10 +126,10 @@ bool Animator::GetBool(int i_Hash) const {
 }
 
 void Animator::SetFloat(std::string_view i_Name, float i_Value) {
-    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Float)) p->F = i_Value;
+    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Float, "SetFloat")) p->F = i_Value;
 }
 void Animator::SetFloat(int i_Hash, float i_Value) {
-    if (Param* p = ForWrite({}, i_Hash, eAnimatorParameterType::Float)) p->F = i_Value;
+    if (Param* p = ForWrite({}, i_Hash, eAnimatorParameterType::Float, "SetFloat")) p->F = i_Value;
 }
 float Animator::GetFloat(int i_Hash) const {
     const Param* p = ForRead(i_Hash, eAnimatorParameterType::Float, "GetFloat");
@@ -139,10 +137,10 @@ float Animator::GetFloat(int i_Hash) const {
 }
 
 void Animator::SetInteger(std::string_view i_Name, int i_Value) {
-    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Int)) p->I = i_Value;
+    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Int, "SetInteger")) p->I = i_Value;
 }
 void Animator::SetInteger(int i_Hash, int i_Value) {
-    if (Param* p = ForWrite({}, i_Hash, eAnimatorParameterType::Int)) p->I = i_Value;
+    if (Param* p = ForWrite({}, i_Hash, eAnimatorParameterType::Int, "SetInteger")) p->I = i_Value;
 }
 int Animator::GetInteger(int i_Hash) const {
     const Param* p = ForRead(i_Hash, eAnimatorParameterType::Int, "GetInteger");
@@ -150,30 +148,17 @@ int Animator::GetInteger(int i_Hash) const {
 }
 
 void Animator::SetTrigger(std::string_view i_Name) {
-    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Trigger)) p->B = true;
+    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Trigger, "SetTrigger")) p->B = true;
 }
 void Animator::SetTrigger(int i_Hash) {
-    if (Param* p = ForWrite({}, i_Hash, eAnimatorParameterType::Trigger)) p->B = true;
+    if (Param* p = ForWrite({}, i_Hash, eAnimatorParameterType::Trigger, "SetTrigger")) p->B = true;
 }
 void Animator::ResetTrigger(int i_Hash) {
-    EnsureBuilt();
-    Param* p = Find(i_Hash);
-    if (!p) return;
-    if (p->Type != eAnimatorParameterType::Trigger) {
-        Mismatch(*p, "ResetTrigger");
-        return;
-    }
-    p->B = false;
+    if (Param* p = ForRead(i_Hash, eAnimatorParameterType::Trigger, "ResetTrigger")) p->B = false;
 }
 bool Animator::ConsumeTrigger(int i_Hash) {
-    EnsureBuilt();
-    Param* p = Find(i_Hash);
-    if (!p) return false;
-    if (p->Type != eAnimatorParameterType::Trigger) {
-        Mismatch(*p, "ConsumeTrigger");
-        return false;
-    }
-    return std::exchange(p->B, false);
+    Param* p = ForRead(i_Hash, eAnimatorParameterType::Trigger, "ConsumeTrigger");
+    return p && std::exchange(p->B, false);
 }
 
 } // namespace th

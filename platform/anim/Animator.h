@@ -88,9 +88,14 @@ private:
     void EnsureBuilt() const;
     const Param* Find(int i_Hash) const;
     Param* Find(int i_Hash) { return const_cast<Param*>(std::as_const(*this).Find(i_Hash)); }
-    /// The parameter for a setter: created when unknown, nullptr (after a warning) on a type clash.
-    Param* ForWrite(std::string_view i_Name, int i_Hash, eAnimatorParameterType i_Type);
+    /// The parameter for a setter: created when unknown, nullptr (after a warning naming i_Op) on a
+    /// type clash.
+    Param* ForWrite(std::string_view i_Name, int i_Hash, eAnimatorParameterType i_Type, const char* i_Op);
+    /// The parameter of that type, or nullptr: unknown, or a type clash (warned about, naming i_Op).
     const Param* ForRead(int i_Hash, eAnimatorParameterType i_Type, const char* i_Op) const;
+    Param* ForRead(int i_Hash, eAnimatorParameterType i_Type, const char* i_Op) {
+        return const_cast<Param*>(std::as_const(*this).ForRead(i_Hash, i_Type, i_Op));
+    }
     void Mismatch(const Param& i_P, const char* i_Op) const;
 
     mutable std::vector<Param> m_Params;

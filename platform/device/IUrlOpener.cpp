@@ -1,5 +1,7 @@
 #include "platform/device/IUrlOpener.h"
 
+#include "platform/core/Log.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -22,6 +24,13 @@ bool IUrlOpener::IsAllowedUrl(std::string_view i_Url, std::string* i_Reason) {
     if (std::find(k_Schemes.begin(), k_Schemes.end(), scheme) == k_Schemes.end())
         return refuse("the URL's scheme is not one of http, https, market, itms-apps, file, mailto");
     return true;
+}
+
+bool IUrlOpener::CheckUrl(std::string_view i_Url) {
+    std::string reason;
+    if (IsAllowedUrl(i_Url, &reason)) return true;
+    Log::Warning("url opener: refused '", i_Url, "': ", reason);
+    return false;
 }
 
 } // namespace th

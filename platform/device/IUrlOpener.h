@@ -16,6 +16,10 @@ public:
     /// The URLs we hand out: a scheme among http, https, market, itms-apps, file and mailto
     /// (case-insensitive), and no control characters. On refusal i_Reason (if given) says why.
     static bool IsAllowedUrl(std::string_view i_Url, std::string* i_Reason = nullptr);
+
+protected:
+    /// IsAllowedUrl, with the refusal logged as a warning naming the URL and the reason.
+    static bool CheckUrl(std::string_view i_Url);
 };
 
 } // namespace th

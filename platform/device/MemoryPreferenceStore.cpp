@@ -22,20 +22,17 @@ bool MemoryPreferenceStore::SetString(std::string_view i_Key, std::string_view i
 
 int32_t MemoryPreferenceStore::GetInt(std::string_view i_Key, int32_t i_Default) const {
     std::lock_guard lock(m_Mutex);
-    const int32_t* v = m_Map.Find<int32_t>(i_Key);
-    return v ? *v : i_Default;
+    return m_Map.Get<int32_t>(i_Key, i_Default);
 }
 
 float MemoryPreferenceStore::GetFloat(std::string_view i_Key, float i_Default) const {
     std::lock_guard lock(m_Mutex);
-    const float* v = m_Map.Find<float>(i_Key);
-    return v ? *v : i_Default;
+    return m_Map.Get<float>(i_Key, i_Default);
 }
 
 std::string MemoryPreferenceStore::GetString(std::string_view i_Key, std::string_view i_Default) const {
     std::lock_guard lock(m_Mutex);
-    const std::string* v = m_Map.Find<std::string>(i_Key);
-    return v ? *v : std::string(i_Default);
+    return m_Map.Get<std::string>(i_Key, i_Default);
 }
 
 bool MemoryPreferenceStore::HasKey(std::string_view i_Key) const {

@@ -21,6 +21,11 @@ public:
         auto it = m_Entries.find(i_Key);
         return it == m_Entries.end() ? nullptr : std::get_if<T>(&it->second);
     }
+    /// The entry as T, or i_Default when absent or of another kind.
+    template <class T, class D> T Get(std::string_view i_Key, const D& i_Default) const {
+        const T* v = Find<T>(i_Key);
+        return v ? *v : T(i_Default);
+    }
     void Set(std::string_view i_Key, PreferenceValue i_Value) {
         auto it = m_Entries.find(i_Key);
         if (it != m_Entries.end()) it->second = std::move(i_Value);

@@ -5,11 +5,7 @@
 namespace th {
 
 bool RecordingUrlOpener::OpenUrl(std::string_view i_Url) {
-    std::string reason;
-    if (!IsAllowedUrl(i_Url, &reason)) {
-        Log::Warning("url opener: refused '", i_Url, "': ", reason);
-        return false;
-    }
+    if (!CheckUrl(i_Url)) return false;
     Log::Info("url opener: would open '", i_Url, "'");
     std::lock_guard lock(m_Mutex);
     m_Opened.emplace_back(i_Url);

@@ -42,6 +42,14 @@ bool IsUnusableFile(int i_Code) {
     }
 }
 
+// The text must be fetched before its length: sqlite3_column_bytes after sqlite3_column_text
+// measures the converted text, and function arguments have no set order.
+std::string_view ColumnText(sqlite3_stmt* i_Statement, int i_Column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(i_Statement, i_Column));
+    if (!text) return {};
+    return {text, static_cast<size_t>(sqlite3_column_bytes(i_Statement, i_Column))};
+}
+
 void BindKey(sqlite3_stmt* i_Statement, std::string_view i_Key) {
     // SQLITE_STATIC: the key outlives the step that follows at once.
     sqlite3_bind_text(i_Statement, 1, i_Key.data(), static_cast<int>(i_Key.size()), SQLITE_STATIC);
@@ -146,8 +154,7 @@ SqlitePreferenceStore::OpenError SqlitePreferenceStore::LoadEntries() {
     int rc = sqlite3_prepare_v2(m_Db, "SELECT key, kind, value FROM prefs", -1, &all, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        std::string_view key(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)),
-                             static_cast<size_t>(sqlite3_column_bytes(all, 0)));
+        const std::string_view key = ColumnText(all, 0);
         switch (sqlite3_column_int(all, 1)) {
         case k_KindInt: {
             sqlite3_int64 v = sqlite3_column_int64(all, 2);
@@ -161,8 +168,7 @@ SqlitePreferenceStore::OpenError SqlitePreferenceStore::LoadEntries() {
                                                                       : static_cast<float>(sqlite3_column_double(all, 2)));
             break;
         case k_KindString:
-            m_Cache.Set(key, std::string(reinterpret_cast<const char*>(sqlite3_column_text(all, 2)),
-                                         static_cast<size_t>(sqlite3_column_bytes(all, 2))));
+            m_Cache.Set(key, std::string(ColumnText(all, 2)));
             break;
         }
     }
@@ -231,20 +237,17 @@ bool SqlitePreferenceStore::SetString(std::string_view i_Key, std::string_view i
 
 int32_t SqlitePreferenceStore::GetInt(std::string_view i_Key, int32_t i_Default) const {
     std::lock_guard lock(m_Mutex);
-    const int32_t* v = m_Cache.Find<int32_t>(i_Key);
-    return v ? *v : i_Default;
+    return m_Cache.Get<int32_t>(i_Key, i_Default);
 }
 
 float SqlitePreferenceStore::GetFloat(std::string_view i_Key, float i_Default) const {
     std::lock_guard lock(m_Mutex);
-    const float* v = m_Cache.Find<float>(i_Key);
-    return v ? *v : i_Default;
+    return m_Cache.Get<float>(i_Key, i_Default);
 }
 
 std::string SqlitePreferenceStore::GetString(std::string_view i_Key, std::string_view i_Default) const {
     std::lock_guard lock(m_Mutex);
-    const std::string* v = m_Cache.Find<std::string>(i_Key);
-    return v ? *v : std::string(i_Default);
+    return m_Cache.Get<std::string>(i_Key, i_Default);
 }
 
 bool SqlitePreferenceStore::HasKey(std::string_view i_Key) const {

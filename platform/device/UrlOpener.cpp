@@ -26,11 +26,7 @@ void UrlOpener::ReapFinished() {
 }
 
 bool UrlOpener::OpenUrl(std::string_view i_Url) {
-    std::string reason;
-    if (!IsAllowedUrl(i_Url, &reason)) {
-        Log::Warning("url opener: refused '", i_Url, "': ", reason);
-        return false;
-    }
+    if (!CheckUrl(i_Url)) return false;
     if (m_Command.empty()) {
         Log::Warning("url opener: no opener program is set");
         return false;

@@ -18,6 +18,7 @@ namespace th {
 namespace {
 
 bool Finite(float i_V) { return std::isfinite(i_V); }
+bool ValidSize(Vector2 i_Size) { return i_Size.x > 0 && Finite(i_Size.x) && i_Size.y > 0 && Finite(i_Size.y); }
 
 // Float to int without overflow: clamp while still a float.
 int ClampToInt(float i_V, int i_Lo, int i_Hi) { return int(std::clamp(i_V, float(i_Lo), float(i_Hi))); }
@@ -289,7 +290,7 @@ void PaintSurface::Allocate() {
         Height = h;
     }
     Vector2 size = Size;
-    if (!(size.x > 0 && Finite(size.x)) || !(size.y > 0 && Finite(size.y))) {
+    if (!ValidSize(size)) {
         Log::Error(where(), "Size (", Size.x, ", ", Size.y, ") must be positive; using 10 x 10");
         size = {10.f, 10.f};
         Size = size;
@@ -316,7 +317,7 @@ void PaintSurface::SetResolution(int i_Width, int i_Height) {
 }
 
 void PaintSurface::SetSize(Vector2 i_Size) {
-    if (!(i_Size.x > 0 && Finite(i_Size.x)) || !(i_Size.y > 0 && Finite(i_Size.y))) {
+    if (!ValidSize(i_Size)) {
         Log::Error("PaintSurface on '", GetGameObject().Path(), "': Size (", i_Size.x, ", ", i_Size.y,
                    ") must be positive; kept (", m_Size.x, ", ", m_Size.y, ")");
         return;
@@ -354,15 +355,18 @@ inline void PaintSurface::Write(std::size_t i_Index, int i_X, int i_Y, Rgba8 i_N
     if (cell == i_New) return;
     for (ColorCounter* c : m_Counters) c->OnTexelChanged(cell, i_New);
     cell = i_New;
+    GrowDirty(i_X, i_Y, i_X, i_Y);
+}
+
+void PaintSurface::GrowDirty(int i_MinX, int i_MinY, int i_MaxX, int i_MaxY) {
     if (m_DirtyMaxX < m_DirtyMinX) {
-        m_DirtyMinX = m_DirtyMaxX = i_X;
-        m_DirtyMinY = m_DirtyMaxY = i_Y;
-    } else {
-        m_DirtyMinX = std::min(m_DirtyMinX, i_X);
-        m_DirtyMaxX = std::max(m_DirtyMaxX, i_X);
-        m_DirtyMinY = std::min(m_DirtyMinY, i_Y);
-        m_DirtyMaxY = std::max(m_DirtyMaxY, i_Y);
+        m_DirtyMinX = i_MinX, m_DirtyMaxX = i_MaxX, m_DirtyMinY = i_MinY, m_DirtyMaxY = i_MaxY;
+        return;
     }
+    m_DirtyMinX = std::min(m_DirtyMinX, i_MinX);
+    m_DirtyMaxX = std::max(m_DirtyMaxX, i_MaxX);
+    m_DirtyMinY = std::min(m_DirtyMinY, i_MinY);
+    m_DirtyMaxY = std::max(m_DirtyMaxY, i_MaxY);
 }
 
 void PaintSurface::SetTexel(int i_X, int i_Y, Rgba8 i_Value) {
@@ -456,16 +460,7 @@ void PaintSurface::PaintDiscLocal(Vector2 i_LocalXZ, float i_RadiusLocalX, float
         paintSpan(y);
     }
     for (std::size_t k = 0; k < fast; ++k) m_Counters[k]->m_Solid += deltas[k];
-    if (maxX >= 0) {
-        if (m_DirtyMaxX < m_DirtyMinX) {
-            m_DirtyMinX = minX, m_DirtyMaxX = maxX, m_DirtyMinY = minY, m_DirtyMaxY = maxY;
-        } else {
-            m_DirtyMinX = std::min(m_DirtyMinX, minX);
-            m_DirtyMaxX = std::max(m_DirtyMaxX, maxX);
-            m_DirtyMinY = std::min(m_DirtyMinY, minY);
-            m_DirtyMaxY = std::max(m_DirtyMaxY, maxY);
-        }
-    }
+    if (maxX >= 0) GrowDirty(minX, minY, maxX, maxY);
 }
 
 void PaintSurface::PaintDisc(const Vector3& i_WorldPoint, float i_RadiusWorld, const Color& i_Color, float i_Hardness,

@@ -107,6 +107,8 @@ private:
     void AttachCounter(ColorCounter& i_C);
     void DetachCounter(ColorCounter& i_C);
     void MarkAllDirty();
+    /// Widens the dirty rect to take in the inclusive rectangle given.
+    void GrowDirty(int i_MinX, int i_MinY, int i_MaxX, int i_MaxY);
     inline void Write(std::size_t i_Index, int i_X, int i_Y, Rgba8 i_New);
 
     int m_W = 0, m_H = 0;

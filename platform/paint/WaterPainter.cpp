@@ -16,8 +16,12 @@ constexpr int k_MaxStrokesPerUpdate = 64;  // a long hitch does not turn into a 
 
 void WaterPainter::OnDisable() {
     Component::OnDisable();
+    Idle();
+}
+
+void WaterPainter::Idle() {
     m_LastHit = {};
-    m_Pending = 0;
+    m_Pending = 0;  // strokes are not saved up while the water is off or misses
 }
 
 void WaterPainter::Update() {
@@ -48,24 +52,18 @@ WaterPainter::Hit WaterPainter::CastRay() const {
         if (!(dist >= 0) || dist > Range) continue;
         if (best.Surface && dist >= best.Distance) continue;
         const Vector3 p = origin + dir * dist;
-        const Vector2 tex = s->WorldToTexel(p);
-        if (!(tex.x >= 0 && tex.y >= 0 && tex.x < float(s->TexWidth()) && tex.y < float(s->TexHeight()))) continue;
+        int x = 0, y = 0;
+        if (!s->WorldToTexelIndex(p, x, y)) continue;
         best = {Ref<PaintSurface>(s), p, dist};
     }
     return best;
 }
 
 void WaterPainter::Advance(float i_Seconds) {
-    if (!IsPainting) {
-        m_LastHit = {};
-        m_Pending = 0;
-        return;
-    }
-    const Hit hit = CastRay();
+    const Hit hit = IsPainting ? CastRay() : Hit{};
     PaintSurface* surface = hit.Surface.Get();
     if (!surface) {
-        m_LastHit = {};
-        m_Pending = 0;  // strokes are not saved up while the water misses
+        Idle();
         return;
     }
     int strokes = 1;

@@ -62,6 +62,8 @@ public:
     void Advance(float i_Seconds);
 
 private:
+    void Idle();
+
     Hit m_LastHit;
     float m_Pending = 0;  // strokes owed, fractional
 };

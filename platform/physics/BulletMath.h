@@ -1,5 +1,6 @@
 #pragma once
-// Conversions between our math types and Bullet's. Internal to the physics library.
+// Conversions between our math types and Bullet's, and the tags we keep in a Bullet object's
+// userIndex. Internal to the physics library.
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
@@ -7,6 +8,10 @@
 #include "platform/core/Math.h"
 
 namespace th::detail {
+
+// What a Bullet object is to us: its userPointer is then a Rigidbody or a Collider.
+constexpr int k_BodyObject = 1;
+constexpr int k_ColliderObject = 2;
 
 inline btVector3 ToBt(const Vector3& i_V) { return {i_V.x, i_V.y, i_V.z}; }
 inline Vector3 FromBt(const btVector3& i_V) { return {i_V.x(), i_V.y(), i_V.z()}; }

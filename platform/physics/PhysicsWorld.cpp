@@ -16,13 +16,11 @@
 namespace th {
 
 using detail::FromBt;
+using detail::k_BodyObject;
+using detail::k_ColliderObject;
 using detail::ToBt;
 
 namespace {
-
-// What a Bullet object is to us; set in userIndex.
-constexpr int k_BodyObject = 1;
-constexpr int k_ColliderObject = 2;
 // A collision counts as touching up to this gap (metres); Bullet keeps points slightly apart too.
 constexpr float k_TouchDistance = 0.005f;
 
@@ -70,6 +68,12 @@ struct PairFilter : btOverlapFilterCallback {
 Collider* Resolve(const btCollisionObject* i_O, int i_Child);
 
 } // namespace
+
+// Pairs are kept sorted by the two colliders' creation order.
+bool PhysicsWorld::PairLess(const Pair& i_X, const Pair& i_Y) {
+    return i_X.KA != i_Y.KA ? i_X.KA < i_Y.KA : i_X.KB < i_Y.KB;
+}
+bool PhysicsWorld::SamePair(const Pair& i_X, const Pair& i_Y) { return i_X.KA == i_Y.KA && i_X.KB == i_Y.KB; }
 
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration Config;
@@ -445,23 +449,19 @@ void PhysicsWorld::ScanContacts() {
             }
         }
     }
-    std::sort(m_Scan.begin(), m_Scan.end(),
-              [](const Pair& x, const Pair& y) { return x.KA != y.KA ? x.KA < y.KA : x.KB < y.KB; });
-    m_Scan.erase(std::unique(m_Scan.begin(), m_Scan.end(),
-                             [](const Pair& x, const Pair& y) { return x.KA == y.KA && x.KB == y.KB; }),
-                 m_Scan.end());
+    std::sort(m_Scan.begin(), m_Scan.end(), PairLess);
+    m_Scan.erase(std::unique(m_Scan.begin(), m_Scan.end(), SamePair), m_Scan.end());
 
     // Compare with the last step's pairs.
     m_Reports.clear();
     m_Next.clear();
     std::size_t enters = 0;
-    auto less = [](const Pair& x, const Pair& y) { return x.KA != y.KA ? x.KA < y.KA : x.KB < y.KB; };
     std::size_t i = 0, j = 0;
     while (i < m_Pairs.size() || j < m_Scan.size()) {
-        if (j == m_Scan.size() || (i < m_Pairs.size() && less(m_Pairs[i], m_Scan[j]))) {
+        if (j == m_Scan.size() || (i < m_Pairs.size() && PairLess(m_Pairs[i], m_Scan[j]))) {
             const Pair& p = m_Pairs[i++];
             if (p.Reported) m_Reports.push_back(Report{eReport::Exit, p.Trigger, p.A, p.B, 0, 0});
-        } else if (i == m_Pairs.size() || less(m_Scan[j], m_Pairs[i])) {
+        } else if (i == m_Pairs.size() || PairLess(m_Scan[j], m_Pairs[i])) {
             Pair p = m_Scan[j++];
             p.Reported = false;
             m_Next.push_back(p);
@@ -488,11 +488,11 @@ void PhysicsWorld::ScanContacts() {
 }
 
 PhysicsWorld::Pair* PhysicsWorld::FindPair(std::uint64_t i_KA, std::uint64_t i_KB) {
-    auto it = std::lower_bound(m_Pairs.begin(), m_Pairs.end(), std::make_pair(i_KA, i_KB),
-                               [](const Pair& p, const std::pair<std::uint64_t, std::uint64_t>& k) {
-                                   return p.KA != k.first ? p.KA < k.first : p.KB < k.second;
-                               });
-    return (it != m_Pairs.end() && it->KA == i_KA && it->KB == i_KB) ? &*it : nullptr;
+    Pair key{};
+    key.KA = i_KA;
+    key.KB = i_KB;
+    auto it = std::lower_bound(m_Pairs.begin(), m_Pairs.end(), key, PairLess);
+    return (it != m_Pairs.end() && SamePair(*it, key)) ? &*it : nullptr;
 }
 
 void PhysicsWorld::Deliver(const Report& i_R) {

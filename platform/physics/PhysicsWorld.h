@@ -108,6 +108,8 @@ private:
     void DeliverTo(eReport i_Kind, bool i_Trigger, Collider& i_Receiver, Collider& i_Other, std::uint32_t i_Offset,
                    std::uint32_t i_Count, bool i_Flip);
     Pair* FindPair(std::uint64_t i_KA, std::uint64_t i_KB);
+    static bool PairLess(const Pair& i_X, const Pair& i_Y);
+    static bool SamePair(const Pair& i_X, const Pair& i_Y);
 
     std::unique_ptr<Bullet> m_Bullet;
     btDiscreteDynamicsWorld* m_DynamicsWorld = nullptr;

@@ -24,7 +24,7 @@ Rigidbody::Rigidbody() {
     m_Shapes.push_back(std::make_unique<btEmptyShape>());
     btRigidBody::btRigidBodyConstructionInfo info(m_Mass, nullptr, m_Shapes.back().get(), btVector3(1, 1, 1));
     m_Body = std::make_unique<btRigidBody>(info);
-    m_Body->setUserIndex(1);
+    m_Body->setUserIndex(detail::k_BodyObject);
     m_Body->setUserPointer(this);
     m_Body->setSleepingThresholds(0.1f, 0.1f);
     ApplyMassProps();
@@ -36,21 +36,24 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::Awake() {
     Component::Awake();
-    Transform& t = GetTransform();
-    btTransform pose = ToBt(t.Position(), t.Rotation());
-    m_Body->setWorldTransform(pose);
-    m_Body->setInterpolationWorldTransform(pose);
+    // A disabled body still reports where its object is.
+    PlaceAtTransform();
 }
 
 void Rigidbody::OnEnable() {
     Component::OnEnable();
-    Transform& t = GetTransform();
-    btTransform pose = ToBt(t.Position(), t.Rotation());
-    m_Body->setWorldTransform(pose);
-    m_Body->setInterpolationWorldTransform(pose);
+    PlaceAtTransform();
+    const Transform& t = GetTransform();
     m_SeenVersion = t.Version();
     m_SeenScale = t.LossyScale();
     GetEngine().GetOrAddSystem<PhysicsWorld>().Register(*this);
+}
+
+void Rigidbody::PlaceAtTransform() {
+    const Transform& t = GetTransform();
+    const btTransform pose = ToBt(t.Position(), t.Rotation());
+    m_Body->setWorldTransform(pose);
+    m_Body->setInterpolationWorldTransform(pose);
 }
 
 void Rigidbody::OnDisable() {
@@ -226,29 +229,24 @@ void Rigidbody::SetAngularVelocity(const Vector3& i_Velocity) {
 }
 
 void Rigidbody::AddForce(const Vector3& i_Force, eForceMode i_Mode) {
-    if (m_IsKinematic) return;
-    btVector3 f = ToBt(i_Force);
-    float mass = std::max(m_Mass, k_MinMass);
-    switch (i_Mode) {
-    case eForceMode::Force: m_Body->applyCentralForce(f); break;
-    case eForceMode::Acceleration: m_Body->applyCentralForce(f * mass); break;
-    case eForceMode::Impulse: m_Body->applyCentralImpulse(f); break;
-    case eForceMode::VelocityChange: m_Body->applyCentralImpulse(f * mass); break;
-    }
-    m_Body->activate(true);
+    AddForceAtOffset(i_Force, nullptr, i_Mode);
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& i_Force, const Vector3& i_WorldPoint, eForceMode i_Mode) {
+    const btVector3 rel = ToBt(i_WorldPoint) - m_Body->getCenterOfMassPosition();
+    AddForceAtOffset(i_Force, &rel, i_Mode);
+}
+
+void Rigidbody::AddForceAtOffset(const Vector3& i_Force, const btVector3* i_Offset, eForceMode i_Mode) {
     if (m_IsKinematic) return;
-    btVector3 f = ToBt(i_Force);
-    btVector3 rel = ToBt(i_WorldPoint) - m_Body->getCenterOfMassPosition();
-    float mass = std::max(m_Mass, k_MinMass);
-    switch (i_Mode) {
-    case eForceMode::Force: m_Body->applyForce(f, rel); break;
-    case eForceMode::Acceleration: m_Body->applyForce(f * mass, rel); break;
-    case eForceMode::Impulse: m_Body->applyImpulse(f, rel); break;
-    case eForceMode::VelocityChange: m_Body->applyImpulse(f * mass, rel); break;
-    }
+    // The mass-free modes are the mass-aware ones scaled by the mass.
+    const bool massFree = i_Mode == eForceMode::Acceleration || i_Mode == eForceMode::VelocityChange;
+    const btVector3 f = ToBt(i_Force) * (massFree ? std::max(m_Mass, k_MinMass) : 1.f);
+    const bool atOnce = i_Mode == eForceMode::Impulse || i_Mode == eForceMode::VelocityChange;
+    if (atOnce)
+        i_Offset ? m_Body->applyImpulse(f, *i_Offset) : m_Body->applyCentralImpulse(f);
+    else
+        i_Offset ? m_Body->applyForce(f, *i_Offset) : m_Body->applyCentralForce(f);
     m_Body->activate(true);
 }
 

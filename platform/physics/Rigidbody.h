@@ -13,6 +13,7 @@
 
 class btRigidBody;
 class btCollisionShape;
+class btVector3;
 
 namespace th {
 
@@ -90,6 +91,9 @@ private:
     friend class Collider;
     friend class Joint;
 
+    void PlaceAtTransform();
+    /// i_Offset from the centre of mass in world axes, or nullptr for the centre itself.
+    void AddForceAtOffset(const Vector3& i_Force, const btVector3* i_Offset, eForceMode i_Mode);
     void ApplyMassProps();
     void ApplyFactors();
     void ApplyDamping(float i_Dt);

@@ -111,7 +111,8 @@ void ParticleSystem::Step(float i_Seconds, bool i_Emitting) {
         const float cycle = std::max(Duration, 1e-3f);
         float span = i_Seconds;
         while (span > 0 && !m_CycleDone) {
-            const float run = std::min(span, cycle - m_Time);
+            // A cycle shortened below the time already played ends now, not a negative span ago.
+            const float run = std::clamp(cycle - m_Time, 0.f, span);
             m_EmitCarry += RateOverTime * run;
             const int n = static_cast<int>(m_EmitCarry);
             m_EmitCarry -= static_cast<float>(n);

@@ -180,9 +180,10 @@ Sequence& Sequence::Join(Tween i_Tween) {
     return *this;
 }
 Sequence& Sequence::Insert(float i_Time, Tween i_Tween) {
-    if (Slot()) {
-        const float last = Slot()->C->LastEntryStart;
-        if (m_System->AddToSequence(m_Index, i_Time, i_Tween)) Slot()->C->LastEntryStart = last;
+    // Insert leaves Join's anchor where Append or Join put it; slots never move, so s stays valid.
+    if (TweenSlot* s = Slot()) {
+        const float last = s->C->LastEntryStart;
+        if (m_System->AddToSequence(m_Index, i_Time, i_Tween)) s->C->LastEntryStart = last;
     }
     return *this;
 }

@@ -783,6 +783,24 @@ void TweenSystem::RenderTimeline(TweenSlot& i_S, double i_From, double i_To, boo
     }
 }
 
+// Progress along a tween's value at x cycles played (x >= 0, the fast paths' sums): the eased
+// point of the current cycle plus, for Incremental, the cycles already done. A cycle's exact end
+// still belongs to it. Inlined so a constant ease folds into the lane loops.
+[[gnu::always_inline]] inline float EasedCycles(double i_X, eLoopType i_Type, eEase i_Ease) {
+    int loop = int(i_X);
+    if (loop > 0 && double(loop) == i_X) --loop;
+    float t = float(i_X - loop);
+    if (i_Type == eLoopType::Yoyo && (loop & 1)) t = 1 - t;
+    return float(i_Type == eLoopType::Incremental ? loop : 0) + Ease::Evaluate(i_Ease, t);
+}
+
+// Whether a lane entry at this played time needs the slot path: before its start, at or past its
+// end, or too many cycles in for the int loop count.
+[[gnu::always_inline]] inline bool LeavesLane(double i_Played, double i_Limit, double i_X) {
+    constexpr double k_MaxCycles = double(INT_MAX - 1);
+    return !(i_Played >= 0) || i_Played >= i_Limit || !(i_X < k_MaxCycles);
+}
+
 // The common case, kept apart so it stays small: a started float tween, no callbacks, no target
 // to watch, mid-way through its cycles. False hands the tween to GotoPosition.
 [[gnu::always_inline]] inline bool AdvanceSimpleFloat(TweenSlot& i_S, float i_Step) {
@@ -792,12 +810,7 @@ void TweenSystem::RenderTimeline(TweenSlot& i_S, double i_From, double i_To, boo
     const double position = i_S.Position + i_Step;
     const double played = position - i_S.Delay;
     if (played < 0 || (!i_S.Endless() && played >= double(i_S.Duration) * i_S.Loops)) return false;
-    const double x = played * i_S.InvDuration;
-    int loop = int(x);
-    if (loop > 0 && double(loop) == x) --loop;
-    float t = float(x - loop);
-    if (i_S.LoopType == eLoopType::Yoyo && (loop & 1)) t = 1 - t;
-    const float m = float(i_S.LoopType == eLoopType::Incremental ? loop : 0) + Ease::Evaluate(i_S.EaseType, t);
+    const float m = EasedCycles(played * i_S.InvDuration, i_S.LoopType, i_S.EaseType);
     const float v = i_S.Start.v[0] + i_S.Change.v[0] * m;
     i_S.Position = position;
     if (i_S.Ptr) {
@@ -812,7 +825,6 @@ void TweenSystem::RenderTimeline(TweenSlot& i_S, double i_From, double i_To, boo
 // dense arrays and with the curve chosen once for the run. An entry that starts, ends or goes
 // beyond what the lane handles leaves it and takes the slot path in its place in the order.
 template <int E> void TweenSystem::RunLane(std::size_t i_Begin, std::size_t i_End, double i_Step) {
-    constexpr double k_MaxCycles = double(INT_MAX - 1);
     constexpr auto k_Ease = static_cast<eEase>(E);
     double* const pos = m_Lane.Position.data();
     const double* const delay = m_Lane.Delay.data();
@@ -826,7 +838,7 @@ template <int E> void TweenSystem::RunLane(std::size_t i_Begin, std::size_t i_En
         const double position = pos[k] + i_Step;
         const double played = position - delay[k];
         const double x = played * inv[k];
-        if (!(played >= 0) || played >= limit[k] || !(x < k_MaxCycles)) [[unlikely]] {
+        if (LeavesLane(played, limit[k], x)) [[unlikely]] {
             // No callbacks on a lane entry, so the slot path touches nothing but this tween and
             // the lane arrays stay where they are.
             TweenSlot& s = SlotAt(m_Active[k]);
@@ -834,13 +846,7 @@ template <int E> void TweenSystem::RunLane(std::size_t i_Begin, std::size_t i_En
             StepSlot(s, float(i_Step));
             continue;
         }
-        int loop = int(x);
-        if (loop > 0 && double(loop) == x) --loop;
-        float t = float(x - loop);
-        const auto type = static_cast<eLoopType>(loopType[k]);
-        if (type == eLoopType::Yoyo && (loop & 1)) t = 1 - t;
-        const float m = float(type == eLoopType::Incremental ? loop : 0) + Ease::Evaluate(k_Ease, t);
-        *ptr[k] = start[k] + change[k] * m;
+        *ptr[k] = start[k] + change[k] * EasedCycles(x, static_cast<eLoopType>(loopType[k]), k_Ease);
         pos[k] = position;
     }
 }
@@ -849,7 +855,6 @@ template <int E> void TweenSystem::RunLane(std::size_t i_Begin, std::size_t i_En
 // ones (the arrays may move) or nest a waiting one in a sequence, so each entry re-reads the lane
 // and the run ends at the first entry that left it. Returns where the run stopped.
 template <int E> std::size_t TweenSystem::RunSetterLane(std::size_t i_Begin, std::size_t i_End, double i_Step) {
-    constexpr double k_MaxCycles = double(INT_MAX - 1);
     constexpr auto k_Ease = static_cast<eEase>(E);
     const std::uint16_t tag = m_Lane.Tag[i_Begin];
     std::size_t k = i_Begin;
@@ -857,18 +862,13 @@ template <int E> std::size_t TweenSystem::RunSetterLane(std::size_t i_Begin, std
         const double position = m_Lane.Position[k] + i_Step;
         const double played = position - m_Lane.Delay[k];
         const double x = played * m_Lane.InvDuration[k];
-        if (!(played >= 0) || played >= m_Lane.Limit[k] || !(x < k_MaxCycles)) [[unlikely]] {
+        if (LeavesLane(played, m_Lane.Limit[k], x)) [[unlikely]] {
             TweenSlot& s = SlotAt(m_Active[k]);
             Evict(s);
             StepSlot(s, float(i_Step));
             continue;
         }
-        int loop = int(x);
-        if (loop > 0 && double(loop) == x) --loop;
-        float t = float(x - loop);
-        const auto type = static_cast<eLoopType>(m_Lane.LoopType[k]);
-        if (type == eLoopType::Yoyo && (loop & 1)) t = 1 - t;
-        const float m = float(type == eLoopType::Incremental ? loop : 0) + Ease::Evaluate(k_Ease, t);
+        const float m = EasedCycles(x, static_cast<eLoopType>(m_Lane.LoopType[k]), k_Ease);
         m_Lane.Position[k] = position;
         (*m_Lane.Set[k])(m_Lane.Start[k] + m_Lane.Change[k] * m);
     }
@@ -986,7 +986,8 @@ template <class Pred> int TweenSystem::KillWhere(Pred i_Pred, bool i_Complete) {
     DepthGuard guard(*this);
     int count = 0;
     const std::size_t n = m_Active.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    // Callbacks may nest waiting tweens in a sequence, which shortens the list.
+    for (std::size_t i = 0; i < std::min(n, m_Active.size()); ++i) {
         TweenSlot& s = SlotAt(m_Active[i]);
         if (s.State != eState::Alive || !i_Pred(s)) continue;
         Kill(s, i_Complete);

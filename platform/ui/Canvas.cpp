@@ -22,10 +22,11 @@ bool Canvas::IsRoot() const {
 }
 
 float Canvas::EffectiveScaleFactor() const {
-    if (!IsRoot()) {
-        for (const GameObject* o = GetGameObject().Parent(); o; o = o->Parent())
-            if (const Canvas* c = o->GetComponent<Canvas>(); c && c->IsRoot()) return c->EffectiveScaleFactor();
-    }
+    // A nested canvas scales with the outermost one.
+    const Canvas* root = this;
+    for (const GameObject* o = GetGameObject().Parent(); o; o = o->Parent())
+        if (const Canvas* c = o->GetComponent<Canvas>()) root = c;
+    if (root != this) return root->EffectiveScaleFactor();
     if (ScaleMode == eCanvasScaleMode::ScaleWithScreenSize) {
         const Vector2 screen = ScreenSize();
         if (ReferenceResolution.x <= 0 || ReferenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;

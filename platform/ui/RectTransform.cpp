@@ -15,6 +15,22 @@ Vector2 ScreenSizeFor(const GameObject& i_O) {
     const Screen defaults;
     return {float(defaults.Width), float(defaults.Height)};
 }
+
+// A root canvas spans the screen in its own units.
+RectTransform::Placement RootCanvasPlacement(const Canvas& i_Canvas, UiRect& o_LocalRect) {
+    const float s = i_Canvas.EffectiveScaleFactor();
+    const Vector2 size = i_Canvas.Size();
+    o_LocalRect = {0, 0, size.x, size.y};
+    return {{0, 0}, {s, s}};
+}
+
+/// The anchors in the parent's rectangle: the lower-left one and the span to the upper-right one.
+struct AnchorBox {
+    Vector2 Min, Span;
+};
+AnchorBox Anchors(const UiRect& i_Parent, Vector2 i_AnchorMin, Vector2 i_AnchorMax) {
+    return {i_Parent.Min() + i_AnchorMin * i_Parent.Size(), (i_AnchorMax - i_AnchorMin) * i_Parent.Size()};
+}
 } // namespace
 
 Canvas* RectTransform::RootCanvas() const {
@@ -24,15 +40,10 @@ Canvas* RectTransform::RootCanvas() const {
     return root;
 }
 
-// A root canvas spans the screen; an object without a rectangle in between is looked through.
+// An object without a rectangle in between is looked through.
 RectTransform::Placement RectTransform::ParentPlacement(UiRect& o_ParentLocal) const {
     for (const GameObject* o = GetGameObject().Parent(); o; o = o->Parent()) {
-        if (const Canvas* c = o->GetComponent<Canvas>(); c && c->IsRoot()) {
-            const float s = c->EffectiveScaleFactor();
-            const Vector2 size = c->Size();
-            o_ParentLocal = {0, 0, size.x, size.y};
-            return {{0, 0}, {s, s}};
-        }
+        if (const Canvas* c = o->GetComponent<Canvas>(); c && c->IsRoot()) return RootCanvasPlacement(*c, o_ParentLocal);
         if (const RectTransform* p = o->GetComponent<RectTransform>()) return p->ComputePlacement(o_ParentLocal);
     }
     // Under no canvas: the screen itself, in pixels.
@@ -42,18 +53,12 @@ RectTransform::Placement RectTransform::ParentPlacement(UiRect& o_ParentLocal) c
 }
 
 RectTransform::Placement RectTransform::ComputePlacement(UiRect& o_LocalRect) const {
-    if (const Canvas* c = GetGameObject().GetComponent<Canvas>(); c && c->IsRoot()) {
-        const float s = c->EffectiveScaleFactor();
-        const Vector2 size = c->Size();
-        o_LocalRect = {0, 0, size.x, size.y};
-        return {{0, 0}, {s, s}};
-    }
+    if (const Canvas* c = GetGameObject().GetComponent<Canvas>(); c && c->IsRoot()) return RootCanvasPlacement(*c, o_LocalRect);
     UiRect parent;
     const Placement p = ParentPlacement(parent);
-    const Vector2 anchorMin = parent.Min() + AnchorMin * parent.Size();
-    const Vector2 anchorMax = parent.Min() + AnchorMax * parent.Size();
-    const Vector2 size = (anchorMax - anchorMin) + SizeDelta;
-    const Vector2 pivotInParent = anchorMin + (anchorMax - anchorMin) * Pivot + AnchoredPosition;
+    const AnchorBox a = Anchors(parent, AnchorMin, AnchorMax);
+    const Vector2 size = a.Span + SizeDelta;
+    const Vector2 pivotInParent = a.Min + a.Span * Pivot + AnchoredPosition;
     const Vector3 ls = GetTransform().LocalScale();
     o_LocalRect = {-Pivot.x * size.x, -Pivot.y * size.y, size.x, size.y};
     return {p.Origin + p.Scale * pivotInParent, p.Scale * Vector2(ls.x, ls.y)};
@@ -90,21 +95,20 @@ void RectTransform::SetPosition(Vector2 i_ScreenPixels) {
     const Placement p = ParentPlacement(parent);
     if (p.Scale.x == 0 || p.Scale.y == 0) return;
     const Vector2 inParent = (i_ScreenPixels - p.Origin) / p.Scale;
-    const Vector2 anchorMin = parent.Min() + AnchorMin * parent.Size();
-    const Vector2 anchorMax = parent.Min() + AnchorMax * parent.Size();
-    AnchoredPosition = inParent - (anchorMin + (anchorMax - anchorMin) * Pivot);
+    const AnchorBox a = Anchors(parent, AnchorMin, AnchorMax);
+    AnchoredPosition = inParent - (a.Min + a.Span * Pivot);
 }
 
 void RectTransform::SetWidth(float i_Width) {
     UiRect parent;
     ParentPlacement(parent);
-    SizeDelta.x = i_Width - (AnchorMax.x - AnchorMin.x) * parent.Width;
+    SizeDelta.x = i_Width - Anchors(parent, AnchorMin, AnchorMax).Span.x;
 }
 
 void RectTransform::SetHeight(float i_Height) {
     UiRect parent;
     ParentPlacement(parent);
-    SizeDelta.y = i_Height - (AnchorMax.y - AnchorMin.y) * parent.Height;
+    SizeDelta.y = i_Height - Anchors(parent, AnchorMin, AnchorMax).Span.y;
 }
 
 } // namespace th

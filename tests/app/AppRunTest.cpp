@@ -85,8 +85,10 @@ TEST_F(AppRun, CorruptStoreIsMovedAsideAndTheGameStarts) {
 
 TEST_F(AppRun, ScreenshotOfFrameNIsAPng) {
     const fs::path png = dir / "out.png";
+    // Mesa's software driver is unloaded at exit with a few allocations still held; the leak checker
+    // cannot name their module then, so it stays off for this one run of a sanitizer build.
     const int rc = RunTidyhand({"--frames", "30", "--screenshot", png.string(), "--data-dir", (dir / "data").string()},
-                       {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+                       {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
     if (rc != 0 && !fs::exists(png)) GTEST_SKIP() << "no GL context on this machine (exit " << rc << ")";
     ASSERT_EQ(rc, 0);
     std::ifstream in(png, std::ios::binary);

@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/PreferencesSystem.h"
 #include "platform/device/SqlitePreferenceStore.h"
-#include "tests/platform/device/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -73,6 +73,20 @@ TEST_F(ManagersTest, SimulatedLevelEndsReachTheGameManager) {
     EXPECT_THROW(managers->SimulateLevelFailed(), std::logic_error);
 }
 
+// A scene file may point a manager field at a component of the wrong class: every way of reading
+// the reference, including the list helpers' "== nullptr", then sees none.
+TEST_F(ManagersTest, ManagerRefToAComponentOfAnotherClassReadsAsNone) {
+    th::GameObject* root = m_Engine.CreateObject("Managers");
+    Managers* managers = root->AddComponent<Managers>();
+    managers->GameManager.Raw() = th::Ref<th::Component>(root->AddComponent<MainThreadDispatcher>());
+    const ManagerRef<::GameManager>& ref = managers->GameManager;
+    EXPECT_NE(ref.Component(), nullptr);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(ref == nullptr);
+    EXPECT_THROW(managers->SimulateLevelCompleted(), std::logic_error);
+}
+
 TEST_F(ManagersTest, ReloadSceneLoadsTheActiveSceneAgain) {
     int builds = 0;
     m_Engine.RegisterScene("Main", [&](th::Engine& i_E, th::Scene&) {

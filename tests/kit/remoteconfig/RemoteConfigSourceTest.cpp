@@ -7,11 +7,12 @@
 #include "tests/kit/remoteconfig/Announcements.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/LogCapture.h"
-#include "tests/platform/device/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -156,6 +157,42 @@ TEST_F(RemoteConfigSourceTest, FetchesOfADestroyedManagerAreDropped) {
     m_Engine.DestroyImmediate(&m_Manager->GetGameObject());
     EXPECT_EQ(source->PendingCount(), 0u);
     m_Engine.Step(0.25f);
+}
+
+TEST_F(RemoteConfigSourceTest, ACompletionThatDestroysAnotherHolderDropsItsReadyFetch) {
+    AddSource(Write("remote.json", R"({"MaxContinueAmount": 4})"));
+    m_Engine.Step(0.25f);
+    RemoteConfigSource* source = m_Config.Source();
+    ASSERT_NE(source, nullptr);
+    // Both fetches are ready in the same step; the first completion takes the second holder away.
+    auto other = std::make_unique<VelmoraSDKSlim::FirebaseRemoteConfig>();
+    other->SetSource(source);
+    std::vector<bool> done;
+    m_Config.Fetch([&](bool i_Updated) {
+        done.push_back(i_Updated);
+        other.reset();
+    });
+    other->Fetch([](bool) { ADD_FAILURE() << "completion for a destroyed holder"; });
+    EXPECT_EQ(source->PendingCount(), 2u);
+    m_Engine.Step(0.25f);
+    EXPECT_EQ(done, std::vector<bool>{false}) << "the manager's own fetch already stored the value";
+    EXPECT_EQ(source->PendingCount(), 0u);
+}
+
+TEST_F(RemoteConfigSourceTest, ACompletionMayDestroyTheSource) {
+    AddSource(Write("remote.json", R"({"MaxContinueAmount": 4})"));
+    m_Engine.Step(0.25f);
+    RemoteConfigSource* source = m_Config.Source();
+    ASSERT_NE(source, nullptr);
+    int completions = 0;
+    for (int i = 0; i < 2; ++i)
+        m_Config.Fetch([&](bool) {
+            ++completions;
+            m_Engine.DestroyImmediate(&source->GetGameObject());
+        });
+    m_Engine.Step(0.25f);
+    EXPECT_EQ(completions, 1) << "the second fetch went with its source";
+    EXPECT_EQ(m_Config.Source(), nullptr);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/IPreferenceStore.h"
 #include "tests/kit/remoteconfig/Announcements.h"
-#include "tests/platform/device/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,29 @@ TEST(Animator, ParameterSemantics) {
     EXPECT_TRUE(a->GetBool("Holding"));
     EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 1.5f);
     EXPECT_FALSE(a->HasParameter("Running"));
+}
+
+// A type clash names the call that was refused, by name or by hash alike.
+TEST(Animator, TypeClashWarningNamesTheCall) {
+    if (!th::Log::k_Compiled) GTEST_SKIP() << "logging is compiled out";
+    th::Engine e;
+    Animator* a = MakeAnimator(e, {{"Speed", eAnimatorParameterType::Float, 1.5f, 0, false}});
+    const int speed = Animator::StringToHash("Speed");
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"SetBool", [&] { a->SetBool("Speed", true); }},
+        {"SetInteger", [&] { a->SetInteger(speed, 2); }},
+        {"SetTrigger", [&] { a->SetTrigger("Speed"); }},
+        {"ResetTrigger", [&] { a->ResetTrigger(speed); }},
+        {"ConsumeTrigger", [&] { a->ConsumeTrigger("Speed"); }},
+        {"GetInteger", [&] { a->GetInteger("Speed"); }},
+    };
+    for (const auto& [op, call] : calls) {
+        LogCapture log;
+        call();
+        ASSERT_EQ(log.Lines.size(), 1u) << op;
+        EXPECT_NE(log.Lines[0].find(std::string(op) + " on float parameter 'Speed'"), std::string::npos) << log.Lines[0];
+    }
+    EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 1.5f);
 }
 
 namespace {

@@ -44,7 +44,7 @@ TEST(AudioClip, OtherRatesAreResampledKeepingTheLength) {
 
 TEST(AudioClip, LoadsAFileNamedByItsStem) {
     test::TempDir dir;
-    const auto path = dir.Write("beep.wav", Riff({Chunk("fmt ", FmtBody(1, 1, 48000, 8)), Chunk("data", {0xC0, 0x40})}));
+    const auto path = test::WriteFile(dir, "beep.wav", Riff({Chunk("fmt ", FmtBody(1, 1, 48000, 8)), Chunk("data", {0xC0, 0x40})}));
     const auto clip = AudioClip::LoadWav(path);
     EXPECT_EQ(clip->Name(), "beep");
     ASSERT_EQ(clip->FrameCount(), 2u);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "tests/support/TempDir.h"
 
 namespace th::test {
 
@@ -66,28 +66,11 @@ inline Bytes Riff(std::initializer_list<Bytes> i_Chunks, const char* i_Form = "W
     return b;
 }
 
-/// A scratch folder removed at the end of the test.
-class TempDir {
-public:
-    TempDir() {
-        static int s_Counter = 0;
-        m_Path = std::filesystem::temp_directory_path() /
-                 ("th_audio_test_" + std::to_string(::getpid()) + "_" + std::to_string(s_Counter++));
-        std::filesystem::create_directories(m_Path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_Path, ec);
-    }
-    std::filesystem::path Write(const std::string& i_Name, const Bytes& i_Bytes) const {
-        const auto p = m_Path / i_Name;
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(i_Bytes.data()), std::streamsize(i_Bytes.size()));
-        return p;
-    }
-    const std::filesystem::path& Path() const { return m_Path; }
-
-private:
-    std::filesystem::path m_Path;
-};
+/// Writes the bytes to i_Name inside the scratch folder and returns the file's path.
+inline std::filesystem::path WriteFile(const TempDir& i_Dir, const std::string& i_Name, const Bytes& i_Bytes) {
+    const auto p = i_Dir / i_Name;
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(i_Bytes.data()), std::streamsize(i_Bytes.size()));
+    return p;
+}
 
 } // namespace th::test

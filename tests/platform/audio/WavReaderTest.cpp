@@ -58,7 +58,7 @@ TEST(WavReader, DecodesEachSupportedLayoutToKnownSamples) {
     test::TempDir dir;
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const WavReader::Pcm pcm = WavReader::ReadFile(dir.Write(std::string(c.Name) + ".wav", c.File));
+        const WavReader::Pcm pcm = WavReader::ReadFile(test::WriteFile(dir, std::string(c.Name) + ".wav", c.File));
         EXPECT_EQ(pcm.Channels, c.Channels);
         EXPECT_EQ(pcm.SampleRate, c.Rate);
         EXPECT_EQ(pcm.Samples, c.Expected);
@@ -104,7 +104,7 @@ TEST(WavReader, MalformedFilesFailNamingTheFileAndTheFault) {
     test::TempDir dir;
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const auto path = dir.Write(std::string(c.Name) + ".wav", c.File);
+        const auto path = test::WriteFile(dir, std::string(c.Name) + ".wav", c.File);
         try {
             WavReader::ReadFile(path);
             ADD_FAILURE() << "no error";

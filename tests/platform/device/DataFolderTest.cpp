@@ -2,7 +2,7 @@
 #include "platform/device/DataFolder.h"
 #include "platform/device/DeviceId.h"
 #include "tests/support/LogCapture.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // returned before the kill must be there afterwards, in a database that passes the integrity check.
 #include "platform/device/SqlitePreferenceStore.h"
 #include "Numbered.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

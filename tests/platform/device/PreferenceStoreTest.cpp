@@ -3,7 +3,7 @@
 #include "platform/device/MemoryPreferenceStore.h"
 #include "platform/device/SqlitePreferenceStore.h"
 #include "Numbered.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "platform/device/SqlitePreferenceStore.h"
 #include "tests/support/LogCapture.h"
 #include "Numbered.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

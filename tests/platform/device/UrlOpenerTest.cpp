@@ -2,7 +2,7 @@
 #include "platform/device/RecordingUrlOpener.h"
 #include "platform/device/UrlOpener.h"
 #include "tests/support/LogCapture.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

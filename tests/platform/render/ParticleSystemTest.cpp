@@ -201,3 +201,18 @@ TEST_F(Particles, PlayOnAwakeStartsWhenEnabled) {
     e.Step(k_Dt);
     EXPECT_EQ(p->ParticleCount(), 2);
 }
+
+TEST_F(Particles, ShorteningTheCycleMidwayNeitherFloodsNorStalls) {
+    ps->Looping = true;
+    ps->Duration = 2;
+    ps->RateOverTime = 60;
+    ps->Play();
+    Run(1.5f);
+    const int before = ps->ParticleCount();
+    ps->Duration = 1;  // the cycle is now already past its end
+    e.Step(k_Dt);
+    EXPECT_NEAR(ps->ParticleCount() - before, 60 * k_Dt, 1) << "one frame's worth, not the overshoot's";
+    EXPECT_LT(ps->PlaybackTime(), 1);
+    Run(1);
+    EXPECT_NEAR(ps->ParticleCount() - before, 60 * (1 + k_Dt), 2);
+}

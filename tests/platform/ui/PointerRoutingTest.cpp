@@ -1,6 +1,7 @@
 // Tapping and dragging UI elements by screen position, with no window.
 #include <gmock/gmock.h>
 
+#include "platform/assets/Reflection.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/IBeginDragHandler.h"
 #include "platform/ui/IDragHandler.h"
@@ -246,6 +247,20 @@ TEST_F(PointerRouting, SliderValueClampsMovesItsFillAndFollowsADrag) {
     input.InjectPointer({20 + 400, 120}, false);
     Frame();
     EXPECT_NEAR(fill->ScreenRect().Width, 400, 1e-3f);
+}
+
+TEST_F(PointerRouting, SliderValueFromDataIsClampedWhenItComesAlive) {
+    auto* canvas = MakeCanvas("Canvas");
+    auto* bar = MakeImage(canvas, "Bar", {20, 100}, {500, 40});
+    auto* fill = MakeImage(bar, "Fill", {0, 0}, {0, 0})->GetComponent<th::RectTransform>();
+    fill->AnchorMax = {0, 1};
+    auto made = std::make_unique<th::Slider>();
+    th::LoadContext ctx("inline.json", nullptr);
+    th::RecordFields<th::Slider>::ReadObject(*made, th::Json::parse(R"({"Value":3})"), ctx);
+    made->FillRect = fill;
+    auto* slider = static_cast<th::Slider*>(bar->AddComponent(std::move(made), 0));
+    EXPECT_FLOAT_EQ(slider->Value(), 1);
+    EXPECT_NEAR(fill->ScreenRect().Width, 500, 1e-3f) << "the fill stays inside the bar";
 }
 
 TEST_F(PointerRouting, InjectingStraightIntoTheUiSystemWorksWithoutInput) {

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh directory per test, removed afterwards.
+// A fresh directory per test, removed afterwards (mkdtemp: unique even across parallel runs).
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -11,7 +11,7 @@ namespace th::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "th-device-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "th-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         m_Path = pattern;
     }

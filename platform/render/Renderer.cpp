@@ -421,7 +421,8 @@ struct Renderer::Impl {
                 bool i_Repeat) {
         if (!i_Image || !Valid(*i_Image)) return 0;
         TextureEntry& e = Textures[i_Image];
-        const bool stale = e.Shared && e.Owner.expired();  // the address now belongs to another image
+        // The address now belongs to another image: a freed shared one, or one of the other kind.
+        const bool stale = (e.Shared && e.Owner.expired()) || (e.Id && e.Shared != (i_Shared != nullptr));
         if (!e.Id) glGenTextures(1, &e.Id);
         glBindTexture(GL_TEXTURE_2D, e.Id);
         if (stale || e.Width != i_Image->Width || e.Height != i_Image->Height || e.Version != i_Image->Version) {

@@ -78,8 +78,8 @@ void main() {
             lit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
     }
     vec3 h = normalize(l - normalize(uViewDir));
-    float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.15;
-    vec3 rgb = base.rgb * uLightColor * (uAmbient + ndl * lit) + uLightColor * spec * lit;
+    float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.15;
+    vec3 rgb = base.rgb * uLightColor * (uAmbient + ndl * lit) + uLightColor * specular * lit;
     oColor = vec4(rgb, base.a);
 }
 )";

@@ -17,6 +17,9 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/paint/PaintTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/PreferencesSystem.h"
 #include "platform/device/SqlitePreferenceStore.h"
@@ -37,6 +40,9 @@ constexpr float k_HeadlessFrame = 1.f / 60.f;
 void RegisterAllTypes() {
     th::RegisterRenderTypes();
     th::RegisterUiTypes();
+    th::RegisterPhysicsTypes();
+    th::RegisterPaintTypes();
+    th::RegisterAnimTypes();
     VelmoraSDKSlim::RegisterKitCoreTypes();
     RegisterGameConfigTypes();
     VelmoraSDKSlim::RegisterKitStorageTypes();

@@ -1,5 +1,8 @@
 #include "platform/paint/PaintSurface.h"
 
+#include "platform/paint/PaintTexture.h"
+#include "platform/render/MeshRenderer.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -246,6 +249,9 @@ RowResult PaintRow(const RowJob& i_J, float i_Inner2, const CounterRange* i_R, s
 
 } // namespace
 
+PaintSurface::PaintSurface() = default;
+PaintSurface::~PaintSurface() = default;
+
 void PaintSurface::Awake() {
     Component::Awake();
     EnsureTexture();
@@ -255,10 +261,13 @@ void PaintSurface::Awake() {
 void PaintSurface::OnEnable() {
     Component::OnEnable();
     PaintSystem::Of(GetEngine()).AddSurface(*this);
+    // A floor drawn by a mesh renderer of this object shows the paint as its texture.
+    if (auto* mesh = GetComponent<MeshRenderer>()) m_Shown = std::make_unique<PaintTexture>(*this, *mesh);
 }
 
 void PaintSurface::OnDisable() {
     Component::OnDisable();
+    m_Shown.reset();
     PaintSystem::Of(GetEngine()).RemoveSurface(*this);
 }
 

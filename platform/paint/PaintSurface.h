@@ -6,6 +6,7 @@
 // with y; row 0 is the -Z edge, texels are stored row-major from there (x fastest). Texel centres
 // sit at half-texel offsets. Main thread only.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/assets/Reflection.h"
@@ -17,11 +18,15 @@
 
 namespace th {
 
+class PaintTexture;
+
 class ColorCounter;
 
 class PaintSurface : public Component {
 public:
     static constexpr int k_MaxResolution = 8192;
+    PaintSurface();
+    ~PaintSurface() override;
 
     // Authored fields; Width, Height and Size are read when the texture is made (Awake, or the
     // first counter attach), later changes go through SetResolution / SetSize.
@@ -115,6 +120,7 @@ private:
     Vector2 m_Size{10.f, 10.f};
     std::vector<Rgba8> m_Texels;
     std::vector<ColorCounter*> m_Counters;
+    std::unique_ptr<PaintTexture> m_Shown;  // the mesh renderer of this object, when there is one
     int m_DirtyMinX = 0, m_DirtyMinY = 0, m_DirtyMaxX = -1, m_DirtyMaxY = -1;  // inclusive; empty when max < min
     bool m_SplatsPainted = false;
 };

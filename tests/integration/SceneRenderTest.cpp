@@ -1,0 +1,130 @@
+// A known small scene drawn offscreen: the floor, a red splat painted on its paint texture, and
+// a HUD image filled to 50 %, each checked at chosen pixels.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/paint/PaintSurface.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+using namespace th;
+
+// Mesa's software driver keeps a few allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\n"; }
+
+namespace {
+constexpr int k_W = 120, k_H = 200, k_Tol = 4;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const Image2D& i_Img, int i_X, int i_Y) {
+    const std::uint8_t* p = &i_Img.Pixels[static_cast<std::size_t>((i_Y * i_Img.Width + i_X) * 4)];
+    return {p[0], p[1], p[2]};
+}
+
+void ExpectNear(Rgb i_Got, Rgb i_Want, const char* i_What) {
+    EXPECT_NEAR(i_Got.r, i_Want.r, k_Tol) << i_What;
+    EXPECT_NEAR(i_Got.g, i_Want.g, k_Tol) << i_What;
+    EXPECT_NEAR(i_Got.b, i_Want.b, k_Tol) << i_What;
+}
+
+Window* OpenHiddenWindow(std::string& o_Why) {
+    static Window* s_Window = nullptr;  // stays open: closing unloads the driver (see above)
+    static std::string s_Why;
+    static bool s_Tried = false;
+    if (!s_Tried) {
+        s_Tried = true;
+        s_Window = new Window();
+        WindowOptions o;
+        o.Width = k_W;
+        o.Height = k_H;
+        o.Hidden = true;
+        o.VSync = false;
+        if (!s_Window->Open(o)) {
+            s_Why = s_Window->LastError();
+            delete s_Window;
+            s_Window = nullptr;
+        }
+    }
+    o_Why = s_Why;
+    return s_Window;
+}
+} // namespace
+
+TEST(SceneRender, FloorPaintedSplatAndHalfFilledImage) {
+    std::string why;
+    if (!OpenHiddenWindow(why)) GTEST_SKIP() << "no OpenGL context: " << why;
+    Engine e;
+    auto& screen = e.AddSystem<Screen>();
+    screen.Width = k_W;
+    screen.Height = k_H;
+    auto& ui = e.AddSystem<UiSystem>(e);
+    auto& renderer = e.AddSystem<Renderer>(e);
+    renderer.SetOverlaySource([&ui]() -> const OverlayDrawList& { return ui.DrawList(); });
+
+    // Straight down at the origin from 10 m: world +X is screen right, +Z screen up.
+    GameObject* camObj = e.CreateObject("Camera");
+    camObj->SetTag("MainCamera");
+    camObj->GetTransform().SetPosition({0, 10, 0});
+    camObj->GetTransform().SetEulerAngles({90, 0, 0});
+    Camera* cam = camObj->AddComponent<Camera>();
+    cam->ClearColor = Color(0, 0, 1, 1);
+
+    // The floor: a white unlit plane whose texture is the paint surface on the same object, built
+    // as a scene file would be (fields set before the creation hooks run).
+    PaintSurface* paint = nullptr;
+    {
+        Engine::CreationBatch batch(e);
+        GameObject* floor = e.CreateObject("Floor");
+        auto* mesh = floor->AddComponent<MeshRenderer>();
+        mesh->Primitive = PrimitiveKind::ePlane;
+        mesh->GetMaterial().Unlit = true;
+        paint = floor->AddComponent<PaintSurface>();
+        paint->Width = paint->Height = 64;
+        paint->BaseColor = Color(0.2f, 0.6f, 0.4f, 1);
+        paint->Splats.push_back({{-2.5f, -2.5f}, 1.2f, Color(1, 0, 0, 1), 1.f});
+    }
+
+    // The HUD: a bar 80 px wide at the top, filled from the left to 50 %.
+    GameObject* canvas = e.CreateObject("HUD");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    GameObject* bar = e.CreateObject("Bar", canvas);
+    auto* rect = bar->AddComponent<RectTransform>();
+    rect->AnchorMin = rect->AnchorMax = rect->Pivot = {0, 0};
+    rect->AnchoredPosition = {20, 170};
+    rect->SizeDelta = {80, 20};
+    auto* image = bar->AddComponent<Image>();
+    image->Colour = Color(1, 1, 0, 1);
+    image->FillMethod = eFillMethod::Horizontal;
+    image->FillAmount = 0.5f;
+
+    e.Step(1.f / 60);
+    const Image2D img = renderer.ReadPixels();
+    auto world = [&](Vector3 i_P) {
+        const Vector3 s = cam->WorldToScreenPoint(i_P);
+        return At(img, static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    ExpectNear(world({2.5f, 0, -2.5f}), {51, 153, 102}, "floor");
+    ExpectNear(world({-2.5f, 0, -2.5f}), {255, 0, 0}, "splat on the paint texture");
+    ExpectNear(At(img, 40, 180), {255, 255, 0}, "filled half of the bar");
+    ExpectNear(At(img, 80, 180), world({0.f, 0, 4.f}), "unfilled half shows what is behind it");
+
+    // Washing the splat reaches the screen through the dirty region only.
+    paint->PaintDisc({-2.5f, 0, -2.5f}, 1.5f, paint->BaseColor, 1.f, 1.f);
+    e.Step(1.f / 60);
+    EXPECT_EQ(renderer.LastStats().TextureUploads, 0);
+    EXPECT_EQ(renderer.LastStats().TextureSubUploads, 1);
+    const Image2D washed = renderer.ReadPixels();
+    const Vector3 s = cam->WorldToScreenPoint({-2.5f, 0, -2.5f});
+    ExpectNear(At(washed, static_cast<int>(s.x), static_cast<int>(s.y)), {51, 153, 102}, "washed floor");
+}

@@ -75,7 +75,7 @@ TEST_F(AppRun, RemoteConfigFileSetsAValueAndAMalformedOneLeavesIt) {
 TEST_F(AppRun, CorruptStoreIsMovedAsideAndTheGameStarts) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "prefs.sqlite3") << "this is not a database, just some bytes";
-    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "10", "--data-dir", (dir / "data").string()}), 0);
+    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "120", "--data-dir", (dir / "data").string()}), 0);
     bool movedAside = false;
     for (auto& e : fs::directory_iterator(dir / "data"))
         movedAside = movedAside || e.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) == 0;

@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/HiddenGlWindow.h"
 
 using namespace th;
 
@@ -37,32 +38,11 @@ void ExpectNear(Rgb i_Got, Rgb i_Want, const char* i_What) {
     EXPECT_NEAR(i_Got.b, i_Want.b, k_Tol) << i_What;
 }
 
-Window* OpenHiddenWindow(std::string& o_Why) {
-    static Window* s_Window = nullptr;  // stays open: closing unloads the driver (see above)
-    static std::string s_Why;
-    static bool s_Tried = false;
-    if (!s_Tried) {
-        s_Tried = true;
-        s_Window = new Window();
-        WindowOptions o;
-        o.Width = k_W;
-        o.Height = k_H;
-        o.Hidden = true;
-        o.VSync = false;
-        if (!s_Window->Open(o)) {
-            s_Why = s_Window->LastError();
-            delete s_Window;
-            s_Window = nullptr;
-        }
-    }
-    o_Why = s_Why;
-    return s_Window;
-}
 } // namespace
 
 TEST(SceneRender, FloorPaintedSplatAndHalfFilledImage) {
     std::string why;
-    if (!OpenHiddenWindow(why)) GTEST_SKIP() << "no OpenGL context: " << why;
+    if (!test::HiddenGlWindow(k_W, k_H, why)) GTEST_SKIP() << "no OpenGL context: " << why;
     Engine e;
     auto& screen = e.AddSystem<Screen>();
     screen.Width = k_W;

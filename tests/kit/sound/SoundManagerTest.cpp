@@ -21,9 +21,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/IPreferenceStore.h"
 #include "platform/device/RecordingHaptics.h"
-#if defined(TH_KIT_SOUND_HAS_UI)
 #include "kit/sound/ImageToggle.h"
-#endif
 
 namespace {
 using namespace VelmoraSDKSlim;
@@ -226,7 +224,6 @@ TEST(HapticManagerTest, WithoutAManagersRootNothingVibratesAndNoRootIsMade) {
     EXPECT_EQ(engine.FindObjectOfType<Managers>(), nullptr);
 }
 
-#if defined(TH_KIT_SOUND_HAS_UI)
 TEST(ImageToggleTest, ShowsOneImageForEachState) {
     th::Engine engine;
     th::GameObject* o = engine.CreateObject("Toggle");
@@ -241,6 +238,5 @@ TEST(ImageToggleTest, ShowsOneImageForEachState) {
     EXPECT_FALSE(toggle->OnImage->Enabled());
     EXPECT_TRUE(toggle->OffImage->Enabled());
 }
-#endif
 
 } // namespace

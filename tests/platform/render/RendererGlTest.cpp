@@ -16,6 +16,7 @@
 #include "platform/render/PngFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "tests/support/HiddenGlWindow.h"
 
 using namespace th;
 
@@ -76,21 +77,7 @@ TEST(RendererHeadless, NoDisplayMeansNoWindowAndNoRenderer) {
 
 class RendererGl : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        s_Window = new Window();
-        WindowOptions o;
-        o.Width = k_W;
-        o.Height = k_H;
-        o.Hidden = true;
-        o.VSync = false;
-        if (!s_Window->Open(o)) {
-            s_Reason = s_Window->LastError();
-            delete s_Window;
-            s_Window = nullptr;
-        }
-    }
-    // The window stays open to the end of the program: closing it unloads Mesa's driver, whose
-    // few internal allocations then read as leaks to the address sanitizer.
+    static void SetUpTestSuite() { s_Window = test::HiddenGlWindow(k_W, k_H, s_Reason); }
 
     void SetUp() override {
         if (!s_Window) GTEST_SKIP() << "no OpenGL context: " << s_Reason;

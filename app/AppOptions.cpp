@@ -40,14 +40,16 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
             o_Options.Help = true;
         } else if (a == "--frames") {
             long n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 0) return "--frames needs a number of frames (0 or more)";
+            if (!value(v) || !ParseNumber(v, n) || n < 0)
+                return "--frames needs a number of frames (0 or more)";
             o_Options.Frames = n;
         } else if (a == "--data-dir") {
             if (!value(o_Options.DataDir) || o_Options.DataDir.empty()) return "--data-dir needs a folder";
         } else if (a == "--scene") {
             if (!value(o_Options.Scene) || o_Options.Scene.empty()) return "--scene needs a scene name";
         } else if (a == "--screenshot") {
-            if (!value(o_Options.Screenshot) || o_Options.Screenshot.empty()) return "--screenshot needs a file name";
+            if (!value(o_Options.Screenshot) || o_Options.Screenshot.empty())
+                return "--screenshot needs a file name";
         } else if (a == "--remote-config") {
             if (!value(o_Options.RemoteConfig) || o_Options.RemoteConfig.empty())
                 return "--remote-config needs a file or an http(s) URL";
@@ -59,6 +61,7 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
             return "unknown option '" + a + "'";
         }
     }
-    if (!o_Options.Screenshot.empty() && o_Options.Frames < 1) return "--screenshot needs --frames N (N of 1 or more)";
+    if (!o_Options.Screenshot.empty() && o_Options.Frames < 1)
+        return "--screenshot needs --frames N (N of 1 or more)";
     return std::nullopt;
 }

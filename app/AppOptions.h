@@ -6,12 +6,12 @@
 
 struct AppOptions {
     bool Headless = false;
-    long Frames = -1;  // -1: run until quit
-    std::string DataDir;  // empty: the user's XDG data folder
+    long Frames = -1;    // -1: run until quit
+    std::string DataDir; // empty: the user's XDG data folder
     std::string Scene = "Game";
     std::string Screenshot;
     std::string RemoteConfig;
-    float Dpi = 0;  // 0: the display's own
+    float Dpi = 0; // 0: the display's own
     bool Help = false;
 };
 

@@ -16,7 +16,8 @@ int RunGame(const AppOptions& i_Options) {
     }
     for (long frame = 1; i_Options.Frames < 0 || frame <= i_Options.Frames; ++frame) {
         if (!game.Frame()) break;
-        if (frame == i_Options.Frames && !i_Options.Screenshot.empty() && !game.SavePng(i_Options.Screenshot)) {
+        if (frame == i_Options.Frames && !i_Options.Screenshot.empty() &&
+            !game.SavePng(i_Options.Screenshot)) {
             std::fprintf(stderr, "tidyhand: cannot write screenshot '%s'\n", i_Options.Screenshot.c_str());
             return 1;
         }

@@ -13,20 +13,20 @@
 #include "kit/remoteconfig/RemoteConfigTypes.h"
 #include "kit/sound/KitSoundTypes.h"
 #include "kit/storage/KitStorageTypes.h"
+#include "platform/anim/AnimTypes.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/anim/AnimTypes.h"
-#include "platform/paint/PaintTypes.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/device/DataFolder.h"
-#include "platform/device/PreferencesSystem.h"
-#include "platform/device/SqlitePreferenceStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/device/DataFolder.h"
+#include "platform/device/PreferencesSystem.h"
+#include "platform/device/SqlitePreferenceStore.h"
 #include "platform/input/Input.h"
+#include "platform/paint/PaintTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
@@ -56,7 +56,8 @@ void RegisterAllTypes() {
 // The player's progress: the SQLite store in the data folder (a fresh store when it is corrupt).
 void InstallPreferences(th::Engine& io_Engine, const AppOptions& i_Options) {
     th::DataFolder folder(i_Options.DataDir);
-    auto store = std::make_unique<th::SqlitePreferenceStore>(folder.File(th::SqlitePreferenceStore::k_FileName));
+    auto store =
+        std::make_unique<th::SqlitePreferenceStore>(folder.File(th::SqlitePreferenceStore::k_FileName));
     if (store->WasRecovered())
         std::fprintf(stderr, "tidyhand: the preference store was unreadable and was moved aside to %s\n",
                      store->MovedAsidePath().string().c_str());
@@ -86,8 +87,8 @@ GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
 }
 
 GameSession::~GameSession() {
-    m_Audio.reset();   // stops pulling from the mixer before the engine that owns it goes
-    m_Engine.reset();  // before the window and its GL context
+    m_Audio.reset();  // stops pulling from the mixer before the engine that owns it goes
+    m_Engine.reset(); // before the window and its GL context
 }
 
 // Input and UI always; the window and the renderer unless headless or no display can be had.
@@ -106,13 +107,14 @@ void GameSession::OpenPresentation(const AppOptions& i_Options, bool i_Hidden) {
     screen.Width = m_Window.DrawableWidth();
     screen.Height = m_Window.DrawableHeight();
     float ddpi = 0;
-    if (i_Options.Dpi <= 0 && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_Window.Handle()), &ddpi, nullptr, nullptr) == 0 &&
+    if (i_Options.Dpi <= 0 &&
+        SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_Window.Handle()), &ddpi, nullptr, nullptr) == 0 &&
         ddpi > 0)
-        screen.Dpi = ddpi;  // the display's own, unless --dpi stands in for a phone's
+        screen.Dpi = ddpi; // the display's own, unless --dpi stands in for a phone's
     m_Window.SetEventListener([&input](const SDL_Event& i_E) { input.HandleSdlEvent(i_E); });
     // Sound goes out through the audio device; with none the game runs silent.
     m_Audio = std::make_unique<th::AudioDevice>(th::AudioSystem::Of(engine).Mixer());
-    auto& renderer = engine.AddSystem<th::Renderer>(engine);  // last: it draws what the others made
+    auto& renderer = engine.AddSystem<th::Renderer>(engine); // last: it draws what the others made
     renderer.SetPresentWindow(i_Hidden ? nullptr : &m_Window);
     renderer.SetOverlaySource([&ui]() -> const th::OverlayDrawList& { return ui.DrawList(); });
     m_Renderer = &renderer;
@@ -129,11 +131,12 @@ bool GameSession::Frame() {
     return !m_Engine->QuitRequested();
 }
 
-bool GameSession::SavePng(const std::string& i_Path) const { return m_Renderer && m_Renderer->SavePng(i_Path); }
+bool GameSession::SavePng(const std::string& i_Path) const {
+    return m_Renderer && m_Renderer->SavePng(i_Path);
+}
 
 void GameSession::Quit() {
     if (m_Quit) return;
     m_Quit = true;
     m_Engine->SendApplicationQuit();
 }
-

@@ -32,7 +32,7 @@ public:
 private:
     void OpenPresentation(const AppOptions& i_Options, bool i_Hidden);
 
-    th::Window m_Window;  // declared first: it outlives the engine, whose GL objects need its context
+    th::Window m_Window; // declared first: it outlives the engine, whose GL objects need its context
     std::unique_ptr<th::Engine> m_Engine;
     std::unique_ptr<th::AudioDevice> m_Audio;
     th::Renderer* m_Renderer = nullptr;

@@ -15,7 +15,8 @@ constexpr int k_Channels = 32;
 
 std::shared_ptr<const th::AudioClip> Tone(float i_Hz) {
     std::vector<float> s(2 * 48000);
-    for (std::size_t f = 0; f < 48000; ++f) s[2 * f] = s[2 * f + 1] = 0.02f * std::sin(6.2831853f * i_Hz * float(f) / 48000.0f);
+    for (std::size_t f = 0; f < 48000; ++f)
+        s[2 * f] = s[2 * f + 1] = 0.02f * std::sin(6.2831853f * i_Hz * float(f) / 48000.0f);
     return th::AudioClip::FromStereo("tone", std::move(s));
 }
 

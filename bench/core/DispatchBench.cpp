@@ -57,7 +57,7 @@ BENCHMARK(BM_PlainLoopOverEngineComponents);
 // The engine's per-frame walk over the same number of enabled components.
 void BM_EngineUpdateWalk(benchmark::State& state) {
     th::Engine e;
-    e.GetTime().FixedDeltaTime = 0;  // no physics steps: only the per-frame hooks
+    e.GetTime().FixedDeltaTime = 0; // no physics steps: only the per-frame hooks
     const int disabled = static_cast<int>(state.range(0));
     for (int i = 0; i < k_Count; ++i) e.CreateObject("t")->AddComponent<Ticker>();
     for (int i = 0; i < disabled; ++i) e.CreateObject("off")->AddComponent<Ticker>()->SetEnabled(false);

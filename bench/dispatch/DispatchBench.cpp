@@ -79,7 +79,7 @@ template <class Q> void Producers(benchmark::State& state) {
     const int producers = static_cast<int>(state.range(0));
     const long total = static_cast<long>(producers) * k_PerProducer;
     Q queue;
-    long done = 0;  // main thread only: the actions run there
+    long done = 0; // main thread only: the actions run there
     std::barrier start(producers + 1);
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
@@ -96,7 +96,7 @@ template <class Q> void Producers(benchmark::State& state) {
         start.arrive_and_wait();
         while (done < total) queue.Drain();
     };
-    round();  // warm-up: queues reach their working size
+    round(); // warm-up: queues reach their working size
     round();
     const long allocsBefore = g_Allocs.load();
     for (auto _ : state) round();
@@ -105,7 +105,8 @@ template <class Q> void Producers(benchmark::State& state) {
     start.arrive_and_wait();
     for (auto& t : threads) t.join();
     state.SetItemsProcessed(state.iterations() * total);
-    state.counters["allocs/item"] = static_cast<double>(allocs) / static_cast<double>(state.iterations() * total);
+    state.counters["allocs/item"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations() * total);
 }
 
 BENCHMARK_TEMPLATE(Producers, DispatcherQueue)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMicrosecond);

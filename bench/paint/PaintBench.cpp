@@ -64,7 +64,8 @@ void BM_SweepStrokeAndIncrementalRead(benchmark::State& state) {
         const std::size_t k = i++ % f.Path.size();
         // Blood on the way out, water on the way back, so the texels keep changing.
         const bool back = (i / f.Path.size()) & 1;
-        f.Surface->PaintDisc(f.Path[back ? f.Path.size() - 1 - k : k], radius, back ? k_Floor : k_Blood, 0.7f, 1.f);
+        f.Surface->PaintDisc(f.Path[back ? f.Path.size() - 1 - k : k], radius, back ? k_Floor : k_Blood, 0.7f,
+                             1.f);
         benchmark::DoNotOptimize(f.Counter->Solid());
         benchmark::DoNotOptimize(f.Counter->Total());
     }
@@ -80,7 +81,8 @@ void BM_SweepStrokeWithoutCounter(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t k = i++ % f.Path.size();
         const bool back = (i / f.Path.size()) & 1;
-        f.Surface->PaintDisc(f.Path[back ? f.Path.size() - 1 - k : k], radius, back ? k_Floor : k_Blood, 0.7f, 1.f);
+        f.Surface->PaintDisc(f.Path[back ? f.Path.size() - 1 - k : k], radius, back ? k_Floor : k_Blood, 0.7f,
+                             1.f);
     }
 }
 BENCHMARK(BM_SweepStrokeWithoutCounter)->Arg(30);
@@ -128,16 +130,17 @@ void BM_RefreshIncremental(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         for (int s = 0; s < k_StrokesPerRefresh; ++s, ++i)
-            f.Surface->PaintDisc(f.Path[i % f.Path.size()], 0.3f, ((i / f.Path.size()) & 1) ? k_Floor : k_Blood, 0.7f, 1.f);
+            f.Surface->PaintDisc(f.Path[i % f.Path.size()], 0.3f,
+                                 ((i / f.Path.size()) & 1) ? k_Floor : k_Blood, 0.7f, 1.f);
         benchmark::DoNotOptimize(f.Counter->Solid());
     }
 }
 BENCHMARK(BM_RefreshIncremental)->Unit(benchmark::kMicrosecond);
 
 void BM_RefreshRescan(benchmark::State& state) {
-    Floor painted;  // strokes land here, with no counter attached
+    Floor painted; // strokes land here, with no counter attached
     painted.Counter->SetEnabled(false);
-    Floor counted;  // a same-sized texture whose full recount stands in for rescanning the painted one
+    Floor counted; // a same-sized texture whose full recount stands in for rescanning the painted one
     std::size_t i = 0;
     for (auto _ : state) {
         for (int s = 0; s < k_StrokesPerRefresh; ++s, ++i)

@@ -43,12 +43,13 @@ struct Scene {
             o->AddComponent<BoxCollider>()->SetSize(i_Size);
         };
         box("Floor", {0, -0.5f, 0}, {40, 1, 40});
-        for (int i = 0; i < 4; ++i) {  // walls
+        for (int i = 0; i < 4; ++i) { // walls
             float s = i < 2 ? 1.f : -1.f;
             bool alongX = i % 2 == 0;
-            box("Wall", alongX ? Vector3(0, 1, 20 * s) : Vector3(20 * s, 1, 0), alongX ? Vector3(40, 2, 1) : Vector3(1, 2, 40));
+            box("Wall", alongX ? Vector3(0, 1, 20 * s) : Vector3(20 * s, 1, 0),
+                alongX ? Vector3(40, 2, 1) : Vector3(1, 2, 40));
         }
-        for (int i = 0; i < 35; ++i) {  // crates and furniture
+        for (int i = 0; i < 35; ++i) { // crates and furniture
             float x = -15 + (i % 7) * 5.f, z = -12 + (i / 7) * 6.f;
             box("Crate", {x, 0.5f, z}, {1.2f, 1, 0.8f + 0.1f * (i % 4)});
         }
@@ -96,9 +97,11 @@ struct BareWorld {
             std::unique_ptr<btRigidBody> copy;
             if (rb) {
                 btVector3 inv = rb->getInvInertiaDiagLocal();
-                btVector3 inertia(inv.x() ? 1 / inv.x() : 0, inv.y() ? 1 / inv.y() : 0, inv.z() ? 1 / inv.z() : 0);
+                btVector3 inertia(inv.x() ? 1 / inv.x() : 0, inv.y() ? 1 / inv.y() : 0,
+                                  inv.z() ? 1 / inv.z() : 0);
                 float mass = rb->getInvMass() ? 1 / rb->getInvMass() : 0;
-                btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, rb->getCollisionShape(), inertia);
+                btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, rb->getCollisionShape(),
+                                                              inertia);
                 info.m_startWorldTransform = rb->getWorldTransform();
                 info.m_linearDamping = rb->getLinearDamping();
                 info.m_angularDamping = rb->getAngularDamping();
@@ -120,8 +123,8 @@ struct BareWorld {
         for (int i = 0; i < src.getNumConstraints(); ++i) {
             auto* c = static_cast<btConeTwistConstraint*>(src.getConstraint(i));
             if (c->getConstraintType() != CONETWIST_CONSTRAINT_TYPE) continue;
-            auto copy = std::make_unique<btConeTwistConstraint>(*map[&c->getRigidBodyA()], *map[&c->getRigidBodyB()],
-                                                                c->getAFrame(), c->getBFrame());
+            auto copy = std::make_unique<btConeTwistConstraint>(
+                *map[&c->getRigidBodyA()], *map[&c->getRigidBodyB()], c->getAFrame(), c->getBFrame());
             copy->setLimit(c->getSwingSpan1(), c->getSwingSpan2(), c->getTwistSpan());
             World.addConstraint(copy.get(), true);
             Constraints.push_back(std::move(copy));

@@ -28,7 +28,8 @@ struct BenchFolder {
     BenchFolder() {
         const char* dir = std::getenv("TH_BENCH_DIR");
         Owned = !(dir && *dir);
-        Path = Owned ? fs::temp_directory_path() / ("th-bench-prefs-" + std::to_string(getpid())) : fs::path(dir);
+        Path = Owned ? fs::temp_directory_path() / ("th-bench-prefs-" + std::to_string(getpid()))
+                     : fs::path(dir);
         fs::create_directories(Path);
     }
     ~BenchFolder() {
@@ -57,15 +58,19 @@ public:
     RawSqlite(const fs::path& i_File, bool i_Full) {
         sqlite3_open(i_File.c_str(), &m_Db);
         sqlite3_exec(m_Db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        sqlite3_exec(m_Db, i_Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_Db, i_Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                     nullptr);
         sqlite3_exec(m_Db,
-                     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
+                     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                     "value) WITHOUT ROWID",
                      nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(m_Db,
-                           "INSERT INTO prefs(key, kind, value) VALUES(?1, 0, ?2) ON CONFLICT(key) DO UPDATE SET kind = "
-                           "excluded.kind, value = excluded.value",
-                           -1, &m_Upsert, nullptr);
-        sqlite3_prepare_v2(m_Db, "SELECT value FROM prefs WHERE key = ?1 AND kind = 0", -1, &m_Select, nullptr);
+        sqlite3_prepare_v2(
+            m_Db,
+            "INSERT INTO prefs(key, kind, value) VALUES(?1, 0, ?2) ON CONFLICT(key) DO UPDATE SET kind = "
+            "excluded.kind, value = excluded.value",
+            -1, &m_Upsert, nullptr);
+        sqlite3_prepare_v2(m_Db, "SELECT value FROM prefs WHERE key = ?1 AND kind = 0", -1, &m_Select,
+                           nullptr);
     }
     ~RawSqlite() {
         sqlite3_finalize(m_Upsert);
@@ -122,8 +127,9 @@ BENCHMARK(BM_MemoryStore_GetInt);
 // Arg 0: synchronous=NORMAL (the store's default), 1: synchronous=FULL.
 void BM_Store_SetInt(benchmark::State& state) {
     const bool full = state.range(0) == 1;
-    SqlitePreferenceStore store(BenchFile("store-write.sqlite3"),
-                                full ? SqlitePreferenceStore::eSync::Full : SqlitePreferenceStore::eSync::Normal);
+    SqlitePreferenceStore store(BenchFile("store-write.sqlite3"), full
+                                                                      ? SqlitePreferenceStore::eSync::Full
+                                                                      : SqlitePreferenceStore::eSync::Normal);
     const auto keys = Keys();
     int i = 0;
     for (auto _ : state) {

@@ -59,13 +59,16 @@ struct Level {
         auto* floor = e.CreateObject("Floor")->AddComponent<MeshRenderer>();
         floor->Primitive = PrimitiveKind::ePlane;
         floor->GetTransform().SetLocalScale({2, 1, 2});
-        floor->SetTextureProvider({[this] { return floorImage.get(); }, [this] { return std::exchange(dirty, DirtyRect{}); }});
+        floor->SetTextureProvider(
+            {[this] { return floorImage.get(); }, [this] { return std::exchange(dirty, DirtyRect{}); }});
 
         for (int i = 0; i < 60; ++i) {
             auto* box = e.CreateObject("Box")->AddComponent<MeshRenderer>();
-            box->GetTransform().SetPosition({static_cast<float>(i % 10) * 1.8f - 8, 0.5f, static_cast<float>(i / 10) * 2.5f - 6});
+            box->GetTransform().SetPosition(
+                {static_cast<float>(i % 10) * 1.8f - 8, 0.5f, static_cast<float>(i / 10) * 2.5f - 6});
             box->GetTransform().SetEulerAngles({0, static_cast<float>(i * 17), 0});
-            box->GetMaterial().Color = Color(0.3f + 0.01f * static_cast<float>(i), 0.4f, 0.8f - 0.01f * static_cast<float>(i), 1);
+            box->GetMaterial().Color =
+                Color(0.3f + 0.01f * static_cast<float>(i), 0.4f, 0.8f - 0.01f * static_cast<float>(i), 1);
         }
         for (int i = 0; i < 8; ++i) {
             auto* body = e.CreateObject("Body")->AddComponent<MeshRenderer>();
@@ -85,7 +88,7 @@ struct Level {
             ps->StartColor = Color(0.8f, 0.8f, 0.8f, 0.8f);
             ps->Play();
         }
-        for (int i = 0; i < 120; ++i) e.Step(1.f / 60);  // particles reach their steady count
+        for (int i = 0; i < 120; ++i) e.Step(1.f / 60); // particles reach their steady count
     }
 };
 
@@ -108,7 +111,8 @@ void RunFrames(benchmark::State& state, bool i_Full, bool i_Paint, bool i_Shadow
     }
     state.counters["particles"] = level.renderer->LastStats().Particles;
     state.counters["meshes"] = level.renderer->LastStats().Meshes;
-    if (const char* shot = std::getenv("TH_RENDER_SCREENSHOT"); shot && i_Full && !i_Paint) level.renderer->SavePng(shot);
+    if (const char* shot = std::getenv("TH_RENDER_SCREENSHOT"); shot && i_Full && !i_Paint)
+        level.renderer->SavePng(shot);
 }
 
 void BM_ClearOnly(benchmark::State& state) { RunFrames(state, false, false); }

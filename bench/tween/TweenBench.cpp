@@ -58,7 +58,9 @@ void BM_TweenSystem_Pointer(benchmark::State& i_State) {
     th::TweenSystem tweens(k_Count);
     std::vector<float> values(k_Count, 0.f);
     for (int i = 0; i < int(i_State.range(0)); ++i)
-        tweens.To(&values[i], 1.f, DurationOf(i)).SetEase(th::eEase::OutQuad).SetLoops(-1, th::eLoopType::Restart);
+        tweens.To(&values[i], 1.f, DurationOf(i))
+            .SetEase(th::eEase::OutQuad)
+            .SetLoops(-1, th::eLoopType::Restart);
     RunFrames(i_State, [&] {
         tweens.Update(th::eTweenUpdate::Normal, k_Dt, k_Dt);
         benchmark::DoNotOptimize(values.data());

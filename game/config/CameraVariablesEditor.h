@@ -8,6 +8,7 @@ public:
     float MouvementSpeed = 5;
 
     static void Reflect(th::Reflector<CameraVariablesEditor>& r) {
-        r.Base<VelmoraSDKSlim::CameraVariablesEditorBase>().Field("MouvementSpeed", &CameraVariablesEditor::MouvementSpeed);
+        r.Base<VelmoraSDKSlim::CameraVariablesEditorBase>().Field("MouvementSpeed",
+                                                                  &CameraVariablesEditor::MouvementSpeed);
     }
 };

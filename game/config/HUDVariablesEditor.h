@@ -4,5 +4,7 @@
 
 class HUDVariablesEditor : public VelmoraSDKSlim::HUDVariablesEditorBase {
 public:
-    static void Reflect(th::Reflector<HUDVariablesEditor>& r) { r.Base<VelmoraSDKSlim::HUDVariablesEditorBase>(); }
+    static void Reflect(th::Reflector<HUDVariablesEditor>& r) {
+        r.Base<VelmoraSDKSlim::HUDVariablesEditorBase>();
+    }
 };

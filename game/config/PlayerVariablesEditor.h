@@ -4,5 +4,7 @@
 
 class PlayerVariablesEditor : public VelmoraSDKSlim::PlayerVariablesEditorBase {
 public:
-    static void Reflect(th::Reflector<PlayerVariablesEditor>& r) { r.Base<VelmoraSDKSlim::PlayerVariablesEditorBase>(); }
+    static void Reflect(th::Reflector<PlayerVariablesEditor>& r) {
+        r.Base<VelmoraSDKSlim::PlayerVariablesEditorBase>();
+    }
 };

@@ -10,8 +10,8 @@ enum class eInputMethod : std::int32_t { Joystick = 0, Drag = 1 };
 
 template <> struct th::EnumNames<eInputMethod> {
     static const std::vector<std::pair<eInputMethod, const char*>>& Get() {
-        static const std::vector<std::pair<eInputMethod, const char*>> s_Names{{eInputMethod::Joystick, "Joystick"},
-                                                                               {eInputMethod::Drag, "Drag"}};
+        static const std::vector<std::pair<eInputMethod, const char*>> s_Names{
+            {eInputMethod::Joystick, "Joystick"}, {eInputMethod::Drag, "Drag"}};
         return s_Names;
     }
 };

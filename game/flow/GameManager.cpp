@@ -42,14 +42,14 @@ void GameManager::LevelLoaded() {
         CurrentLevelIndex = (level - 1) % count;
         level_template = config->Levels.Levels[static_cast<std::size_t>(CurrentLevelIndex)].Get();
         if (!level_template)
-            th::Log::Error("GameManager: GameConfig.Levels.Levels[", CurrentLevelIndex, "] names no template; level ",
-                           level, " not loaded");
+            th::Log::Error("GameManager: GameConfig.Levels.Levels[", CurrentLevelIndex,
+                           "] names no template; level ", level, " not loaded");
     }
 
     // The old level goes at the end of this frame, so code still running on it this frame is safe.
     if (th::GameObject* previous = CurrentLevelInstance.Get()) GetEngine().Destroy(previous);
     CurrentLevelInstance.Reset();
-    if (!level_template) return;  // no start screen: there is nothing to start
+    if (!level_template) return; // no start screen: there is nothing to start
 
     CurrentLevelInstance = th::Instantiate(*level_template);
     if (IGameHud* hud = Hud()) hud->StartScreenUI();

@@ -24,14 +24,17 @@ public:
     /// The master debug switch: set, and in a development build.
     bool DebugMode() const { return DebugModeFor(k_IsDevelopmentBuild, m_DebugMode); }
     /// The frame-rate overlay: both switches set, in a development build.
-    bool ShowFPSCounter() const { return ShowFPSCounterFor(k_IsDevelopmentBuild, m_DebugMode, m_ShowFPSCounter); }
+    bool ShowFPSCounter() const {
+        return ShowFPSCounterFor(k_IsDevelopmentBuild, m_DebugMode, m_ShowFPSCounter);
+    }
     void SetDebugMode(bool i_On) { m_DebugMode = i_On; }
     void SetShowFPSCounter(bool i_On) { m_ShowFPSCounter = i_On; }
 
     static constexpr bool DebugModeFor(bool i_DevelopmentBuild, bool i_DebugMode) {
         return i_DevelopmentBuild && i_DebugMode;
     }
-    static constexpr bool ShowFPSCounterFor(bool i_DevelopmentBuild, bool i_DebugMode, bool i_ShowFPSCounter) {
+    static constexpr bool ShowFPSCounterFor(bool i_DevelopmentBuild, bool i_DebugMode,
+                                            bool i_ShowFPSCounter) {
         return i_DevelopmentBuild && i_DebugMode && i_ShowFPSCounter;
     }
 

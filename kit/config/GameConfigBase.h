@@ -4,7 +4,7 @@
 #include "kit/config/SingletonConfigAsset.h"
 #include "platform/assets/Reflection.h"
 
-class GameConfig;  // the game's configuration asset (game/config)
+class GameConfig; // the game's configuration asset (game/config)
 
 namespace VelmoraSDKSlim {
 
@@ -15,7 +15,8 @@ public:
     VelmoraSDKSlim::ResolutionsData ResolutionsData;
 
     static void Reflect(th::Reflector<GameConfigBase>& r) {
-        r.Field("AdsMediation", &GameConfigBase::AdsMediation).Field("ResolutionsData", &GameConfigBase::ResolutionsData);
+        r.Field("AdsMediation", &GameConfigBase::AdsMediation)
+            .Field("ResolutionsData", &GameConfigBase::ResolutionsData);
     }
 };
 

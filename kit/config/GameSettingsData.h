@@ -13,7 +13,8 @@ public:
     VelmoraSDKSlim::AnalyticsData AnalyticsData;
 
     static void Reflect(th::Reflector<GameSettingsData>& r) {
-        r.Field("SyncData", &GameSettingsData::SyncData).Field("AnalyticsData", &GameSettingsData::AnalyticsData);
+        r.Field("SyncData", &GameSettingsData::SyncData)
+            .Field("AnalyticsData", &GameSettingsData::AnalyticsData);
     }
 };
 

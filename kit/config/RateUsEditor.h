@@ -14,7 +14,8 @@ public:
     ePopupMode RateUsPopupMode = ePopupMode::LevelComplete;
 
     static void Reflect(th::Reflector<RateUsEditor>& r) {
-        r.Field("RateUsLevels", &RateUsEditor::RateUsLevels).Field("RateUsPopupMode", &RateUsEditor::RateUsPopupMode);
+        r.Field("RateUsLevels", &RateUsEditor::RateUsLevels)
+            .Field("RateUsPopupMode", &RateUsEditor::RateUsPopupMode);
     }
 };
 

@@ -9,8 +9,8 @@ namespace VelmoraSDKSlim {
 class ResolutionData {
 public:
     std::string Name;
-    int Width = 0;   ///< pixels
-    int Height = 0;  ///< pixels
+    int Width = 0;  ///< pixels
+    int Height = 0; ///< pixels
     float DPI = 0;
 
     /// "Width, Height, DPI", numbers in their shortest text form ("1080, 1920, 401.5").

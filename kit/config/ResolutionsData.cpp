@@ -7,7 +7,8 @@ namespace VelmoraSDKSlim {
 
 const ResolutionData* ResolutionsData::GetResolutionData(int i_Width, int i_Height) const {
     for (const ResolutionData& r : m_ResolutionDatas)
-        if ((r.Width == i_Width && r.Height == i_Height) || (r.Width == i_Height && r.Height == i_Width)) return &r;
+        if ((r.Width == i_Width && r.Height == i_Height) || (r.Width == i_Height && r.Height == i_Width))
+            return &r;
     return nullptr;
 }
 

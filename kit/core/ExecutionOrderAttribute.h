@@ -18,6 +18,6 @@ struct ExecutionOrderAttribute {
 
 } // namespace VelmoraSDKSlim
 
-#define VELMORA_EXECUTION_ORDER(i_Order)                                                              \
-    static constexpr ::VelmoraSDKSlim::ExecutionOrderAttribute k_ExecutionOrderAttribute{i_Order}; \
+#define VELMORA_EXECUTION_ORDER(i_Order)                                                                     \
+    static constexpr ::VelmoraSDKSlim::ExecutionOrderAttribute k_ExecutionOrderAttribute{i_Order};           \
     static constexpr int k_ExecutionOrder = k_ExecutionOrderAttribute.ExecutionOrder

@@ -17,7 +17,7 @@ public:
     InlineAction() noexcept = default;
     template <class F, class D = std::decay_t<F>,
               class = std::enable_if_t<!std::is_same_v<D, InlineAction> && std::is_invocable_v<D&>>>
-    InlineAction(F&& i_Fn) {  // NOLINT: implicit like std::function
+    InlineAction(F&& i_Fn) { // NOLINT: implicit like std::function
         if constexpr (FitsInline<D>()) {
             ::new (static_cast<void*>(m_Storage)) D(std::forward<F>(i_Fn));
             m_Ops = &s_InlineOps<D>;
@@ -58,15 +58,16 @@ private:
         return sizeof(D) <= k_InlineBytes && alignof(D) <= alignof(std::max_align_t) &&
                std::is_nothrow_move_constructible_v<D>;
     }
-    template <class D> static inline constexpr Ops s_InlineOps{
-        [](void* s) { (*std::launder(static_cast<D*>(s)))(); },
-        [](void* from, void* to) noexcept {
-            D* f = std::launder(static_cast<D*>(from));
-            ::new (to) D(std::move(*f));
-            f->~D();
-        },
-        [](void* s) noexcept { std::launder(static_cast<D*>(s))->~D(); }};
-    template <class D> static inline constexpr Ops s_HeapOps{
+    template <class D>
+    static inline constexpr Ops s_InlineOps{[](void* s) { (*std::launder(static_cast<D*>(s)))(); },
+                                            [](void* from, void* to) noexcept {
+                                                D* f = std::launder(static_cast<D*>(from));
+                                                ::new (to) D(std::move(*f));
+                                                f->~D();
+                                            },
+                                            [](void* s) noexcept { std::launder(static_cast<D*>(s))->~D(); }};
+    template <class D>
+    static inline constexpr Ops s_HeapOps{
         [](void* s) { (**std::launder(static_cast<D**>(s)))(); },
         [](void* from, void* to) noexcept { ::new (to) D*(*std::launder(static_cast<D**>(from))); },
         [](void* s) noexcept { delete *std::launder(static_cast<D**>(s)); }};

@@ -22,7 +22,7 @@ struct Work {
     InlineAction Action;
     MainThreadDispatcher* Target = nullptr;
     std::uint32_t TargetId = 0;
-    float Delay = -1;  // >= 0: the action waits this many real seconds first
+    float Delay = -1; // >= 0: the action waits this many real seconds first
 };
 static_assert(sizeof(Work) == 64);
 
@@ -45,11 +45,11 @@ struct ExecutionQueue {
     std::size_t HeadIndex = 0;
     std::size_t TailIndex = 0;
     Block* Free = nullptr;
-    bool Draining = false;  // main thread, under the lock
+    bool Draining = false; // main thread, under the lock
 
     ExecutionQueue() { Head = Tail = new Block; }
     ~ExecutionQueue() {
-        for (Block* lists[] = {Head, Free}; Block* b : lists)
+        for (Block* lists[] = {Head, Free}; Block * b : lists)
             while (b) delete std::exchange(b, b->Next);
     }
 
@@ -116,7 +116,8 @@ MainThreadDispatcher::~MainThreadDispatcher() {
     MainThreadDispatcher* self = this;
     s_Registered.compare_exchange_strong(self, nullptr);
     auto& live = Live();
-    live.erase(std::remove_if(live.begin(), live.end(), [&](const LiveEntry& e) { return e.D == this; }), live.end());
+    live.erase(std::remove_if(live.begin(), live.end(), [&](const LiveEntry& e) { return e.D == this; }),
+               live.end());
 }
 
 MainThreadDispatcher& MainThreadDispatcher::Instance() {
@@ -134,7 +135,8 @@ std::size_t MainThreadDispatcher::QueuedCount() { return Queue().Count.load(std:
 
 void MainThreadDispatcher::Enqueue(th::Routine i_Routine) {
     // Checked against the live dispatchers before it runs, so the raw pointer is safe there.
-    Push(InlineAction([target = this, r = std::move(i_Routine)]() mutable { target->StartRoutine(std::move(r)); }),
+    Push(InlineAction(
+             [target = this, r = std::move(i_Routine)]() mutable { target->StartRoutine(std::move(r)); }),
          -1.f);
 }
 
@@ -200,7 +202,8 @@ void MainThreadDispatcher::Update() {
             if (e.D == w.Target && e.Id == w.TargetId) target = e.D;
         if (!target || !target->IsAlive() || target->IsDestroyRequested() ||
             !target->GetGameObject().ActiveInHierarchy()) {
-            th::Log::Warning("MainThreadDispatcher: queued work dropped, its dispatcher is destroyed or inactive");
+            th::Log::Warning(
+                "MainThreadDispatcher: queued work dropped, its dispatcher is destroyed or inactive");
         } else if (w.Delay >= 0) {
             target->StartRoutine(RunAfterRealSeconds(std::move(w.Action), w.Delay));
         } else {

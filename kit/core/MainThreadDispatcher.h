@@ -58,7 +58,7 @@ private:
     void Push(InlineAction&& i_Action, float i_Delay);
     void OnSceneLoaded(th::Scene& i_Scene);
 
-    const std::uint32_t m_Id;  // tells queued work apart from a later dispatcher at the same address
+    const std::uint32_t m_Id; // tells queued work apart from a later dispatcher at the same address
     bool m_Subscribed = false;
 };
 

@@ -42,7 +42,8 @@ template <class T> struct FieldCodec<VelmoraSDKSlim::ManagerRef<T>> {
     static void Read(const Json& j, VelmoraSDKSlim::ManagerRef<T>& o, LoadContext& c) {
         FieldCodec<Ref<Component>>::Read(j, o.Raw(), c);
     }
-    static void Copy(const VelmoraSDKSlim::ManagerRef<T>& s, VelmoraSDKSlim::ManagerRef<T>& d, CloneContext& c) {
+    static void Copy(const VelmoraSDKSlim::ManagerRef<T>& s, VelmoraSDKSlim::ManagerRef<T>& d,
+                     CloneContext& c) {
         FieldCodec<Ref<Component>>::Copy(s.Raw(), d.Raw(), c);
     }
 };

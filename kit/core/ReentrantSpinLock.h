@@ -32,7 +32,8 @@ public:
             return;
         }
         std::uint32_t expected = k_Free;
-        if (!m_State.compare_exchange_strong(expected, k_Held, std::memory_order_acquire, std::memory_order_relaxed))
+        if (!m_State.compare_exchange_strong(expected, k_Held, std::memory_order_acquire,
+                                             std::memory_order_relaxed))
             LockSlow();
         m_Owner.store(me, std::memory_order_relaxed);
         m_Depth = 1;
@@ -46,7 +47,8 @@ public:
             return true;
         }
         std::uint32_t expected = k_Free;
-        if (!m_State.compare_exchange_strong(expected, k_Held, std::memory_order_acquire, std::memory_order_relaxed))
+        if (!m_State.compare_exchange_strong(expected, k_Held, std::memory_order_acquire,
+                                             std::memory_order_relaxed))
             return false;
         m_Owner.store(me, std::memory_order_relaxed);
         m_Depth = 1;
@@ -66,8 +68,8 @@ public:
 private:
     static constexpr std::uint32_t k_Free = 0;
     static constexpr std::uint32_t k_Held = 1;
-    static constexpr std::uint32_t k_Contended = 2;  // held, and a thread may be asleep on it
-    static constexpr int k_MaxBackoff = 1024;           // pause rounds between two looks at the lock
+    static constexpr std::uint32_t k_Contended = 2; // held, and a thread may be asleep on it
+    static constexpr int k_MaxBackoff = 1024;       // pause rounds between two looks at the lock
 
     // Only the thread itself ever stores its own tag in m_Owner, so a relaxed read that sees it is
     // never stale.
@@ -91,8 +93,8 @@ private:
         for (int spent = 0; spent < m_Spins; spent += backoff) {
             for (int i = 0; i < backoff; ++i) Pause();
             std::uint32_t s = m_State.load(std::memory_order_relaxed);
-            if (s == k_Free &&
-                m_State.compare_exchange_weak(s, k_Held, std::memory_order_acquire, std::memory_order_relaxed))
+            if (s == k_Free && m_State.compare_exchange_weak(s, k_Held, std::memory_order_acquire,
+                                                             std::memory_order_relaxed))
                 return;
             if (backoff < k_MaxBackoff) backoff *= 2;
         }
@@ -102,7 +104,7 @@ private:
 
     std::atomic<std::uint32_t> m_State{k_Free};
     std::atomic<std::uintptr_t> m_Owner{0};
-    std::uint32_t m_Depth = 0;  // owner only
+    std::uint32_t m_Depth = 0; // owner only
     const int m_Spins;
 };
 

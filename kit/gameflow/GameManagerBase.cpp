@@ -20,7 +20,8 @@ StorageManagerBase& GameManagerBase::Storage() { return RootStorage(); }
 IGameFlowAnalytics* GameManagerBase::Analytics() { return RootGameFlowAnalytics(); }
 
 void GameManagerBase::KillTweensExcept(const std::vector<int>& i_Ids) {
-    GetEngine().GetOrAddSystem<th::TweenSystem>().KillAllExcept(std::span<const int>(i_Ids.data(), i_Ids.size()));
+    GetEngine().GetOrAddSystem<th::TweenSystem>().KillAllExcept(
+        std::span<const int>(i_Ids.data(), i_Ids.size()));
 }
 
 void GameManagerBase::SpawnFrameRateOverlay() {

@@ -70,11 +70,13 @@ public:
     }
     void OnEnable() override {
         Singleton<::GameManager>::OnEnable();
-        RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Add(this, &GameManagerBase::OnFirebaseRemotConfigUpdated);
+        RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Add(
+            this, &GameManagerBase::OnFirebaseRemotConfigUpdated);
     }
     void OnDisable() override {
         Singleton<::GameManager>::OnDisable();
-        RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Remove(this, &GameManagerBase::OnFirebaseRemotConfigUpdated);
+        RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Remove(
+            this, &GameManagerBase::OnFirebaseRemotConfigUpdated);
     }
 
     /// Hook for fresh remote values; does nothing here.
@@ -83,8 +85,10 @@ public:
     // ---- Transitions, each step in order.
     /// Ends the attempt: without a continue left (or when forced) for good, else with an offer.
     void GameOver(bool i_ForceNoContinue) override {
-        if (CurrContinueAmount >= MaxContinueAmount() || i_ForceNoContinue) LevelFailedNoContinue();
-        else LevelFailed();
+        if (CurrContinueAmount >= MaxContinueAmount() || i_ForceNoContinue)
+            LevelFailedNoContinue();
+        else
+            LevelFailed();
     }
     /// Back to Idle, tweens stopped, time scale 1, OnGameReset, then the level loads again.
     virtual void ResetGame() {

@@ -20,7 +20,9 @@ template <class T> T& Require(th::Component* i_Manager, const char* i_Field) {
 
 ManagersBase& Root() { return *Managers::Instance(); }
 
-StorageManagerBase& RootStorage() { return Require<StorageManagerBase>(Root().Storage.Component(), "Storage"); }
+StorageManagerBase& RootStorage() {
+    return Require<StorageManagerBase>(Root().Storage.Component(), "Storage");
+}
 
 RemoteSettingsManager& RootRemoteSettings() {
     return Require<RemoteSettingsManager>(Root().RemoteSettings.Component(), "RemoteSettings");

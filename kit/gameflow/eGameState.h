@@ -22,10 +22,13 @@ enum class eGameState : int {
 template <> struct th::EnumNames<VelmoraSDKSlim::GameManagerV1::eGameState> {
     static const std::vector<std::pair<VelmoraSDKSlim::GameManagerV1::eGameState, const char*>>& Get() {
         using E = VelmoraSDKSlim::GameManagerV1::eGameState;
-        static const std::vector<std::pair<E, const char*>> s_Names = {
-            {E::Idle, "Idle"},         {E::Playing, "Playing"},   {E::Paused, "Paused"},
-            {E::GamePreOver, "GamePreOver"}, {E::GameOver, "GameOver"}, {E::Finished, "Finished"},
-            {E::IsReloading, "IsReloading"}};
+        static const std::vector<std::pair<E, const char*>> s_Names = {{E::Idle, "Idle"},
+                                                                       {E::Playing, "Playing"},
+                                                                       {E::Paused, "Paused"},
+                                                                       {E::GamePreOver, "GamePreOver"},
+                                                                       {E::GameOver, "GameOver"},
+                                                                       {E::Finished, "Finished"},
+                                                                       {E::IsReloading, "IsReloading"}};
         return s_Names;
     }
 };

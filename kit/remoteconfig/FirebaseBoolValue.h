@@ -11,7 +11,9 @@ class FirebaseBoolValue : public FirebaseGenericValueType<bool> {
 public:
     using FirebaseGenericValueType::FirebaseGenericValueType;
 
-    bool Value() const override { return PreferenceStore::Current().GetInt(Key, m_DefaultValue ? 1 : 0) == 1; }
+    bool Value() const override {
+        return PreferenceStore::Current().GetInt(Key, m_DefaultValue ? 1 : 0) == 1;
+    }
     void SetValue(bool i_Value) override { PreferenceStore::Current().SetInt(Key, i_Value ? 1 : 0); }
 
     static void Reflect(th::Reflector<FirebaseBoolValue>& r) { r.Base<FirebaseGenericValueType<bool>>(); }

@@ -35,7 +35,8 @@ public:
     }
 
     static void Reflect(th::Reflector<FirebaseGenericValueType>& r) {
-        r.Field("Key", &FirebaseGenericValueType::Key).Field("m_DefaultValue", &FirebaseGenericValueType::m_DefaultValue);
+        r.Field("Key", &FirebaseGenericValueType::Key)
+            .Field("m_DefaultValue", &FirebaseGenericValueType::m_DefaultValue);
     }
 
 protected:

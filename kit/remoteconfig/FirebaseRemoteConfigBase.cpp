@@ -33,7 +33,8 @@ void FirebaseRemoteConfigBase::flushDeviceConfigIfNeeded() {
 }
 
 void FirebaseRemoteConfigBase::PrintRemoteConfigValues() {
-    std::string text = "Firebase-RemoteConfig-DefaultValues (Vars: " + std::to_string(ConfigDefaults.Count()) + "):\n";
+    std::string text =
+        "Firebase-RemoteConfig-DefaultValues (Vars: " + std::to_string(ConfigDefaults.Count()) + "):\n";
     for (const auto& [key, value] : ConfigDefaults) text += key + " = " + RemoteValueText(value) + "\n";
     th::Log::Info(text);
 }
@@ -55,7 +56,8 @@ void FirebaseRemoteConfigBase::Reflect(th::Reflector<FirebaseRemoteConfigBase>& 
         .Field("IsInterstitialEnabled", &FirebaseRemoteConfigBase::IsInterstitialEnabled)
         .Field("IsRewardVideosEnabled", &FirebaseRemoteConfigBase::IsRewardVideosEnabled)
         .Field("InterstitalSessionStartEnabled", &FirebaseRemoteConfigBase::InterstitalSessionStartEnabled)
-        .Field("InterstitialLevelCompleteCounter", &FirebaseRemoteConfigBase::InterstitialLevelCompleteCounter)
+        .Field("InterstitialLevelCompleteCounter",
+               &FirebaseRemoteConfigBase::InterstitialLevelCompleteCounter)
         .Field("InterstitialLevelFailedCounter", &FirebaseRemoteConfigBase::InterstitialLevelFailedCounter)
         .Field("InterstitialMinLevel", &FirebaseRemoteConfigBase::InterstitialMinLevel)
         .Field("RewardVideoCoolDown", &FirebaseRemoteConfigBase::RewardVideoCoolDown)

@@ -74,7 +74,9 @@ public:
     void DropPendingFetches();
 
     /// Either cool-down is positive.
-    bool IsInterstitialTimeBased() const { return RewardVideoCoolDown.Value() > 0 || InterstitialCoolDown.Value() > 0; }
+    bool IsInterstitialTimeBased() const {
+        return RewardVideoCoolDown.Value() > 0 || InterstitialCoolDown.Value() > 0;
+    }
     /// Either cool-down is zero or negative.
     bool IsInterstitialOrRewardVideoDisabled() const {
         return RewardVideoCoolDown.Value() <= 0 || InterstitialCoolDown.Value() <= 0;

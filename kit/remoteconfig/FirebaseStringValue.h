@@ -16,7 +16,9 @@ public:
     std::string Value() const override { return PreferenceStore::Current().GetString(Key, m_DefaultValue); }
     void SetValue(std::string i_Value) override { PreferenceStore::Current().SetString(Key, i_Value); }
 
-    static void Reflect(th::Reflector<FirebaseStringValue>& r) { r.Base<FirebaseGenericValueType<std::string>>(); }
+    static void Reflect(th::Reflector<FirebaseStringValue>& r) {
+        r.Base<FirebaseGenericValueType<std::string>>();
+    }
 };
 
 } // namespace VelmoraSDKSlim

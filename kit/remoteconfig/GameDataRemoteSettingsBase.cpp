@@ -31,8 +31,8 @@ void GameDataRemoteSettingsBase::SetJson(std::string_view i_JsonString) {
         try {
             field.Set(*it);
         } catch (const nlohmann::json::exception& e) {
-            th::Log::Warning("Game settings member \"", field.Name, "\" has the wrong type (", it->type_name(),
-                             "), kept: ", e.what());
+            th::Log::Warning("Game settings member \"", field.Name, "\" has the wrong type (",
+                             it->type_name(), "), kept: ", e.what());
         }
     }
 }

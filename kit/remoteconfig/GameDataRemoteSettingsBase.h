@@ -22,7 +22,8 @@ public:
     /// Fills the fields from the game's configuration.
     virtual void LoadFromGameConfiguration() = 0;
     /// LoadFromGameConfiguration, then SetJson when a text is given. The callback is not kept.
-    void Init(std::optional<std::string_view> i_JsonString, const std::function<void()>& i_OnValueChangedCallback);
+    void Init(std::optional<std::string_view> i_JsonString,
+              const std::function<void()>& i_OnValueChangedCallback);
     /// Overwrites every field that a member of the JSON object names; other fields keep their
     /// values, members naming no field are ignored. Text that is not a JSON object, or a member of
     /// the wrong type for its field, is skipped with a warning; nothing else changes.

@@ -111,7 +111,8 @@ void RemoteConfigSource::Fetch(FirebaseRemoteConfigBase& i_Config, FirebaseRemot
         outcome->Set(true, {}, "no source is set");
     } else if (IsUrl(Source)) {
         if (!m_Http) m_Http = std::make_unique<th::HttpClient>();
-        const auto timeout = std::chrono::milliseconds(static_cast<long long>(RequestTimeoutSeconds * 1000.f));
+        const auto timeout =
+            std::chrono::milliseconds(static_cast<long long>(RequestTimeoutSeconds * 1000.f));
         // Runs on the HTTP worker: only the shared result is touched there.
         m_Http->Get(
             Source,
@@ -145,7 +146,8 @@ void RemoteConfigSource::Update() {
         if (f.Outcome->IsReady) ready.push_back(f.Outcome);
     }
     for (const std::shared_ptr<Result>& outcome : ready) {
-        auto it = std::find_if(m_Pending.begin(), m_Pending.end(), [&](const PendingFetch& f) { return f.Outcome == outcome; });
+        auto it = std::find_if(m_Pending.begin(), m_Pending.end(),
+                               [&](const PendingFetch& f) { return f.Outcome == outcome; });
         if (it == m_Pending.end()) continue;
         PendingFetch f = std::move(*it);
         m_Pending.erase(it);
@@ -178,12 +180,14 @@ bool RemoteConfigSource::WaitForPendingFetches(std::chrono::milliseconds i_Timeo
     return true;
 }
 
-bool RemoteConfigSource::Apply(FirebaseRemoteConfigBase& i_Config, std::string_view i_Document, std::string_view i_Origin) {
+bool RemoteConfigSource::Apply(FirebaseRemoteConfigBase& i_Config, std::string_view i_Document,
+                               std::string_view i_Origin) {
     Json doc;
     try {
         doc = Json::parse(i_Document);
     } catch (const Json::exception& e) {
-        th::Log::Warning("Remote config \"", i_Origin, "\" is not valid JSON (", e.what(), "); stored values kept");
+        th::Log::Warning("Remote config \"", i_Origin, "\" is not valid JSON (", e.what(),
+                         "); stored values kept");
         return false;
     }
     if (!doc.is_object()) {
@@ -198,8 +202,8 @@ bool RemoteConfigSource::Apply(FirebaseRemoteConfigBase& i_Config, std::string_v
         if (member == doc.end()) return;
         typename std::decay_t<decltype(i_Value)>::ValueType incoming{};
         if (!Convert(*member, incoming)) {
-            th::Log::Warning("Remote config \"", i_Origin, "\": \"", i_Value.Key, "\" should be ", KindName(incoming),
-                             " but is ", member->type_name(), "; skipped");
+            th::Log::Warning("Remote config \"", i_Origin, "\": \"", i_Value.Key, "\" should be ",
+                             KindName(incoming), " but is ", member->type_name(), "; skipped");
             return;
         }
         const bool differs = !(i_Value.Value() == incoming);

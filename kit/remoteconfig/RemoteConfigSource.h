@@ -60,10 +60,12 @@ public:
 
     /// Writes the document's known members into i_Config; true when a stored value changed.
     /// i_Origin names the document in warnings. Bad documents are logged and change nothing.
-    static bool Apply(FirebaseRemoteConfigBase& i_Config, std::string_view i_Document, std::string_view i_Origin);
+    static bool Apply(FirebaseRemoteConfigBase& i_Config, std::string_view i_Document,
+                      std::string_view i_Origin);
 
     static void Reflect(th::Reflector<RemoteConfigSource>& r) {
-        r.Field("Source", &RemoteConfigSource::Source).Field("RequestTimeoutSeconds", &RemoteConfigSource::RequestTimeoutSeconds);
+        r.Field("Source", &RemoteConfigSource::Source)
+            .Field("RequestTimeoutSeconds", &RemoteConfigSource::RequestTimeoutSeconds);
     }
 
 private:

@@ -22,7 +22,8 @@ void RemoteSettingsManager::OnEnable() {
 void RemoteSettingsManager::OnDisable() {
     Singleton<RemoteSettingsManager>::OnDisable();
     if (!m_IsListening) return;
-    AnalyticsManagerBase::OnFirebaseInitializedEvent.Remove(this, &RemoteSettingsManager::OnFirebaseInitialized);
+    AnalyticsManagerBase::OnFirebaseInitializedEvent.Remove(this,
+                                                            &RemoteSettingsManager::OnFirebaseInitialized);
     m_IsListening = false;
 }
 
@@ -40,7 +41,8 @@ void RemoteSettingsManager::OnFirebaseInitialized() {
             if (RemoteSettingsManager* m = self.Get()) m->onFirebaseRemotConfigUpdatedCompletion(i_IsUpdated);
         });
     }
-    Invoke([this] { onFirebaseRemotConfigUpdatedCompletionDelayed(); }, FirebaseRemoteConfigTimeout, k_TimeoutInvokeName);
+    Invoke([this] { onFirebaseRemotConfigUpdatedCompletionDelayed(); }, FirebaseRemoteConfigTimeout,
+           k_TimeoutInvokeName);
 }
 
 void RemoteSettingsManager::onFirebaseRemotConfigUpdatedCompletion(bool i_IsUpdated) {
@@ -50,7 +52,9 @@ void RemoteSettingsManager::onFirebaseRemotConfigUpdatedCompletion(bool i_IsUpda
     OnFirebaseRemotConfigUpdated.Raise(i_IsUpdated);
 }
 
-void RemoteSettingsManager::onFirebaseRemotConfigUpdatedCompletionDelayed() { onFirebaseRemotConfigUpdatedCompletion(false); }
+void RemoteSettingsManager::onFirebaseRemotConfigUpdatedCompletionDelayed() {
+    onFirebaseRemotConfigUpdatedCompletion(false);
+}
 
 void RemoteSettingsManager::SetProductionMode() { FirebaseRemoteConfig.FetchTimeSpanHours = 6; }
 void RemoteSettingsManager::SetTestMode() { FirebaseRemoteConfig.FetchTimeSpanHours = 0; }

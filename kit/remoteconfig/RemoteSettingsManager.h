@@ -56,7 +56,8 @@ public:
 private:
     static constexpr const char* k_TimeoutInvokeName = "onFirebaseRemotConfigUpdatedCompletionDelayed";
     static void NoOp(bool) {}
-    static inline const bool s_Seeded = (OnFirebaseRemotConfigUpdated.Add(&RemoteSettingsManager::NoOp), true);
+    static inline const bool s_Seeded =
+        (OnFirebaseRemotConfigUpdated.Add(&RemoteSettingsManager::NoOp), true);
 
     bool m_IsFirebaseRemoteCalled = false;
     bool m_IsRunningInEditor = false;

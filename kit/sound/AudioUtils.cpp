@@ -7,7 +7,7 @@ namespace VelmoraSDKSlim::Utils {
 namespace {
 // The sources the last mute-all silenced, for the unmute after the ad.
 std::vector<th::Ref<th::AudioSource>> g_MutedSources;
-}
+} // namespace
 
 void MuteAllAudioSources() {
     th::Engine* engine = th::Engine::Current();

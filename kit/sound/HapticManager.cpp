@@ -10,7 +10,8 @@ namespace VelmoraSDKSlim {
 
 namespace {
 th::eHapticKind KindOf(int i_Haptic) {
-    if (i_Haptic >= static_cast<int>(th::eHapticKind::Selection) && i_Haptic <= static_cast<int>(th::eHapticKind::HeavyImpact))
+    if (i_Haptic >= static_cast<int>(th::eHapticKind::Selection) &&
+        i_Haptic <= static_cast<int>(th::eHapticKind::HeavyImpact))
         return static_cast<th::eHapticKind>(i_Haptic);
     return th::eHapticKind::Default;
 }
@@ -18,7 +19,8 @@ th::eHapticKind KindOf(int i_Haptic) {
 
 bool HapticManager::IsAllowed() const {
     // The gate looks for the root but never creates one.
-    const Managers* root = Managers::IsInstanceNull() ? GetEngine().FindObjectOfType<Managers>() : Managers::Instance();
+    const Managers* root =
+        Managers::IsInstanceNull() ? GetEngine().FindObjectOfType<Managers>() : Managers::Instance();
     return root && root->IsHapticEnabled && RootStorage().IsVibrationOn();
 }
 
@@ -27,8 +29,9 @@ void HapticManager::Haptic(int i_Haptic) { Haptic(i_Haptic, false, true); }
 
 void HapticManager::Haptic(int i_Haptic, bool defaultToRegularVibrate, bool allowVibrationOnLegacyDevices) {
     if (!IsAllowed()) return;
-    HapticsSystem::Of(GetEngine()).Haptics().Vibrate(KindOf(i_Haptic), defaultToRegularVibrate,
-                                                     allowVibrationOnLegacyDevices);
+    HapticsSystem::Of(GetEngine())
+        .Haptics()
+        .Vibrate(KindOf(i_Haptic), defaultToRegularVibrate, allowVibrationOnLegacyDevices);
 }
 
 } // namespace VelmoraSDKSlim

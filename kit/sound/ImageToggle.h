@@ -18,7 +18,9 @@ public:
     bool State() const { return m_State; }
 
     static void Reflect(th::Reflector<ImageToggle>& r) {
-        r.Field("m_State", &ImageToggle::m_State).Field("OnImage", &ImageToggle::OnImage).Field("OffImage", &ImageToggle::OffImage);
+        r.Field("m_State", &ImageToggle::m_State)
+            .Field("OnImage", &ImageToggle::OnImage)
+            .Field("OffImage", &ImageToggle::OffImage);
     }
 
 private:

@@ -1,9 +1,9 @@
 #include "kit/sound/KitSoundTypes.h"
 
 #include "kit/sound/HapticManager.h"
+#include "kit/sound/ImageToggle.h"
 #include "kit/sound/SoundManager.h"
 #include "platform/assets/Reflection.h"
-#include "kit/sound/ImageToggle.h"
 
 namespace VelmoraSDKSlim {
 

@@ -11,6 +11,8 @@ bool PrefsBool::GetBool(std::string_view i_Key, bool i_Default) {
     return store.GetInt(i_Key, 0) == 1;
 }
 
-void PrefsBool::SetBool(std::string_view i_Key, bool i_State) { PreferenceStore::Current().SetInt(i_Key, i_State ? 1 : 0); }
+void PrefsBool::SetBool(std::string_view i_Key, bool i_State) {
+    PreferenceStore::Current().SetInt(i_Key, i_State ? 1 : 0);
+}
 
 } // namespace VelmoraSDKSlim

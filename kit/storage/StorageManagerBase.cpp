@@ -11,17 +11,23 @@ namespace VelmoraSDKSlim {
 
 th::IPreferenceStore& StorageManagerBase::Store() const { return PreferenceStore::Of(GetEngine()); }
 
-int StorageManagerBase::GetIntKey(const char* i_Key, int i_Default) const { return Store().GetInt(i_Key, i_Default); }
+int StorageManagerBase::GetIntKey(const char* i_Key, int i_Default) const {
+    return Store().GetInt(i_Key, i_Default);
+}
 void StorageManagerBase::SetIntKey(const char* i_Key, int i_Value) { Store().SetInt(i_Key, i_Value); }
 bool StorageManagerBase::GetBoolKey(const char* i_Key, bool i_Default) const {
     return Store().GetInt(i_Key, i_Default ? 1 : 0) == 1;
 }
-void StorageManagerBase::SetBoolKey(const char* i_Key, bool i_Value) { Store().SetInt(i_Key, i_Value ? 1 : 0); }
+void StorageManagerBase::SetBoolKey(const char* i_Key, bool i_Value) {
+    Store().SetInt(i_Key, i_Value ? 1 : 0);
+}
 
 int StorageManagerBase::GameLaunchCount() const { return GetIntKey(k_GameLaunchCountKey, 0); }
 void StorageManagerBase::SetGameLaunchCount(int i_Value) { SetIntKey(k_GameLaunchCountKey, i_Value); }
 int StorageManagerBase::CurrentLevelAttempts() const { return GetIntKey(k_CurrentLevelAttemptsKey, 0); }
-void StorageManagerBase::SetCurrentLevelAttempts(int i_Value) { SetIntKey(k_CurrentLevelAttemptsKey, i_Value); }
+void StorageManagerBase::SetCurrentLevelAttempts(int i_Value) {
+    SetIntKey(k_CurrentLevelAttemptsKey, i_Value);
+}
 int StorageManagerBase::TotalAttempts() const { return GetIntKey(k_TotalAttemptsKey, 0); }
 void StorageManagerBase::SetTotalAttempts(int i_Value) { SetIntKey(k_TotalAttemptsKey, i_Value); }
 int StorageManagerBase::TotalGameWins() const { return GetIntKey(k_TotalGameWinsKey, 0); }
@@ -38,8 +44,12 @@ bool StorageManagerBase::IsSFXMuted() const { return GetBoolKey(k_IsSFXMutedKey,
 void StorageManagerBase::SetIsSFXMuted(bool i_Value) { SetBoolKey(k_IsSFXMutedKey, i_Value); }
 int StorageManagerBase::TotalVideosWatched() const { return GetIntKey(k_TotalVideosWatchedKey, 0); }
 void StorageManagerBase::SetTotalVideosWatched(int i_Value) { SetIntKey(k_TotalVideosWatchedKey, i_Value); }
-int StorageManagerBase::TotalInterstitialsWatched() const { return GetIntKey(k_TotalInterstitialsWatchedKey, 0); }
-void StorageManagerBase::SetTotalInterstitialsWatched(int i_Value) { SetIntKey(k_TotalInterstitialsWatchedKey, i_Value); }
+int StorageManagerBase::TotalInterstitialsWatched() const {
+    return GetIntKey(k_TotalInterstitialsWatchedKey, 0);
+}
+void StorageManagerBase::SetTotalInterstitialsWatched(int i_Value) {
+    SetIntKey(k_TotalInterstitialsWatchedKey, i_Value);
+}
 
 void StorageManagerBase::ApplyCurrentLevel(int i_Value) {
     if (i_Value != m_CurrentLevel) SetCurrentLevelAttempts(0);

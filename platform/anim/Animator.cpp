@@ -12,10 +12,10 @@ namespace th {
 namespace {
 const char* TypeName(eAnimatorParameterType i_T) {
     switch (i_T) {
-    case eAnimatorParameterType::Float: return "float";
-    case eAnimatorParameterType::Int: return "integer";
-    case eAnimatorParameterType::Bool: return "bool";
-    case eAnimatorParameterType::Trigger: return "trigger";
+        case eAnimatorParameterType::Float: return "float";
+        case eAnimatorParameterType::Int: return "integer";
+        case eAnimatorParameterType::Bool: return "bool";
+        case eAnimatorParameterType::Trigger: return "trigger";
     }
     return "?";
 }
@@ -84,8 +84,8 @@ const Animator::Param* Animator::Find(int i_Hash) const {
 }
 
 void Animator::Mismatch(const Param& i_P, const char* i_Op) const {
-    Log::Warning("Animator on '", GetGameObject().Path(), "': ", i_Op, " on ", TypeName(i_P.Type), " parameter '",
-                 i_P.Name, "' ignored");
+    Log::Warning("Animator on '", GetGameObject().Path(), "': ", i_Op, " on ", TypeName(i_P.Type),
+                 " parameter '", i_P.Name, "' ignored");
 }
 
 Animator::Param* Animator::ForWrite(std::string_view i_Name, int i_Hash, eAnimatorParameterType i_Type,
@@ -113,7 +113,8 @@ const Animator::Param* Animator::ForRead(int i_Hash, eAnimatorParameterType i_Ty
 }
 
 void Animator::SetBool(std::string_view i_Name, bool i_Value) {
-    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Bool, "SetBool")) p->B = i_Value;
+    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Bool, "SetBool"))
+        p->B = i_Value;
 }
 void Animator::SetBool(int i_Hash, bool i_Value) {
     if (Param* p = ForWrite({}, i_Hash, eAnimatorParameterType::Bool, "SetBool")) p->B = i_Value;
@@ -126,7 +127,8 @@ bool Animator::GetBool(int i_Hash) const {
 }
 
 void Animator::SetFloat(std::string_view i_Name, float i_Value) {
-    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Float, "SetFloat")) p->F = i_Value;
+    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Float, "SetFloat"))
+        p->F = i_Value;
 }
 void Animator::SetFloat(int i_Hash, float i_Value) {
     if (Param* p = ForWrite({}, i_Hash, eAnimatorParameterType::Float, "SetFloat")) p->F = i_Value;
@@ -137,7 +139,8 @@ float Animator::GetFloat(int i_Hash) const {
 }
 
 void Animator::SetInteger(std::string_view i_Name, int i_Value) {
-    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Int, "SetInteger")) p->I = i_Value;
+    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Int, "SetInteger"))
+        p->I = i_Value;
 }
 void Animator::SetInteger(int i_Hash, int i_Value) {
     if (Param* p = ForWrite({}, i_Hash, eAnimatorParameterType::Int, "SetInteger")) p->I = i_Value;
@@ -148,7 +151,8 @@ int Animator::GetInteger(int i_Hash) const {
 }
 
 void Animator::SetTrigger(std::string_view i_Name) {
-    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Trigger, "SetTrigger")) p->B = true;
+    if (Param* p = ForWrite(i_Name, StringToHash(i_Name), eAnimatorParameterType::Trigger, "SetTrigger"))
+        p->B = true;
 }
 void Animator::SetTrigger(int i_Hash) {
     if (Param* p = ForWrite({}, i_Hash, eAnimatorParameterType::Trigger, "SetTrigger")) p->B = true;

@@ -30,7 +30,9 @@ public:
     std::string State;
 
     static void Reflect(Reflector<Animator>& r) {
-        r.Field("Speed", &Animator::Speed).Field("Parameters", &Animator::Parameters).Field("State", &Animator::State);
+        r.Field("Speed", &Animator::Speed)
+            .Field("Parameters", &Animator::Parameters)
+            .Field("State", &Animator::State);
     }
 
     void Awake() override;

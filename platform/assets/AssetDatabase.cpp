@@ -17,7 +17,8 @@ namespace {
 std::string NormalisePath(const std::string& i_Path) {
     fs::path p = fs::path(i_Path).lexically_normal();
     if (i_Path.empty() || p.is_absolute() || p.empty() || *p.begin() == "..")
-        throw AssetError("'" + i_Path + "': asset paths are relative to the assets folder and stay inside it");
+        throw AssetError("'" + i_Path +
+                         "': asset paths are relative to the assets folder and stay inside it");
     return p.generic_string();
 }
 
@@ -66,8 +67,8 @@ void AddId(LoadContext& i_Ctx, const Json& i_Holder, Object& i_Obj) {
 }
 
 // Builds one object and its subtree under i_Parent, or a detached root when i_Parent is null.
-std::unique_ptr<GameObject> BuildObject(Engine& i_E, const Json& i_J, GameObject* i_Parent, LoadContext& i_Ctx,
-                                        GameObject** o_Built) {
+std::unique_ptr<GameObject> BuildObject(Engine& i_E, const Json& i_J, GameObject* i_Parent,
+                                        LoadContext& i_Ctx, GameObject** o_Built) {
     if (!i_J.is_object()) i_Ctx.Fail(std::string("expected an object, found ") + detail::JsonKind(i_J));
     std::string name = "GameObject";
     if (i_J.contains("name")) {
@@ -216,7 +217,7 @@ Asset& AssetDatabase::LoadFile(const std::string& i_Path) {
     asset->m_AssetPath = i_Path;
     asset->m_TypeName = type;
     asset->m_Name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
-                                                                 : fs::path(i_Path).stem().string();
+                                                                : fs::path(i_Path).stem().string();
     Asset& ref = *asset;
     m_ByPath[i_Path] = std::move(asset);
     m_Order.push_back(&ref);
@@ -245,8 +246,8 @@ void AssetDatabase::LoadPackagedConfig() {
     }
 }
 
-std::vector<std::unique_ptr<GameObject>> AssetDatabase::ReadObjectFile(Engine& i_Engine, const std::string& i_Path,
-                                                                       const char* i_RootsKey) {
+std::vector<std::unique_ptr<GameObject>>
+AssetDatabase::ReadObjectFile(Engine& i_Engine, const std::string& i_Path, const char* i_RootsKey) {
     const std::string path = NormalisePath(i_Path);
     const Json j = ReadJsonFile(m_Root / path, path);
     LoadContext ctx(path, this);
@@ -279,8 +280,9 @@ std::vector<std::unique_ptr<GameObject>> AssetDatabase::ReadObjectFile(Engine& i
 
 void AssetDatabase::InstallSceneResolver(Engine& i_Engine) {
     i_Engine.SetSceneResolver([this](const std::string& i_Name) -> SceneBuilder {
-        if (i_Name.empty() || i_Name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_- ") !=
-                                 std::string::npos)
+        if (i_Name.empty() ||
+            i_Name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_- ") !=
+                std::string::npos)
             return {};
         const std::string rel = "scenes/" + i_Name + ".json";
         std::error_code ec;

@@ -63,7 +63,7 @@ private:
     std::map<std::string, std::unique_ptr<Asset>> m_ByPath;
     std::vector<std::unique_ptr<Asset>> m_Unnamed;
     std::vector<Asset*> m_Order;
-    std::vector<std::string> m_Loading;  // guards against a file that references itself
+    std::vector<std::string> m_Loading; // guards against a file that references itself
     bool m_PackagedLoaded = false;
 };
 

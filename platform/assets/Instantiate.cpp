@@ -19,8 +19,8 @@ void CopyInto(Engine& i_E, const GameObject& i_Src, GameObject& o_Dst, CloneCont
         const Component& original = *c;
         const TypeInfo* info = TypeRegistry::Instance().Find(typeid(original));
         if (!info || !info->IsComponent)
-            throw AssetError("cannot copy '" + i_Src.Path() + "': component " + QualifiedTypeName(typeid(original)) +
-                             " is not registered");
+            throw AssetError("cannot copy '" + i_Src.Path() + "': component " +
+                             QualifiedTypeName(typeid(original)) + " is not registered");
         std::unique_ptr<Object> made = info->Create();
         info->Copy(*c, *made, i_Ctx);
         auto* comp = static_cast<Component*>(made.release());
@@ -71,7 +71,9 @@ GameObject* Instantiate(const Template& i_Template, const Vector3& i_Position, c
 GameObject* Instantiate(const GameObject& i_Original, GameObject* i_Parent) {
     Engine& e = i_Original.GetEngine();
     auto tree = CloneTree(e, i_Original);
-    if (!i_Parent) SetWorldPose(*tree, nullptr, i_Original.GetTransform().Position(), i_Original.GetTransform().Rotation());
+    if (!i_Parent)
+        SetWorldPose(*tree, nullptr, i_Original.GetTransform().Position(),
+                     i_Original.GetTransform().Rotation());
     return e.Adopt(std::move(tree), i_Parent);
 }
 

@@ -17,7 +17,8 @@ void LoadContext::Fail(const std::string& i_What) const {
 void LoadContext::ResolveFixups() {
     for (auto& f : Fixups) {
         auto it = Ids.find(f.Id);
-        if (it == Ids.end()) throw AssetError(m_File + " at '" + f.Where + "': dangling reference '#" + f.Id + "'");
+        if (it == Ids.end())
+            throw AssetError(m_File + " at '" + f.Where + "': dangling reference '#" + f.Id + "'");
         if (!f.Apply(it->second))
             throw AssetError(m_File + " at '" + f.Where + "': reference '#" + f.Id + "' has the wrong type");
     }
@@ -30,22 +31,20 @@ Object* LoadAssetForField(LoadContext& i_Ctx, const std::string& i_Path, const s
     if (!i_Ctx.Assets()) i_Ctx.Fail("asset references cannot be resolved here");
     try {
         return &i_Ctx.Assets()->Load(i_Path, i_Type);
-    } catch (const AssetError& e) {
-        i_Ctx.Fail(std::string("cannot load referenced asset: ") + e.what());
-    }
+    } catch (const AssetError& e) { i_Ctx.Fail(std::string("cannot load referenced asset: ") + e.what()); }
 }
 
 const char* JsonKind(const Json& i_J) {
     switch (i_J.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    default: return "an unsupported value";
+        case Json::value_t::null: return "null";
+        case Json::value_t::object: return "an object";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float: return "a number";
+        default: return "an unsupported value";
     }
 }
 

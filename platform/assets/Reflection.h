@@ -49,7 +49,8 @@ class AssetDatabase;
 /// State of one file being read: where we are (for messages) and the references still to resolve.
 class LoadContext {
 public:
-    LoadContext(std::string i_File, AssetDatabase* i_Assets) : m_File(std::move(i_File)), m_Assets(i_Assets) {}
+    LoadContext(std::string i_File, AssetDatabase* i_Assets)
+        : m_File(std::move(i_File)), m_Assets(i_Assets) {}
     const std::string& File() const { return m_File; }
     AssetDatabase* Assets() const { return m_Assets; }
 
@@ -80,8 +81,8 @@ public:
     /// Resolved once the whole file is built.
     struct Fixup {
         std::string Id;
-        std::string Where;  // "object path . member" for the dangling-reference message
-        std::function<bool(Object*)> Apply;  // false when the target has the wrong type
+        std::string Where;                  // "object path . member" for the dangling-reference message
+        std::function<bool(Object*)> Apply; // false when the target has the wrong type
     };
     std::vector<Fixup> Fixups;
     void ResolveFixups();
@@ -144,7 +145,9 @@ public:
         FieldInfo<T> f;
         f.Name = i_Name;
         f.Read = [i_Member](T& o, const Json& j, LoadContext& c) { FieldCodec<F>::Read(j, o.*i_Member, c); };
-        f.Copy = [i_Member](const T& s, T& d, CloneContext& c) { FieldCodec<F>::Copy(s.*i_Member, d.*i_Member, c); };
+        f.Copy = [i_Member](const T& s, T& d, CloneContext& c) {
+            FieldCodec<F>::Copy(s.*i_Member, d.*i_Member, c);
+        };
         m_Fields->push_back(std::move(f));
         return *this;
     }
@@ -157,7 +160,9 @@ public:
             auto r = bf.Read;
             auto cp = bf.Copy;
             f.Read = [r](T& o, const Json& j, LoadContext& c) { r(static_cast<B&>(o), j, c); };
-            f.Copy = [cp](const T& s, T& d, CloneContext& c) { cp(static_cast<const B&>(s), static_cast<B&>(d), c); };
+            f.Copy = [cp](const T& s, T& d, CloneContext& c) {
+                cp(static_cast<const B&>(s), static_cast<B&>(d), c);
+            };
             m_Fields->push_back(std::move(f));
         }
         return *this;
@@ -182,7 +187,8 @@ template <class T> struct RecordFields {
         return s_Fields;
     }
     /// Reads a JSON object into o; an unknown member or a non-object fails.
-    static void ReadObject(T& o_Obj, const Json& i_J, LoadContext& i_Ctx, const std::vector<std::string>& i_Skip = {}) {
+    static void ReadObject(T& o_Obj, const Json& i_J, LoadContext& i_Ctx,
+                           const std::vector<std::string>& i_Skip = {}) {
         if (!i_J.is_object()) i_Ctx.Fail(std::string("expected an object, found ") + detail::JsonKind(i_J));
         const auto& fields = Get();
         for (auto it = i_J.begin(); it != i_J.end(); ++it) {
@@ -212,10 +218,12 @@ template <> struct FieldCodec<bool> {
     static void Copy(const bool& s, bool& d, CloneContext&) { d = s; }
 };
 
-template <class F> struct FieldCodec<F, std::enable_if_t<std::is_arithmetic_v<F> && !std::is_same_v<F, bool>>> {
+template <class F>
+struct FieldCodec<F, std::enable_if_t<std::is_arithmetic_v<F> && !std::is_same_v<F, bool>>> {
     static void Read(const Json& j, F& o, LoadContext& c) {
         if constexpr (std::is_integral_v<F>) {
-            if (!j.is_number_integer()) c.Fail(std::string("expected an integer, found ") + detail::JsonKind(j));
+            if (!j.is_number_integer())
+                c.Fail(std::string("expected an integer, found ") + detail::JsonKind(j));
         } else {
             if (!j.is_number()) c.Fail(std::string("expected a number, found ") + detail::JsonKind(j));
         }
@@ -362,7 +370,8 @@ template <class T, class A> struct FieldCodec<std::vector<T, A>> {
 };
 
 /// Plain records with a Reflect function (configuration groups, settings structs).
-template <class T> struct FieldCodec<T, std::enable_if_t<IsReflected<T>::value && !std::is_base_of_v<Object, T>>> {
+template <class T>
+struct FieldCodec<T, std::enable_if_t<IsReflected<T>::value && !std::is_base_of_v<Object, T>>> {
     static void Read(const Json& j, T& o, LoadContext& c) { RecordFields<T>::ReadObject(o, j, c); }
     static void Copy(const T& s, T& d, CloneContext& c) { RecordFields<T>::CopyAll(s, d, c); }
 };

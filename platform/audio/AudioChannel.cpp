@@ -50,7 +50,8 @@ void AudioChannel::SetClip(std::shared_ptr<const AudioClip> i_Clip) {
 }
 
 std::shared_ptr<const AudioClip> AudioChannel::Clip() const {
-    return Access(std::shared_ptr<const AudioClip>{}, [](detail::AudioChannelSlot& i_Slot, auto&) { return i_Slot.Clip; });
+    return Access(std::shared_ptr<const AudioClip>{},
+                  [](detail::AudioChannelSlot& i_Slot, auto&) { return i_Slot.Clip; });
 }
 
 void AudioChannel::SetVolume(float i_Volume) {
@@ -114,7 +115,8 @@ void AudioChannel::PlayOneShot(std::shared_ptr<const AudioClip> i_Clip, float i_
     const float scale = i_VolumeScale > 0.0f ? i_VolumeScale : 0.0f;
     Access(0, [&](detail::AudioChannelSlot& i_Slot, detail::AudioMixerState& i_State) {
         // A free voice, else the one that started first.
-        auto voice = std::find_if(i_Slot.OneShots.begin(), i_Slot.OneShots.end(), [](auto& v) { return !v.Active; });
+        auto voice =
+            std::find_if(i_Slot.OneShots.begin(), i_Slot.OneShots.end(), [](auto& v) { return !v.Active; });
         if (voice == i_Slot.OneShots.end())
             voice = std::min_element(i_Slot.OneShots.begin(), i_Slot.OneShots.end(),
                                      [](auto& a, auto& b) { return a.Serial < b.Serial; });

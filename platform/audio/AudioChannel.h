@@ -63,7 +63,8 @@ public:
 
 private:
     friend class AudioMixer;
-    AudioChannel(std::weak_ptr<detail::AudioMixerState> i_Mixer, std::uint32_t i_Index, std::uint32_t i_Generation);
+    AudioChannel(std::weak_ptr<detail::AudioMixerState> i_Mixer, std::uint32_t i_Index,
+                 std::uint32_t i_Generation);
     template <class R, class F> R Access(R i_Fallback, F&& i_Fn) const;
 
     std::weak_ptr<detail::AudioMixerState> m_Mixer;

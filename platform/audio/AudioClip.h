@@ -35,7 +35,9 @@ public:
     double LengthSeconds() const { return double(FrameCount()) / k_SampleRate; }
     /// Interleaved stereo samples, SampleCount() of them.
     const float* Samples() const { return m_Samples.data(); }
-    float Sample(std::size_t i_Frame, int i_Side) const { return m_Samples[i_Frame * k_Channels + std::size_t(i_Side)]; }
+    float Sample(std::size_t i_Frame, int i_Side) const {
+        return m_Samples[i_Frame * k_Channels + std::size_t(i_Side)];
+    }
 
 private:
     std::string m_Name;

@@ -11,7 +11,8 @@ namespace th {
 AudioDevice::AudioDevice(AudioMixer& i_Mixer, int i_BufferFrames) : m_Mixer(i_Mixer) {
     // The subsystem is reference-counted by SDL, so this sits beside any other SDL user.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning("audio: no sound output, running silent (SDL audio failed to start: ", SDL_GetError(), ")");
+        Log::Warning("audio: no sound output, running silent (SDL audio failed to start: ", SDL_GetError(),
+                     ")");
         return;
     }
     m_SubsystemStarted = true;
@@ -33,8 +34,8 @@ AudioDevice::AudioDevice(AudioMixer& i_Mixer, int i_BufferFrames) : m_Mixer(i_Mi
         m_SubsystemStarted = false;
         return;
     }
-    Log::Info("audio: output open on '", SDL_GetCurrentAudioDriver(), "' at ", have.freq, " Hz, ", have.samples,
-              " frames per pull");
+    Log::Info("audio: output open on '", SDL_GetCurrentAudioDriver(), "' at ", have.freq, " Hz, ",
+              have.samples, " frames per pull");
     SDL_PauseAudioDevice(m_Device, 0);
 }
 

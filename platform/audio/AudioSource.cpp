@@ -39,7 +39,7 @@ AudioChannel& AudioSource::Channel() {
 void AudioSource::Awake() {
     Component::Awake();
     if (!Clip.empty() && !m_Clip) {
-        const std::string path = Clip;  // a copy: SetClip rewrites the field
+        const std::string path = Clip; // a copy: SetClip rewrites the field
         if (!SetClip(path)) Clip.clear();
     }
     Channel();

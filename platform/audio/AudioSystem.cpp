@@ -14,7 +14,8 @@ namespace {
 std::string NormaliseClipPath(const std::string& i_Path) {
     fs::path p = fs::path(i_Path).lexically_normal();
     if (i_Path.empty() || p.is_absolute() || p.empty() || *p.begin() == "..")
-        throw std::runtime_error("audio clip '" + i_Path + "': clip paths are relative to the assets folder and stay inside it");
+        throw std::runtime_error("audio clip '" + i_Path +
+                                 "': clip paths are relative to the assets folder and stay inside it");
     return p.generic_string();
 }
 } // namespace
@@ -23,7 +24,8 @@ AudioSystem::AudioSystem(fs::path i_Root) : m_Root(std::move(i_Root)) {}
 
 AudioSystem& AudioSystem::Of(Engine& i_Engine) {
     if (AudioSystem* s = i_Engine.FindSystem<AudioSystem>()) return *s;
-    if (AssetDatabase* db = i_Engine.FindSystem<AssetDatabase>()) return i_Engine.AddSystem<AudioSystem>(db->Root());
+    if (AssetDatabase* db = i_Engine.FindSystem<AssetDatabase>())
+        return i_Engine.AddSystem<AudioSystem>(db->Root());
     return i_Engine.AddSystem<AudioSystem>();
 }
 
@@ -33,9 +35,7 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(const std::string& i_Path
     std::shared_ptr<const AudioClip> clip;
     try {
         clip = AudioClip::LoadWav(m_Root / key);
-    } catch (const std::exception& e) {
-        throw std::runtime_error("audio clip '" + key + "': " + e.what());
-    }
+    } catch (const std::exception& e) { throw std::runtime_error("audio clip '" + key + "': " + e.what()); }
     m_Clips.emplace(key, clip);
     return clip;
 }

@@ -48,7 +48,8 @@ Format ReadFormat(const std::uint8_t* i_P, std::uint32_t i_Size, const std::stri
     f.BlockAlign = U16(i_P + 12);
     f.Bits = U16(i_P + 14);
     if (f.Tag == k_FormatExtensible) {
-        if (i_Size < 40) Fail(i_Name, "extensible fmt chunk too short (" + std::to_string(i_Size) + " bytes, need 40)");
+        if (i_Size < 40)
+            Fail(i_Name, "extensible fmt chunk too short (" + std::to_string(i_Size) + " bytes, need 40)");
         // The sub-format GUID starts with the plain format tag.
         f.Tag = U16(i_P + 24);
     }
@@ -63,8 +64,8 @@ Format ReadFormat(const std::uint8_t* i_P, std::uint32_t i_Size, const std::stri
         Fail(i_Name, "unsupported channel count " + std::to_string(f.Channels) + " (only mono or stereo)");
     if (f.Rate < 1000 || f.Rate > 384000) Fail(i_Name, "unsupported sample rate " + std::to_string(f.Rate));
     if (f.BlockAlign != f.Channels * f.Bits / 8)
-        Fail(i_Name, "block align " + std::to_string(f.BlockAlign) + " does not match " + std::to_string(f.Channels) +
-                         " channels of " + std::to_string(f.Bits) + " bits");
+        Fail(i_Name, "block align " + std::to_string(f.BlockAlign) + " does not match " +
+                         std::to_string(f.Channels) + " channels of " + std::to_string(f.Bits) + " bits");
     return f;
 }
 
@@ -84,14 +85,15 @@ float Decode(const std::uint8_t* i_P, const Format& i_F) {
         return std::isfinite(v) ? v : 0.0f;
     }
     switch (i_F.Bits) {
-    case 8: return (float(i_P[0]) - 128.0f) / 128.0f; // 8-bit WAV is unsigned
-    case 16: return float(std::int16_t(U16(i_P))) / 32768.0f;
-    case 24: {
-        std::int32_t s = std::int32_t(std::uint32_t(i_P[0]) << 8 | std::uint32_t(i_P[1]) << 16 |
-                                      std::uint32_t(i_P[2]) << 24) >> 8;
-        return float(s) / 8388608.0f;
-    }
-    default: return float(double(std::int32_t(U32(i_P))) / 2147483648.0);
+        case 8: return (float(i_P[0]) - 128.0f) / 128.0f; // 8-bit WAV is unsigned
+        case 16: return float(std::int16_t(U16(i_P))) / 32768.0f;
+        case 24: {
+            std::int32_t s = std::int32_t(std::uint32_t(i_P[0]) << 8 | std::uint32_t(i_P[1]) << 16 |
+                                          std::uint32_t(i_P[2]) << 24) >>
+                             8;
+            return float(s) / 8388608.0f;
+        }
+        default: return float(double(std::int32_t(U32(i_P))) / 2147483648.0);
     }
 }
 
@@ -110,7 +112,8 @@ WavReader::Pcm WavReader::Parse(std::span<const std::uint8_t> i_Bytes, const std
     const std::uint8_t* b = i_Bytes.data();
     const std::size_t size = i_Bytes.size();
     if (size < 12 || std::memcmp(b, "RIFF", 4) != 0) Fail(i_Name, "not a RIFF file");
-    if (std::memcmp(b + 8, "WAVE", 4) != 0) Fail(i_Name, "RIFF file is not WAVE (form type '" + ChunkId(b + 8) + "')");
+    if (std::memcmp(b + 8, "WAVE", 4) != 0)
+        Fail(i_Name, "RIFF file is not WAVE (form type '" + ChunkId(b + 8) + "')");
 
     std::optional<Format> format;
     const std::uint8_t* data = nullptr;
@@ -149,7 +152,8 @@ WavReader::Pcm WavReader::Parse(std::span<const std::uint8_t> i_Bytes, const std
     const std::size_t frames = dataSize / std::size_t(format->BlockAlign);
     const std::size_t bytesPerSample = std::size_t(format->Bits / 8);
     pcm.Samples.resize(frames * std::size_t(format->Channels));
-    for (std::size_t i = 0; i < pcm.Samples.size(); ++i) pcm.Samples[i] = Decode(data + i * bytesPerSample, *format);
+    for (std::size_t i = 0; i < pcm.Samples.size(); ++i)
+        pcm.Samples[i] = Decode(data + i * bytesPerSample, *format);
     return pcm;
 }
 

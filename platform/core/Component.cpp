@@ -22,7 +22,9 @@ void Component::SetEnabled(bool i_Enabled) {
         e.RunDisable(*this);
 }
 
-RoutineId Component::StartRoutine(Routine i_Routine) { return GetEngine().StartRoutine(*this, std::move(i_Routine)); }
+RoutineId Component::StartRoutine(Routine i_Routine) {
+    return GetEngine().StartRoutine(*this, std::move(i_Routine));
+}
 void Component::StopRoutine(RoutineId i_Id) { GetEngine().StopRoutine(i_Id); }
 void Component::StopAllRoutines() { GetEngine().StopRoutines(*this); }
 
@@ -38,6 +40,8 @@ void Component::CancelInvoke(ScheduleId i_Id) { GetEngine().CancelSchedule(i_Id)
 void Component::CancelInvoke(const std::string& i_Name) { GetEngine().CancelSchedules(*this, &i_Name); }
 void Component::CancelInvoke() { GetEngine().CancelSchedules(*this, nullptr); }
 bool Component::IsInvoking() const { return GetEngine().HasSchedule(*this, nullptr); }
-bool Component::IsInvoking(const std::string& i_Name) const { return GetEngine().HasSchedule(*this, &i_Name); }
+bool Component::IsInvoking(const std::string& i_Name) const {
+    return GetEngine().HasSchedule(*this, &i_Name);
+}
 
 } // namespace th

@@ -84,7 +84,7 @@ private:
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_Started = false;
-    bool m_EnableHookDone = false;  // OnEnable ran and OnDisable has not yet
+    bool m_EnableHookDone = false; // OnEnable ran and OnDisable has not yet
     bool m_DestroyRequested = false;
     bool m_InBatch = false;
 };

@@ -36,7 +36,7 @@ struct Engine::ScheduleEntry {
     Ref<Component> OwnerRef;
     std::function<void()> Fn;
     double Due = 0;
-    float Interval = -1;  // negative: once
+    float Interval = -1; // negative: once
     std::string Name;
     bool Cancelled = false;
 };
@@ -45,7 +45,8 @@ struct Engine::ScheduleEntry {
 // Dispatch list
 
 std::uint64_t Engine::DispatchList::KeyOf(const Component* i_C) {
-    const auto order = static_cast<std::uint64_t>(static_cast<std::int64_t>(i_C->ExecutionOrder()) + (1ll << 31));
+    const auto order =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(i_C->ExecutionOrder()) + (1ll << 31));
     return (order << 32) | (i_C->CreationIndex() & 0xffffffffull);
 }
 
@@ -83,7 +84,8 @@ void Engine::DispatchList::Settle() {
     for (std::size_t i = 0; i < m_Comps.size(); ++i)
         if (m_Comps[i]) all.push_back({m_Keys[i], m_Comps[i]});
     const auto mid = all.size();
-    std::sort(m_Pending.begin(), m_Pending.end(), [](const Entry& a, const Entry& b) { return a.Key < b.Key; });
+    std::sort(m_Pending.begin(), m_Pending.end(),
+              [](const Entry& a, const Entry& b) { return a.Key < b.Key; });
     all.insert(all.end(), m_Pending.begin(), m_Pending.end());
     std::inplace_merge(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(mid), all.end(),
                        [](const Entry& a, const Entry& b) { return a.Key < b.Key; });
@@ -156,7 +158,7 @@ void Engine::Step(float i_FrameSeconds) {
         ++steps;
         RunPendingStarts();
     }
-    if (steps == t.MaxFixedStepsPerFrame && m_Accumulator > fixed) m_Accumulator = 0;  // drop the backlog
+    if (steps == t.MaxFixedStepsPerFrame && m_Accumulator > fixed) m_Accumulator = 0; // drop the backlog
 
     RunPendingStarts();
     WalkHook("Update", [](Component* c) { c->Update(); });
@@ -254,7 +256,7 @@ void Engine::EndBatch() {
     std::vector<Component*> list = std::move(m_BatchComponents);
     m_BatchComponents.clear();
     for (Component* c : list) c->m_InBatch = false;
-    if (std::uncaught_exceptions() > 0) return;  // a failed load: nothing of it runs
+    if (std::uncaught_exceptions() > 0) return; // a failed load: nothing of it runs
     std::stable_sort(list.begin(), list.end(), [](const Component* a, const Component* b) {
         return a->m_Order != b->m_Order ? a->m_Order < b->m_Order : a->m_Seq < b->m_Seq;
     });
@@ -380,7 +382,7 @@ void Engine::DestroyImmediate(Component* i_C) {
 }
 
 void Engine::DestroyObjectNow(GameObject& i_O) {
-    if (i_O.m_Destroying) return;  // asked again from one of its own destroy hooks
+    if (i_O.m_Destroying) return; // asked again from one of its own destroy hooks
     Ref<GameObject> keep(&i_O);
     RequestDestroy(i_O);
     // Snapshots: hooks may destroy parts of the tree themselves; memory stays until the graveyard goes.
@@ -615,7 +617,8 @@ void Engine::SendApplicationPause(bool i_Paused) {
     std::vector<Ref<Component>> list;
     for (Component* c : AllLiveComponentsInOrder()) list.emplace_back(c);
     for (auto& r : list)
-        if (Component* c = r.Get()) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(i_Paused); });
+        if (Component* c = r.Get())
+            Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(i_Paused); });
 }
 
 void Engine::SendApplicationQuit() {
@@ -661,12 +664,12 @@ bool IsReady(Routine& i_R, const Time& i_T) {
     auto& p = i_R.Promise();
     const long frame = i_T.FrameCount;
     switch (p.Wait) {
-    case eWaitKind::None: return true;
-    case eWaitKind::Frame: return frame > p.ArmedFrame;
-    case eWaitKind::GameSeconds: return frame > p.ArmedFrame && i_T.GameTime + 1e-9 >= p.Deadline;
-    case eWaitKind::RealSeconds: return frame > p.ArmedFrame && i_T.RealTime + 1e-9 >= p.Deadline;
-    case eWaitKind::Until: return frame > p.ArmedFrame && (!p.Predicate || p.Predicate());
-    case eWaitKind::Child: return p.Child && IsReady(*p.Child, i_T);
+        case eWaitKind::None: return true;
+        case eWaitKind::Frame: return frame > p.ArmedFrame;
+        case eWaitKind::GameSeconds: return frame > p.ArmedFrame && i_T.GameTime + 1e-9 >= p.Deadline;
+        case eWaitKind::RealSeconds: return frame > p.ArmedFrame && i_T.RealTime + 1e-9 >= p.Deadline;
+        case eWaitKind::Until: return frame > p.ArmedFrame && (!p.Predicate || p.Predicate());
+        case eWaitKind::Child: return p.Child && IsReady(*p.Child, i_T);
     }
     return true;
 }
@@ -705,7 +708,8 @@ bool Engine::ResumeRoutine(RoutineEntry& i_R) {
             try {
                 std::rethrow_exception(err);
             } catch (const std::exception& e) {
-                Log::Error("routine on '", i_R.OwnerRef ? i_R.OwnerRef->GetGameObject().Path() : std::string("?"),
+                Log::Error("routine on '",
+                           i_R.OwnerRef ? i_R.OwnerRef->GetGameObject().Path() : std::string("?"),
                            "' threw: ", e.what());
             }
         }
@@ -741,9 +745,8 @@ void Engine::StopRoutines(const Component& i_Owner) {
 }
 
 std::size_t Engine::RoutineCount() const {
-    return static_cast<std::size_t>(std::count_if(m_Routines.begin(), m_Routines.end(), [](auto& r) {
-        return !r->Stopped;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(m_Routines.begin(), m_Routines.end(), [](auto& r) { return !r->Stopped; }));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -780,7 +783,7 @@ void Engine::RunSchedules() {
             s.Cancelled = true;
         else
             s.Due += std::max(s.Interval, 1e-6f);
-        auto fn = s.Fn;  // the call may cancel and erase its own entry
+        auto fn = s.Fn; // the call may cancel and erase its own entry
         Guarded(*owner, "scheduled call", fn);
     }
     std::erase_if(m_Schedules, [](auto& s) { return s->Cancelled; });

@@ -31,7 +31,7 @@ struct SceneLoadOperation {
     float Progress = 0;               // 0.9 once prepared, 1 when done
     bool AllowSceneActivation = true; // false holds the prepared scene back
     bool IsDone = false;
-    std::string Error;                // set when the load failed
+    std::string Error; // set when the load failed
 };
 
 class Engine {
@@ -81,6 +81,7 @@ public:
         ~CreationBatch() noexcept(false) { m_E.EndBatch(); }
         CreationBatch(const CreationBatch&) = delete;
         CreationBatch& operator=(const CreationBatch&) = delete;
+
     private:
         Engine& m_E;
     };
@@ -185,6 +186,7 @@ private:
             if (--m_Walking == 0) Settle();
         }
         std::size_t Size() const { return m_Comps.size() - m_Holes + m_Pending.size(); }
+
     private:
         struct Entry {
             std::uint64_t Key;

@@ -18,8 +18,8 @@ using EventToken = std::uint64_t;
 
 template <class... Args> class Event {
     struct Handler {
-        const void* Target = nullptr;   // object of a member handler, or the free function
-        unsigned char Method[16] = {};  // bytes of the member-function pointer
+        const void* Target = nullptr;  // object of a member handler, or the free function
+        unsigned char Method[16] = {}; // bytes of the member-function pointer
         EventToken Token = 0;
         std::function<void(Args...)> Fn;
     };
@@ -38,7 +38,10 @@ public:
         static_assert(sizeof(i_Method) <= sizeof(h.Method));
         std::memcpy(h.Method, &i_Method, sizeof(i_Method));
         h.Fn = [i_Target, i_Method](Args... a) { (i_Target->*i_Method)(a...); };
-        Publish([&](List& l) { l.push_back(h); return true; });
+        Publish([&](List& l) {
+            l.push_back(h);
+            return true;
+        });
     }
     template <class T> void Remove(T* i_Target, void (T::*i_Method)(Args...)) {
         unsigned char bytes[16] = {};
@@ -52,20 +55,25 @@ public:
         Handler h;
         h.Target = reinterpret_cast<const void*>(i_Fn);
         h.Fn = i_Fn;
-        Publish([&](List& l) { l.push_back(h); return true; });
+        Publish([&](List& l) {
+            l.push_back(h);
+            return true;
+        });
     }
     void Remove(void (*i_Fn)(Args...)) {
         const void* t = reinterpret_cast<const void*>(i_Fn);
         RemoveWhere([&](const Handler& h) { return h.Token == 0 && h.Target == t; });
     }
     /// Adds any callable; remove it with the returned token.
-    template <class F>
-    EventToken AddLambda(F&& i_Fn) {
+    template <class F> EventToken AddLambda(F&& i_Fn) {
         Handler h;
         h.Token = s_NextToken.fetch_add(1, std::memory_order_relaxed);
         h.Fn = std::forward<F>(i_Fn);
         const EventToken t = h.Token;
-        Publish([&](List& l) { l.push_back(h); return true; });
+        Publish([&](List& l) {
+            l.push_back(h);
+            return true;
+        });
         return t;
     }
     void Remove(EventToken i_Token) {
@@ -73,7 +81,10 @@ public:
         RemoveWhere([&](const Handler& h) { return h.Token == i_Token; });
     }
     void Clear() {
-        Publish([](List& l) { l.clear(); return true; });
+        Publish([](List& l) {
+            l.clear();
+            return true;
+        });
     }
 
     /// Calls every handler of the current snapshot in the order added.
@@ -102,15 +113,17 @@ private:
     // form hides its lock from the thread sanitizer) give the same compare-and-swap semantics.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    std::shared_ptr<const List> Load() const { return std::atomic_load_explicit(&m_List, std::memory_order_acquire); }
+    std::shared_ptr<const List> Load() const {
+        return std::atomic_load_explicit(&m_List, std::memory_order_acquire);
+    }
     template <class Edit> void Publish(Edit&& i_Edit) {
         std::shared_ptr<const List> current = Load();
         for (;;) {
             auto next = std::make_shared<List>(*current);
             if (!i_Edit(*next)) return;
             std::shared_ptr<const List> published = std::move(next);
-            if (std::atomic_compare_exchange_weak_explicit(&m_List, &current, published, std::memory_order_acq_rel,
-                                                           std::memory_order_acquire))
+            if (std::atomic_compare_exchange_weak_explicit(
+                    &m_List, &current, published, std::memory_order_acq_rel, std::memory_order_acquire))
                 return;
         }
     }

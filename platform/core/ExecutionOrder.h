@@ -6,7 +6,9 @@
 namespace th {
 
 template <class T> constexpr int ExecutionOrderOf() {
-    if constexpr (requires { { T::k_ExecutionOrder } -> std::convertible_to<int>; })
+    if constexpr (requires {
+                      { T::k_ExecutionOrder } -> std::convertible_to<int>;
+                  })
         return T::k_ExecutionOrder;
     else
         return 0;

@@ -58,7 +58,8 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
 void GameObject::SetParent(GameObject* i_Parent, bool i_WorldPositionStays) {
     if (i_Parent == m_Parent && (i_Parent || m_Scene)) return;
     for (GameObject* p = i_Parent; p; p = p->m_Parent)
-        if (p == this) throw std::logic_error("SetParent: '" + Path() + "' cannot become a child of its own descendant");
+        if (p == this)
+            throw std::logic_error("SetParent: '" + Path() + "' cannot become a child of its own descendant");
     Scene* scene = GetScene();
     const Vector3 worldPos = m_Transform.Position();
     const Quaternion worldRot = m_Transform.Rotation();
@@ -77,7 +78,8 @@ void GameObject::SetParent(GameObject* i_Parent, bool i_WorldPositionStays) {
         m_Transform.SetPosition(worldPos);
         m_Transform.SetRotation(worldRot);
         const Vector3 ps = i_Parent ? i_Parent->GetTransform().LossyScale() : Vector3(1);
-        m_Transform.SetLocalScale(Vector3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+        m_Transform.SetLocalScale(Vector3(ps.x != 0 ? worldScale.x / ps.x : 0,
+                                          ps.y != 0 ? worldScale.y / ps.y : 0,
                                           ps.z != 0 ? worldScale.z / ps.z : 0));
     } else {
         m_Transform.MarkDirty();

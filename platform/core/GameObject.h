@@ -119,13 +119,13 @@ private:
     }
 
     Engine* m_Engine;
-    Scene* m_Scene = nullptr;  // set on roots; children ask their root
+    Scene* m_Scene = nullptr; // set on roots; children ask their root
     std::string m_Name;
     std::string m_Tag = "Untagged";
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = true;
     bool m_DestroyRequested = false;
-    bool m_Destroying = false;  // its disable and destroy hooks are running
+    bool m_Destroying = false; // its disable and destroy hooks are running
     Transform m_Transform;
     GameObject* m_Parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_Children;

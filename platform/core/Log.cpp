@@ -12,10 +12,10 @@ Log::Sink g_Sink;
 
 const char* Prefix(eLogLevel i_Level) {
     switch (i_Level) {
-    case eLogLevel::Info: return "";
-    case eLogLevel::Warning: return "warning: ";
-    case eLogLevel::Error: return "error: ";
-    case eLogLevel::Assert: return "assertion failed: ";
+        case eLogLevel::Info: return "";
+        case eLogLevel::Warning: return "warning: ";
+        case eLogLevel::Error: return "error: ";
+        case eLogLevel::Assert: return "assertion failed: ";
     }
     return "";
 }

@@ -33,7 +33,9 @@ public:
     }
 
     friend bool operator==(const Ref& i_A, std::nullptr_t) { return i_A.Get() == nullptr; }
-    template <class U> friend bool operator==(const Ref& i_A, const Ref<U>& i_B) { return i_A.Get() == i_B.Get(); }
+    template <class U> friend bool operator==(const Ref& i_A, const Ref<U>& i_B) {
+        return i_A.Get() == i_B.Get();
+    }
     friend bool operator==(const Ref& i_A, const T* i_B) { return i_A.Get() == i_B; }
 
 private:

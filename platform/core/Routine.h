@@ -25,14 +25,16 @@ class Routine {
 public:
     struct promise_type {
         eWaitKind Wait = eWaitKind::None;
-        double Seconds = 0;              // duration asked for; the runner turns it into Deadline
+        double Seconds = 0; // duration asked for; the runner turns it into Deadline
         double Deadline = 0;
         long ArmedFrame = 0;
-        std::function<bool()> Predicate;  // for Until
-        std::unique_ptr<Routine> Child;   // for co_await of another routine
+        std::function<bool()> Predicate; // for Until
+        std::unique_ptr<Routine> Child;  // for co_await of another routine
         std::exception_ptr Error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}

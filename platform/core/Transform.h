@@ -51,7 +51,9 @@ public:
 
     void Translate(const Vector3& i_World) { SetPosition(Position() + i_World); }
     /// Rotates by Euler degrees about the local axes.
-    void Rotate(const Vector3& i_Degrees) { SetLocalRotation(m_LocalRotation * QuaternionFromEuler(i_Degrees)); }
+    void Rotate(const Vector3& i_Degrees) {
+        SetLocalRotation(m_LocalRotation * QuaternionFromEuler(i_Degrees));
+    }
     void LookAt(const Vector3& i_Target, const Vector3& i_Up = Axis::k_Up) {
         SetRotation(LookRotation(i_Target - Position(), i_Up));
     }

@@ -38,7 +38,8 @@ fs::path DataFolder::DefaultPath() {
         return fs::path(xdg) / k_AppFolder;
     fs::path home = HomeDirectory();
     if (home.empty()) {
-        Log::Warning("data folder: neither XDG_DATA_HOME nor a home directory is known; using ./", k_AppFolder);
+        Log::Warning("data folder: neither XDG_DATA_HOME nor a home directory is known; using ./",
+                     k_AppFolder);
         return fs::current_path() / k_AppFolder;
     }
     return home / ".local" / "share" / k_AppFolder;
@@ -53,7 +54,8 @@ DataFolder::DataFolder(fs::path i_Path) : m_Path(i_Path.empty() ? DefaultPath() 
                    ec ? ec.message() : std::string("a file of that name is in the way"));
 }
 
-fs::path DataFolder::MoveAside(const fs::path& i_File, std::initializer_list<std::string_view> i_CompanionSuffixes) {
+fs::path DataFolder::MoveAside(const fs::path& i_File,
+                               std::initializer_list<std::string_view> i_CompanionSuffixes) {
     std::error_code ec;
     const std::string base = i_File.string() + ".corrupt-" + UtcStamp();
     fs::path target = base;

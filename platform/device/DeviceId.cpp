@@ -24,7 +24,8 @@ bool WriteFileAtomically(const fs::path& i_File, std::string_view i_Text) {
     const fs::path temp = i_File.string() + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = ::write(fd, i_Text.data(), i_Text.size()) == static_cast<ssize_t>(i_Text.size()) && ::fsync(fd) == 0;
+    bool ok =
+        ::write(fd, i_Text.data(), i_Text.size()) == static_cast<ssize_t>(i_Text.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) ok = ::rename(temp.c_str(), i_File.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
@@ -74,7 +75,8 @@ DeviceId::DeviceId(const fs::path& i_Folder) {
             m_Value = text;
             return;
         }
-        Log::Error("device id file '", file.string(), "' does not hold a valid id; moving it aside and making a new one");
+        Log::Error("device id file '", file.string(),
+                   "' does not hold a valid id; moving it aside and making a new one");
         m_Value = NewUuid();
         m_Created = true;
         if (DataFolder::MoveAside(file).empty()) {

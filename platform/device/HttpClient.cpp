@@ -13,7 +13,8 @@ std::once_flag g_CurlInit;
 
 size_t OnBody(char* i_Data, size_t i_Size, size_t i_Count, void* i_Body) {
     auto* body = static_cast<std::vector<uint8_t>*>(i_Body);
-    body->insert(body->end(), reinterpret_cast<uint8_t*>(i_Data), reinterpret_cast<uint8_t*>(i_Data) + i_Size * i_Count);
+    body->insert(body->end(), reinterpret_cast<uint8_t*>(i_Data),
+                 reinterpret_cast<uint8_t*>(i_Data) + i_Size * i_Count);
     return i_Size * i_Count;
 }
 
@@ -65,9 +66,12 @@ void HttpClient::Run() {
         const bool cancelled = m_Stopping;
         lock.unlock();
         HttpResponse response;
-        if (cancelled) response.Error = "cancelled";
-        else if (!curl) response.Error = "cannot start libcurl";
-        else response = Perform(curl, request);
+        if (cancelled)
+            response.Error = "cancelled";
+        else if (!curl)
+            response.Error = "cannot start libcurl";
+        else
+            response = Perform(curl, request);
         Complete(request, std::move(response));
         lock.lock();
     }
@@ -97,8 +101,10 @@ HttpResponse HttpClient::Perform(void* i_Curl, const Request& i_Request) {
 
     const CURLcode rc = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.Status);
-    if (rc == CURLE_ABORTED_BY_CALLBACK) response.Error = "cancelled";
-    else if (rc != CURLE_OK) response.Error = error[0] ? error : curl_easy_strerror(rc);
+    if (rc == CURLE_ABORTED_BY_CALLBACK)
+        response.Error = "cancelled";
+    else if (rc != CURLE_OK)
+        response.Error = error[0] ? error : curl_easy_strerror(rc);
     if (!response.Error.empty()) Log::Warning("http: GET '", i_Request.Url, "' failed: ", response.Error);
     return response;
 }

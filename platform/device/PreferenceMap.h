@@ -28,8 +28,10 @@ public:
     }
     void Set(std::string_view i_Key, PreferenceValue i_Value) {
         auto it = m_Entries.find(i_Key);
-        if (it != m_Entries.end()) it->second = std::move(i_Value);
-        else m_Entries.emplace(std::string(i_Key), std::move(i_Value));
+        if (it != m_Entries.end())
+            it->second = std::move(i_Value);
+        else
+            m_Entries.emplace(std::string(i_Key), std::move(i_Value));
     }
     bool Has(std::string_view i_Key) const { return m_Entries.find(i_Key) != m_Entries.end(); }
     void Erase(std::string_view i_Key) {

@@ -8,7 +8,8 @@ namespace th {
 
 PreferencesSystem::PreferencesSystem() : m_Store(std::make_unique<MemoryPreferenceStore>()) {}
 
-PreferencesSystem::PreferencesSystem(std::unique_ptr<IPreferenceStore> i_Store, std::filesystem::path i_DataFolder)
+PreferencesSystem::PreferencesSystem(std::unique_ptr<IPreferenceStore> i_Store,
+                                     std::filesystem::path i_DataFolder)
     : m_Store(std::move(i_Store)), m_DataFolder(std::move(i_DataFolder)) {
     if (!m_Store) throw std::invalid_argument("PreferencesSystem needs a preference store");
 }

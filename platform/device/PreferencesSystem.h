@@ -16,7 +16,8 @@ public:
     /// A MemoryPreferenceStore, no data folder.
     PreferencesSystem();
     /// i_Store must not be null. i_DataFolder is the app's persistent folder (empty: unknown).
-    explicit PreferencesSystem(std::unique_ptr<IPreferenceStore> i_Store, std::filesystem::path i_DataFolder = {});
+    explicit PreferencesSystem(std::unique_ptr<IPreferenceStore> i_Store,
+                               std::filesystem::path i_DataFolder = {});
 
     IPreferenceStore& Store() const { return *m_Store; }
     /// The persistent folder the store belongs to; empty when the store has none.

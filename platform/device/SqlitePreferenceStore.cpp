@@ -18,27 +18,25 @@ constexpr int k_KindInt = 0;
 constexpr int k_KindFloat = 1;
 constexpr int k_KindString = 2;
 
-constexpr const char* k_Schema =
-    "CREATE TABLE IF NOT EXISTS prefs("
-    "key TEXT PRIMARY KEY NOT NULL, "
-    "kind INTEGER NOT NULL CHECK(kind IN (0, 1, 2)), "
-    "value) WITHOUT ROWID";
+constexpr const char* k_Schema = "CREATE TABLE IF NOT EXISTS prefs("
+                                 "key TEXT PRIMARY KEY NOT NULL, "
+                                 "kind INTEGER NOT NULL CHECK(kind IN (0, 1, 2)), "
+                                 "value) WITHOUT ROWID";
 
 // Failures that mean this file cannot serve as our store, so it is moved aside. Busy, locked, full
 // or out-of-memory say nothing about the file and must never cost the player the data.
 bool IsUnusableFile(int i_Code) {
     switch (i_Code & 0xff) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_FORMAT:
-    case SQLITE_ERROR: // our own statements failing: the table has another layout
-        return true;
-    default:
-        return false;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR: // our own statements failing: the table has another layout
+            return true;
+        default: return false;
     }
 }
 
@@ -56,7 +54,8 @@ void BindKey(sqlite3_stmt* i_Statement, std::string_view i_Key) {
 }
 } // namespace
 
-SqlitePreferenceStore::SqlitePreferenceStore(fs::path i_File, eSync i_Sync) : m_File(std::move(i_File)), m_Sync(i_Sync) {
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path i_File, eSync i_Sync)
+    : m_File(std::move(i_File)), m_Sync(i_Sync) {
     OpenError error = TryOpen(m_File.string());
     if (error.Code == SQLITE_OK) {
         m_Persistent = true;
@@ -92,10 +91,12 @@ SqlitePreferenceStore::~SqlitePreferenceStore() { Close(false); }
 
 SqlitePreferenceStore::OpenError SqlitePreferenceStore::TryOpen(const std::string& i_Path) {
     m_Cache.Clear();
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     int rc = sqlite3_open_v2(i_Path.c_str(), &m_Db, flags, nullptr);
     auto fail = [&](int i_Code, std::string_view i_Step) {
-        return OpenError{i_Code, std::string(i_Step) + ": " + (m_Db ? sqlite3_errmsg(m_Db) : sqlite3_errstr(i_Code))};
+        return OpenError{i_Code,
+                         std::string(i_Step) + ": " + (m_Db ? sqlite3_errmsg(m_Db) : sqlite3_errstr(i_Code))};
     };
     if (rc != SQLITE_OK) return fail(rc, "open");
     sqlite3_busy_timeout(m_Db, 2000);
@@ -117,7 +118,8 @@ SqlitePreferenceStore::OpenError SqlitePreferenceStore::TryOpen(const std::strin
 
     // Rows are read before anything is written, so a table of another layout is left as it was.
     sqlite3_stmt* exists = nullptr;
-    rc = sqlite3_prepare_v2(m_Db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &exists, nullptr);
+    rc = sqlite3_prepare_v2(m_Db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
+                            &exists, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "read schema");
     rc = sqlite3_step(exists);
     sqlite3_finalize(exists);
@@ -137,10 +139,11 @@ SqlitePreferenceStore::OpenError SqlitePreferenceStore::TryOpen(const std::strin
         sqlite3_stmt** Target;
         const char* Sql;
     };
-    for (Prepared p : {Prepared{&m_Upsert, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                                           "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
-                       Prepared{&m_Delete, "DELETE FROM prefs WHERE key = ?1"},
-                       Prepared{&m_DeleteAll, "DELETE FROM prefs"}}) {
+    for (Prepared p :
+         {Prepared{&m_Upsert, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                              "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+          Prepared{&m_Delete, "DELETE FROM prefs WHERE key = ?1"},
+          Prepared{&m_DeleteAll, "DELETE FROM prefs"}}) {
         rc = sqlite3_prepare_v3(m_Db, p.Sql, -1, SQLITE_PREPARE_PERSISTENT, p.Target, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "prepare");
     }
@@ -149,27 +152,29 @@ SqlitePreferenceStore::OpenError SqlitePreferenceStore::TryOpen(const std::strin
 }
 
 SqlitePreferenceStore::OpenError SqlitePreferenceStore::LoadEntries() {
-    auto fail = [&](int i_Code) { return OpenError{i_Code, std::string("read entries: ") + sqlite3_errmsg(m_Db)}; };
+    auto fail = [&](int i_Code) {
+        return OpenError{i_Code, std::string("read entries: ") + sqlite3_errmsg(m_Db)};
+    };
     sqlite3_stmt* all = nullptr;
     int rc = sqlite3_prepare_v2(m_Db, "SELECT key, kind, value FROM prefs", -1, &all, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
         const std::string_view key = ColumnText(all, 0);
         switch (sqlite3_column_int(all, 1)) {
-        case k_KindInt: {
-            sqlite3_int64 v = sqlite3_column_int64(all, 2);
-            v = std::clamp<sqlite3_int64>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-            m_Cache.Set(key, static_cast<int32_t>(v));
-            break;
-        }
-        case k_KindFloat:
-            // SQLite stores NaN as NULL.
-            m_Cache.Set(key, sqlite3_column_type(all, 2) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                                      : static_cast<float>(sqlite3_column_double(all, 2)));
-            break;
-        case k_KindString:
-            m_Cache.Set(key, std::string(ColumnText(all, 2)));
-            break;
+            case k_KindInt: {
+                sqlite3_int64 v = sqlite3_column_int64(all, 2);
+                v = std::clamp<sqlite3_int64>(v, std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<int32_t>::max());
+                m_Cache.Set(key, static_cast<int32_t>(v));
+                break;
+            }
+            case k_KindFloat:
+                // SQLite stores NaN as NULL.
+                m_Cache.Set(key, sqlite3_column_type(all, 2) == SQLITE_NULL
+                                     ? std::numeric_limits<float>::quiet_NaN()
+                                     : static_cast<float>(sqlite3_column_double(all, 2)));
+                break;
+            case k_KindString: m_Cache.Set(key, std::string(ColumnText(all, 2))); break;
         }
     }
     OpenError result = rc == SQLITE_DONE ? OpenError{} : fail(rc);
@@ -193,7 +198,8 @@ bool SqlitePreferenceStore::Run(sqlite3_stmt* i_Statement, std::string_view i_Wh
     const int rc = sqlite3_step(i_Statement);
     sqlite3_reset(i_Statement);
     if (rc == SQLITE_DONE) return true;
-    Log::Error("preference store '", m_File.string(), "': cannot ", i_What, " '", i_Key, "': ", sqlite3_errmsg(m_Db));
+    Log::Error("preference store '", m_File.string(), "': cannot ", i_What, " '", i_Key,
+               "': ", sqlite3_errmsg(m_Db));
     return false;
 }
 
@@ -204,8 +210,10 @@ bool SqlitePreferenceStore::Write(std::string_view i_Key, const PreferenceValue&
     }
     BindKey(m_Upsert, i_Key);
     sqlite3_bind_int(m_Upsert, 2, static_cast<int>(i_Value.index()));
-    if (const int32_t* i = std::get_if<int32_t>(&i_Value)) sqlite3_bind_int(m_Upsert, 3, *i);
-    else if (const float* f = std::get_if<float>(&i_Value)) sqlite3_bind_double(m_Upsert, 3, *f);
+    if (const int32_t* i = std::get_if<int32_t>(&i_Value))
+        sqlite3_bind_int(m_Upsert, 3, *i);
+    else if (const float* f = std::get_if<float>(&i_Value))
+        sqlite3_bind_double(m_Upsert, 3, *f);
     else {
         const std::string& s = std::get<std::string>(i_Value);
         sqlite3_bind_text(m_Upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);

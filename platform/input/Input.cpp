@@ -64,49 +64,48 @@ void Input::InjectKey(eKey i_Key, bool i_Down) {
 
 void Input::HandleSdlEvent(const SDL_Event& i_Event) {
     switch (i_Event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        // SDL mirrors touches as mouse events; the finger events already carry them.
-        if (i_Event.button.which == SDL_TOUCH_MOUSEID || i_Event.button.button != SDL_BUTTON_LEFT) return;
-        m_MouseDown = i_Event.type == SDL_MOUSEBUTTONDOWN;
-        if (m_PrimaryFinger < 0)
-            SetRawPointer(FromSdlPoint(float(i_Event.button.x), float(i_Event.button.y)), m_MouseDown);
-        return;
-    }
-    case SDL_MOUSEMOTION:
-        if (i_Event.motion.which == SDL_TOUCH_MOUSEID || m_PrimaryFinger >= 0) return;
-        SetRawPointer(FromSdlPoint(float(i_Event.motion.x), float(i_Event.motion.y)), m_RawDown);
-        return;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        const SDL_TouchFingerEvent& f = i_Event.tfinger;
-        if (f.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse mirrored as a finger
-        const std::int64_t id = std::int64_t(f.fingerId);
-        auto it = std::find(m_Fingers.begin(), m_Fingers.end(), id);
-        if (i_Event.type == SDL_FINGERDOWN && it == m_Fingers.end()) m_Fingers.push_back(id);
-        if (i_Event.type == SDL_FINGERUP && it != m_Fingers.end()) m_Fingers.erase(it);
-        // The first finger down is the thumb until it lifts; other fingers only count.
-        if (i_Event.type == SDL_FINGERDOWN && m_PrimaryFinger < 0) m_PrimaryFinger = id;
-        if (id != m_PrimaryFinger) return;
-        const bool down = i_Event.type != SDL_FINGERUP;
-        SetRawPointer(FromSdlNormalized(f.x, f.y), down);
-        if (!down) m_PrimaryFinger = -1;
-        return;
-    }
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (i_Event.key.repeat) return;
-        InjectKey(KeyFromScancode(i_Event.key.keysym.scancode), i_Event.type == SDL_KEYDOWN);
-        return;
-    case SDL_WINDOWEVENT:
-        // A focus loss swallows the key-up events: release everything so no key sticks.
-        if (i_Event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            for (std::size_t k = 1; k < k_KeyCount; ++k) InjectKey(static_cast<eKey>(k), false);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // SDL mirrors touches as mouse events; the finger events already carry them.
+            if (i_Event.button.which == SDL_TOUCH_MOUSEID || i_Event.button.button != SDL_BUTTON_LEFT) return;
+            m_MouseDown = i_Event.type == SDL_MOUSEBUTTONDOWN;
+            if (m_PrimaryFinger < 0)
+                SetRawPointer(FromSdlPoint(float(i_Event.button.x), float(i_Event.button.y)), m_MouseDown);
+            return;
         }
-        return;
-    default:
-        return;
+        case SDL_MOUSEMOTION:
+            if (i_Event.motion.which == SDL_TOUCH_MOUSEID || m_PrimaryFinger >= 0) return;
+            SetRawPointer(FromSdlPoint(float(i_Event.motion.x), float(i_Event.motion.y)), m_RawDown);
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const SDL_TouchFingerEvent& f = i_Event.tfinger;
+            if (f.touchId == SDL_MOUSE_TOUCHID) return; // the mouse mirrored as a finger
+            const std::int64_t id = std::int64_t(f.fingerId);
+            auto it = std::find(m_Fingers.begin(), m_Fingers.end(), id);
+            if (i_Event.type == SDL_FINGERDOWN && it == m_Fingers.end()) m_Fingers.push_back(id);
+            if (i_Event.type == SDL_FINGERUP && it != m_Fingers.end()) m_Fingers.erase(it);
+            // The first finger down is the thumb until it lifts; other fingers only count.
+            if (i_Event.type == SDL_FINGERDOWN && m_PrimaryFinger < 0) m_PrimaryFinger = id;
+            if (id != m_PrimaryFinger) return;
+            const bool down = i_Event.type != SDL_FINGERUP;
+            SetRawPointer(FromSdlNormalized(f.x, f.y), down);
+            if (!down) m_PrimaryFinger = -1;
+            return;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (i_Event.key.repeat) return;
+            InjectKey(KeyFromScancode(i_Event.key.keysym.scancode), i_Event.type == SDL_KEYDOWN);
+            return;
+        case SDL_WINDOWEVENT:
+            // A focus loss swallows the key-up events: release everything so no key sticks.
+            if (i_Event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                for (std::size_t k = 1; k < k_KeyCount; ++k) InjectKey(static_cast<eKey>(k), false);
+            }
+            return;
+        default: return;
     }
 }
 
@@ -136,23 +135,23 @@ eKey Input::KeyFromScancode(SDL_Scancode i_Code) {
     if (i_Code >= SDL_SCANCODE_F1 && i_Code <= SDL_SCANCODE_F12)
         return static_cast<eKey>(int(eKey::F1) + (i_Code - SDL_SCANCODE_F1));
     switch (i_Code) {
-    case SDL_SCANCODE_0: return eKey::Digit0;
-    case SDL_SCANCODE_SPACE: return eKey::Space;
-    case SDL_SCANCODE_RETURN: return eKey::Return;
-    case SDL_SCANCODE_ESCAPE: return eKey::Escape;
-    case SDL_SCANCODE_BACKSPACE: return eKey::Backspace;
-    case SDL_SCANCODE_TAB: return eKey::Tab;
-    case SDL_SCANCODE_LSHIFT: return eKey::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return eKey::RightShift;
-    case SDL_SCANCODE_LCTRL: return eKey::LeftCtrl;
-    case SDL_SCANCODE_RCTRL: return eKey::RightCtrl;
-    case SDL_SCANCODE_LALT: return eKey::LeftAlt;
-    case SDL_SCANCODE_RALT: return eKey::RightAlt;
-    case SDL_SCANCODE_LEFT: return eKey::Left;
-    case SDL_SCANCODE_RIGHT: return eKey::Right;
-    case SDL_SCANCODE_UP: return eKey::Up;
-    case SDL_SCANCODE_DOWN: return eKey::Down;
-    default: return eKey::Unknown;
+        case SDL_SCANCODE_0: return eKey::Digit0;
+        case SDL_SCANCODE_SPACE: return eKey::Space;
+        case SDL_SCANCODE_RETURN: return eKey::Return;
+        case SDL_SCANCODE_ESCAPE: return eKey::Escape;
+        case SDL_SCANCODE_BACKSPACE: return eKey::Backspace;
+        case SDL_SCANCODE_TAB: return eKey::Tab;
+        case SDL_SCANCODE_LSHIFT: return eKey::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return eKey::RightShift;
+        case SDL_SCANCODE_LCTRL: return eKey::LeftCtrl;
+        case SDL_SCANCODE_RCTRL: return eKey::RightCtrl;
+        case SDL_SCANCODE_LALT: return eKey::LeftAlt;
+        case SDL_SCANCODE_RALT: return eKey::RightAlt;
+        case SDL_SCANCODE_LEFT: return eKey::Left;
+        case SDL_SCANCODE_RIGHT: return eKey::Right;
+        case SDL_SCANCODE_UP: return eKey::Up;
+        case SDL_SCANCODE_DOWN: return eKey::Down;
+        default: return eKey::Unknown;
     }
 }
 

@@ -70,7 +70,7 @@ private:
     void OnTexelChanged(Rgba8 i_Old, Rgba8 i_New) { m_Solid += int(Matches(i_New)) - int(Matches(i_Old)); }
 
     Ref<PaintSurface> m_Attached;
-    PaintSystem* m_System = nullptr;  // the engine's; systems outlive components
+    PaintSystem* m_System = nullptr; // the engine's; systems outlive components
     std::int64_t m_Solid = 0;
     std::array<int, 4> m_Lo{};
     std::array<unsigned, 4> m_Span{};

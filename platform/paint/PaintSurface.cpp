@@ -21,7 +21,9 @@ namespace th {
 namespace {
 
 bool Finite(float i_V) { return std::isfinite(i_V); }
-bool ValidSize(Vector2 i_Size) { return i_Size.x > 0 && Finite(i_Size.x) && i_Size.y > 0 && Finite(i_Size.y); }
+bool ValidSize(Vector2 i_Size) {
+    return i_Size.x > 0 && Finite(i_Size.x) && i_Size.y > 0 && Finite(i_Size.y);
+}
 
 // Float to int without overflow: clamp while still a float.
 int ClampToInt(float i_V, int i_Lo, int i_Hi) { return int(std::clamp(i_V, float(i_Lo), float(i_Hi))); }
@@ -34,13 +36,13 @@ struct RowJob {
     Rgba8* Row;
     int Xs, Xe;
     float Cx, InvRx, Dy2;
-    float InvFade2;    // 1 / (1 − hardness²); a huge value makes the whole disc solid
-    float Opacity256;  // opacity × 256
+    float InvFade2;   // 1 / (1 − hardness²); a huge value makes the whole disc solid
+    float Opacity256; // opacity × 256
     Rgba8 Target;
 };
 
 struct RowResult {
-    int Min, Max;  // changed columns; Max < 0 when none
+    int Min, Max; // changed columns; Max < 0 when none
 };
 
 // A counter's matching range per channel, packed like a texel (Rgba8::Bits).
@@ -71,7 +73,9 @@ inline int WeightAt(const RowJob& i_J, int i_X) {
     return int(w * i_J.Opacity256 + 0.5f);
 }
 // Whether a texel sits in the solid core (its weight is the full opacity).
-inline bool InCore(const RowJob& i_J, int i_X) { return (1.f - SquaredDistance(i_J, i_X)) * i_J.InvFade2 >= 1.f; }
+inline bool InCore(const RowJob& i_J, int i_X) {
+    return (1.f - SquaredDistance(i_J, i_X)) * i_J.InvFade2 >= 1.f;
+}
 
 // Nearest step of a/256 towards the target; a non-zero blend always moves at least one level, so
 // repeated soft strokes reach the target instead of stalling short of it. Never overshoots.
@@ -88,8 +92,9 @@ template <int N>
 inline void ScalarTexel(Rgba8* i_Row, int i_X, int i_A, Rgba8 i_Target, const CounterRange* i_R, int* io_D,
                         int& io_Min, int& io_Max) {
     const Rgba8 o = i_Row[i_X];
-    const Rgba8 n{std::uint8_t(BlendChannel(o.r, i_Target.r, i_A)), std::uint8_t(BlendChannel(o.g, i_Target.g, i_A)),
-                  std::uint8_t(BlendChannel(o.b, i_Target.b, i_A)), std::uint8_t(BlendChannel(o.a, i_Target.a, i_A))};
+    const Rgba8 n{
+        std::uint8_t(BlendChannel(o.r, i_Target.r, i_A)), std::uint8_t(BlendChannel(o.g, i_Target.g, i_A)),
+        std::uint8_t(BlendChannel(o.b, i_Target.b, i_A)), std::uint8_t(BlendChannel(o.a, i_Target.a, i_A))};
     if (n == o) return;
     for (int k = 0; k < N; ++k) io_D[k] += int(InRange(n.Bits(), i_R[k])) - int(InRange(o.Bits(), i_R[k]));
     i_Row[i_X] = n;
@@ -104,7 +109,7 @@ inline void ScalarTexel(Rgba8* i_Row, int i_X, int i_A, Rgba8 i_Target, const Co
 inline void FindCore(const RowJob& i_J, float i_Inner2, int& o_Cs, int& o_Ce) {
     const float cx = i_J.Cx;
     if (i_Inner2 > i_J.Dy2) {
-        const float half = std::sqrt(i_Inner2 - i_J.Dy2) / i_J.InvRx;  // an estimate; settled below
+        const float half = std::sqrt(i_Inner2 - i_J.Dy2) / i_J.InvRx; // an estimate; settled below
         o_Cs = ClampToInt(std::ceil(cx - half - 0.5f), i_J.Xs, i_J.Xe);
         o_Ce = ClampToInt(std::floor(cx + half - 0.5f), i_J.Xs, i_J.Xe);
     } else {
@@ -118,8 +123,7 @@ inline void FindCore(const RowJob& i_J, float i_Inner2, int& o_Cs, int& o_Ce) {
 }
 
 #if defined(__SSE2__)
-template <int N>
-struct Lanes {
+template <int N> struct Lanes {
     __m128i Lo[N > 0 ? N : 1], Hi[N > 0 ? N : 1], Acc[N > 0 ? N : 1];
     explicit Lanes(const CounterRange* i_R) {
         for (int k = 0; k < N; ++k) {
@@ -170,10 +174,10 @@ struct RimConsts {
     __m128i Target, Zero, One16, Round;
     explicit RimConsts(const RowJob& i_J)
         : One(_mm_set1_ps(1.f)), Cx(_mm_set1_ps(i_J.Cx - 0.5f)), InvRx(_mm_set1_ps(i_J.InvRx)),
-          Dy2(_mm_set1_ps(i_J.Dy2)), InvFade2(_mm_set1_ps(i_J.InvFade2)), Opacity256(_mm_set1_ps(i_J.Opacity256)),
-          Three(_mm_set1_ps(3.f)), Two(_mm_set1_ps(2.f)), Half(_mm_set1_ps(0.5f)),
-          Target(_mm_set1_epi32(int(i_J.Target.Bits()))), Zero(_mm_setzero_si128()), One16(_mm_set1_epi16(1)),
-          Round(_mm_set1_epi16(128)) {}
+          Dy2(_mm_set1_ps(i_J.Dy2)), InvFade2(_mm_set1_ps(i_J.InvFade2)),
+          Opacity256(_mm_set1_ps(i_J.Opacity256)), Three(_mm_set1_ps(3.f)), Two(_mm_set1_ps(2.f)),
+          Half(_mm_set1_ps(0.5f)), Target(_mm_set1_epi32(int(i_J.Target.Bits()))), Zero(_mm_setzero_si128()),
+          One16(_mm_set1_epi16(1)), Round(_mm_set1_epi16(128)) {}
 };
 
 // Four texels of the rim (columns i_X.. i_X + 3) at their own weights; also right in the core,
@@ -198,8 +202,10 @@ inline void RimLane(Rgba8* i_P, int i_X, const RimConsts& i_C, Lanes<N>& io_L, i
     const __m128i up = _mm_subs_epu8(i_C.Target, o), down = _mm_subs_epu8(o, i_C.Target);
     const __m128i mag = _mm_or_si128(up, down);
     // (|diff| × a + 128) >> 8 fits 16 bits unsigned; at least 1 wherever a > 0.
-    __m128i sLo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(mag, i_C.Zero), aLo), i_C.Round), 8);
-    __m128i sHi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(mag, i_C.Zero), aHi), i_C.Round), 8);
+    __m128i sLo =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(mag, i_C.Zero), aLo), i_C.Round), 8);
+    __m128i sHi =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(mag, i_C.Zero), aHi), i_C.Round), 8);
     sLo = _mm_max_epi16(sLo, _mm_and_si128(_mm_cmpgt_epi16(aLo, i_C.Zero), i_C.One16));
     sHi = _mm_max_epi16(sHi, _mm_and_si128(_mm_cmpgt_epi16(aHi, i_C.Zero), i_C.One16));
     const __m128i step = _mm_packus_epi16(sLo, sHi);
@@ -293,8 +299,8 @@ void PaintSurface::Allocate() {
     if (w < 1 || w > k_MaxResolution || h < 1 || h > k_MaxResolution) {
         w = std::clamp(w, 1, k_MaxResolution);
         h = std::clamp(h, 1, k_MaxResolution);
-        Log::Error(where(), "resolution ", Width, " x ", Height, " is outside 1..", k_MaxResolution, "; using ", w,
-                   " x ", h);
+        Log::Error(where(), "resolution ", Width, " x ", Height, " is outside 1..", k_MaxResolution,
+                   "; using ", w, " x ", h);
         Width = w;
         Height = h;
     }
@@ -320,7 +326,7 @@ void PaintSurface::PaintSplats() {
 void PaintSurface::SetResolution(int i_Width, int i_Height) {
     Width = i_Width;
     Height = i_Height;
-    if (!HasAwoken() && m_W == 0) return;  // Awake makes it
+    if (!HasAwoken() && m_W == 0) return; // Awake makes it
     Allocate();
     PaintSplats();
 }
@@ -384,11 +390,12 @@ void PaintSurface::SetTexel(int i_X, int i_Y, Rgba8 i_Value) {
     Write(std::size_t(i_Y) * m_W + i_X, i_X, i_Y, i_Value);
 }
 
-void PaintSurface::PaintDiscLocal(Vector2 i_LocalXZ, float i_RadiusLocalX, float i_RadiusLocalZ, const Color& i_Color,
-                                  float i_Hardness, float i_Opacity) {
+void PaintSurface::PaintDiscLocal(Vector2 i_LocalXZ, float i_RadiusLocalX, float i_RadiusLocalZ,
+                                  const Color& i_Color, float i_Hardness, float i_Opacity) {
     EnsureTexture();
     if (!Finite(i_LocalXZ.x) || !Finite(i_LocalXZ.y)) return;
-    if (!(i_RadiusLocalX > 0 && Finite(i_RadiusLocalX)) || !(i_RadiusLocalZ > 0 && Finite(i_RadiusLocalZ))) return;
+    if (!(i_RadiusLocalX > 0 && Finite(i_RadiusLocalX)) || !(i_RadiusLocalZ > 0 && Finite(i_RadiusLocalZ)))
+        return;
     const float opacity = std::clamp(Finite(i_Opacity) ? i_Opacity : 0.f, 0.f, 1.f);
     if (opacity <= 0) return;
     const float hardness = std::clamp(Finite(i_Hardness) ? i_Hardness : 1.f, 0.f, 1.f);
@@ -419,21 +426,22 @@ void PaintSurface::PaintDiscLocal(Vector2 i_LocalXZ, float i_RadiusLocalX, float
     std::vector<Rgba8> before;
 
     const float inner2 = hardness * hardness;
-    RowJob job{nullptr, 0, 0, c.x, 1.f / rx, 0.f, inner2 < 1.f ? 1.f / (1.f - inner2) : 1e30f, opacity * 256.f,
-               target};
+    RowJob job{nullptr,         0,     0, c.x, 1.f / rx, 0.f, inner2 < 1.f ? 1.f / (1.f - inner2) : 1e30f,
+               opacity * 256.f, target};
     int minX = m_W, maxX = -1, minY = m_H, maxY = -1;
     auto paintSpan = [&](int i_Y) {
         if (counters > fast) before.assign(job.Row + job.Xs, job.Row + job.Xe + 1);
         RowResult r{};
         switch (fast) {
-        case 0: r = PaintRow<0>(job, inner2, ranges, deltas); break;
-        case 1: r = PaintRow<1>(job, inner2, ranges, deltas); break;
-        case 2: r = PaintRow<2>(job, inner2, ranges, deltas); break;
-        case 3: r = PaintRow<3>(job, inner2, ranges, deltas); break;
-        default: r = PaintRow<4>(job, inner2, ranges, deltas); break;
+            case 0: r = PaintRow<0>(job, inner2, ranges, deltas); break;
+            case 1: r = PaintRow<1>(job, inner2, ranges, deltas); break;
+            case 2: r = PaintRow<2>(job, inner2, ranges, deltas); break;
+            case 3: r = PaintRow<3>(job, inner2, ranges, deltas); break;
+            default: r = PaintRow<4>(job, inner2, ranges, deltas); break;
         }
         for (std::size_t k = fast; k < counters; ++k)
-            for (int x = job.Xs; x <= job.Xe; ++x) m_Counters[k]->OnTexelChanged(before[std::size_t(x - job.Xs)], job.Row[x]);
+            for (int x = job.Xs; x <= job.Xe; ++x)
+                m_Counters[k]->OnTexelChanged(before[std::size_t(x - job.Xs)], job.Row[x]);
         if (r.Max >= 0) {
             minX = std::min(minX, r.Min);
             maxX = std::max(maxX, r.Max);
@@ -446,7 +454,7 @@ void PaintSurface::PaintDiscLocal(Vector2 i_LocalXZ, float i_RadiusLocalX, float
     bool touched = false;
     for (int y = y0; y <= y1; ++y) {
         const float dy = (float(y) + 0.5f - c.y) * invRy;
-        const float span2 = 1.f - dy * dy;  // (dx / rx)² allowed in this row
+        const float span2 = 1.f - dy * dy; // (dx / rx)² allowed in this row
         if (span2 < 0.f) continue;
         // Columns whose centres lie inside the disc.
         const float half = rx * std::sqrt(span2);
@@ -464,7 +472,7 @@ void PaintSurface::PaintDiscLocal(Vector2 i_LocalXZ, float i_RadiusLocalX, float
         const int x = std::min(int(c.x), m_W - 1), y = std::min(int(c.y), m_H - 1);
         job.Row = m_Texels.data() + std::size_t(y) * m_W;
         job.Xs = job.Xe = x;
-        job.Cx = float(x) + 0.5f;  // at the texel centre: full weight
+        job.Cx = float(x) + 0.5f; // at the texel centre: full weight
         job.Dy2 = 0.f;
         paintSpan(y);
     }
@@ -472,14 +480,15 @@ void PaintSurface::PaintDiscLocal(Vector2 i_LocalXZ, float i_RadiusLocalX, float
     if (maxX >= 0) GrowDirty(minX, minY, maxX, maxY);
 }
 
-void PaintSurface::PaintDisc(const Vector3& i_WorldPoint, float i_RadiusWorld, const Color& i_Color, float i_Hardness,
-                             float i_Opacity) {
+void PaintSurface::PaintDisc(const Vector3& i_WorldPoint, float i_RadiusWorld, const Color& i_Color,
+                             float i_Hardness, float i_Opacity) {
     const Transform& t = GetTransform();
     const Vector3 local = t.InverseTransformPoint(i_WorldPoint);
     const Vector3 scale = t.LossyScale();
     const float sx = std::abs(scale.x), sz = std::abs(scale.z);
     if (!(sx > 0) || !(sz > 0)) return;
-    PaintDiscLocal({local.x, local.z}, i_RadiusWorld / sx, i_RadiusWorld / sz, i_Color, i_Hardness, i_Opacity);
+    PaintDiscLocal({local.x, local.z}, i_RadiusWorld / sx, i_RadiusWorld / sz, i_Color, i_Hardness,
+                   i_Opacity);
 }
 
 Vector2 PaintSurface::LocalToTexel(Vector2 i_LocalXZ) const {

@@ -72,8 +72,8 @@ public:
     /// the disc is solid out to Hardness × radius, then fades smoothly to nothing at the radius.
     /// i_Opacity in [0, 1] scales the blend. Parts outside the texture are clipped; a disc that
     /// covers no texel centre paints the texel under its centre.
-    void PaintDisc(const Vector3& i_WorldPoint, float i_RadiusWorld, const Color& i_Color, float i_Hardness = 1.f,
-                   float i_Opacity = 1.f);
+    void PaintDisc(const Vector3& i_WorldPoint, float i_RadiusWorld, const Color& i_Color,
+                   float i_Hardness = 1.f, float i_Opacity = 1.f);
     /// As PaintDisc, in local units on the plane (x = local X, y = local Z).
     void PaintDiscLocal(Vector2 i_LocalXZ, float i_RadiusLocalX, float i_RadiusLocalZ, const Color& i_Color,
                         float i_Hardness = 1.f, float i_Opacity = 1.f);
@@ -120,8 +120,9 @@ private:
     Vector2 m_Size{10.f, 10.f};
     std::vector<Rgba8> m_Texels;
     std::vector<ColorCounter*> m_Counters;
-    std::unique_ptr<PaintTexture> m_Shown;  // the mesh renderer of this object, when there is one
-    int m_DirtyMinX = 0, m_DirtyMinY = 0, m_DirtyMaxX = -1, m_DirtyMaxY = -1;  // inclusive; empty when max < min
+    std::unique_ptr<PaintTexture> m_Shown; // the mesh renderer of this object, when there is one
+    int m_DirtyMinX = 0, m_DirtyMinY = 0, m_DirtyMaxX = -1,
+        m_DirtyMaxY = -1; // inclusive; empty when max < min
     bool m_SplatsPainted = false;
 };
 

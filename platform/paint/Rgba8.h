@@ -22,7 +22,7 @@ struct Rgba8 {
     Color ToColor() const { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
 
     static std::uint8_t Quantize(float i_V) {
-        if (!(i_V > 0.f)) return 0;  // also NaN
+        if (!(i_V > 0.f)) return 0; // also NaN
         if (i_V >= 1.f) return 255;
         return static_cast<std::uint8_t>(std::lround(i_V * 255.f));
     }

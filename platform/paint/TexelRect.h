@@ -6,7 +6,9 @@ namespace th {
 struct TexelRect {
     int X = 0, Y = 0, Width = 0, Height = 0;
     bool Empty() const { return Width <= 0 || Height <= 0; }
-    bool Contains(int i_X, int i_Y) const { return i_X >= X && i_X < X + Width && i_Y >= Y && i_Y < Y + Height; }
+    bool Contains(int i_X, int i_Y) const {
+        return i_X >= X && i_X < X + Width && i_Y >= Y && i_Y < Y + Height;
+    }
     constexpr bool operator==(const TexelRect&) const = default;
 };
 

@@ -11,7 +11,7 @@
 namespace th {
 
 namespace {
-constexpr int k_MaxStrokesPerUpdate = 64;  // a long hitch does not turn into a flood
+constexpr int k_MaxStrokesPerUpdate = 64; // a long hitch does not turn into a flood
 }
 
 void WaterPainter::OnDisable() {
@@ -21,7 +21,7 @@ void WaterPainter::OnDisable() {
 
 void WaterPainter::Idle() {
     m_LastHit = {};
-    m_Pending = 0;  // strokes are not saved up while the water is off or misses
+    m_Pending = 0; // strokes are not saved up while the water is off or misses
 }
 
 void WaterPainter::Update() {
@@ -47,7 +47,7 @@ WaterPainter::Hit WaterPainter::CastRay() const {
         const Transform& st = s->GetTransform();
         const Vector3 n = st.Up();
         const float denom = glm::dot(dir, n);
-        if (std::abs(denom) < 1e-6f) continue;  // ray along the plane
+        if (std::abs(denom) < 1e-6f) continue; // ray along the plane
         const float dist = glm::dot(st.Position() - origin, n) / denom;
         if (!(dist >= 0) || dist > Range) continue;
         if (best.Surface && dist >= best.Distance) continue;

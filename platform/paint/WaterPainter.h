@@ -49,7 +49,7 @@ public:
 
     /// Result of a ray cast against the enabled surfaces.
     struct Hit {
-        Ref<PaintSurface> Surface;  // none when nothing was hit (or the surface is gone since)
+        Ref<PaintSurface> Surface; // none when nothing was hit (or the surface is gone since)
         Vector3 Point{0, 0, 0};
         float Distance = 0;
     };
@@ -65,13 +65,14 @@ private:
     void Idle();
 
     Hit m_LastHit;
-    float m_Pending = 0;  // strokes owed, fractional
+    float m_Pending = 0; // strokes owed, fractional
 };
 
 template <> struct EnumNames<WaterPainter::eUpdateKind> {
     static const std::vector<std::pair<WaterPainter::eUpdateKind, const char*>>& Get() {
         static const std::vector<std::pair<WaterPainter::eUpdateKind, const char*>> k_Names{
-            {WaterPainter::eUpdateKind::PerFrame, "PerFrame"}, {WaterPainter::eUpdateKind::PhysicsStep, "PhysicsStep"}};
+            {WaterPainter::eUpdateKind::PerFrame, "PerFrame"},
+            {WaterPainter::eUpdateKind::PhysicsStep, "PhysicsStep"}};
         return k_Names;
     }
 };

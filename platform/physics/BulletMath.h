@@ -17,6 +17,8 @@ inline btVector3 ToBt(const Vector3& i_V) { return {i_V.x, i_V.y, i_V.z}; }
 inline Vector3 FromBt(const btVector3& i_V) { return {i_V.x(), i_V.y(), i_V.z()}; }
 inline btQuaternion ToBt(const Quaternion& i_Q) { return {i_Q.x, i_Q.y, i_Q.z, i_Q.w}; }
 inline Quaternion FromBt(const btQuaternion& i_Q) { return Quaternion(i_Q.w(), i_Q.x(), i_Q.y(), i_Q.z()); }
-inline btTransform ToBt(const Vector3& i_P, const Quaternion& i_R) { return btTransform(ToBt(i_R), ToBt(i_P)); }
+inline btTransform ToBt(const Vector3& i_P, const Quaternion& i_R) {
+    return btTransform(ToBt(i_R), ToBt(i_P));
+}
 
 } // namespace th::detail

@@ -26,9 +26,9 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vector3& i_
     // Bullet's height is the straight part between the caps.
     float straight = std::max(std::abs(m_Height) * along - 2.f * r, 0.f);
     switch (m_Direction) {
-    case eDirection::X: return std::make_unique<btCapsuleShapeX>(r, straight);
-    case eDirection::Z: return std::make_unique<btCapsuleShapeZ>(r, straight);
-    default: return std::make_unique<btCapsuleShape>(r, straight);
+        case eDirection::X: return std::make_unique<btCapsuleShapeX>(r, straight);
+        case eDirection::Z: return std::make_unique<btCapsuleShapeZ>(r, straight);
+        default: return std::make_unique<btCapsuleShape>(r, straight);
     }
 }
 

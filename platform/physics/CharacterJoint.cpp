@@ -28,11 +28,13 @@ void CharacterJoint::SetSwingLimits(float i_Swing1Degrees, float i_Swing2Degrees
 }
 
 std::unique_ptr<btTypedConstraint> CharacterJoint::CreateConstraint(btRigidBody& i_A, btRigidBody* i_B,
-                                                                    const Vector3& i_PivotA, const Vector3& i_PivotB) {
+                                                                    const Vector3& i_PivotA,
+                                                                    const Vector3& i_PivotB) {
     // Bullet twists about the frame's X axis and swings about its Y (span 2) and Z (span 1).
     Vector3 x = glm::length(m_Axis) > 1e-6f ? glm::normalize(m_Axis) : Vector3(1, 0, 0);
     Vector3 y = m_SwingAxis - x * glm::dot(m_SwingAxis, x);
-    if (glm::length(y) < 1e-6f) y = std::abs(x.y) < 0.9f ? glm::cross(x, Vector3(0, 1, 0)) : glm::cross(x, Vector3(1, 0, 0));
+    if (glm::length(y) < 1e-6f)
+        y = std::abs(x.y) < 0.9f ? glm::cross(x, Vector3(0, 1, 0)) : glm::cross(x, Vector3(1, 0, 0));
     y = glm::normalize(y);
     Vector3 z = glm::cross(x, y);
     btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);

@@ -24,7 +24,8 @@ public:
     static void Reflect(Reflector<CharacterJoint>& r);
 
 protected:
-    std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& i_A, btRigidBody* i_B, const Vector3& i_PivotA,
+    std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& i_A, btRigidBody* i_B,
+                                                        const Vector3& i_PivotA,
                                                         const Vector3& i_PivotB) override;
 
 private:

@@ -54,11 +54,11 @@ private:
 
     // World state, owned by PhysicsWorld's bookkeeping.
     PhysicsWorld* m_World = nullptr;
-    Rigidbody* m_Body = nullptr;                  // body we are part of (also for triggers that ride on it)
-    std::unique_ptr<btCollisionObject> m_Object;  // own object: static colliders and triggers
-    std::unique_ptr<btCollisionShape> m_Shape;    // shape of m_Object
+    Rigidbody* m_Body = nullptr;                 // body we are part of (also for triggers that ride on it)
+    std::unique_ptr<btCollisionObject> m_Object; // own object: static colliders and triggers
+    std::unique_ptr<btCollisionShape> m_Shape;   // shape of m_Object
     bool m_InBulletWorld = false;
-    bool m_Dirty = true;                          // placement (own object vs body) needs a rebuild
+    bool m_Dirty = true; // placement (own object vs body) needs a rebuild
     unsigned m_SeenVersion = ~0u;
     Vector3 m_SeenScale{1, 1, 1};
 };

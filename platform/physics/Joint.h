@@ -49,7 +49,8 @@ public:
 protected:
     /// Builds the constraint; i_B is nullptr for the world. Pivots are in each body's frame.
     virtual std::unique_ptr<btTypedConstraint> CreateConstraint(btRigidBody& i_A, btRigidBody* i_B,
-                                                                const Vector3& i_PivotA, const Vector3& i_PivotB) = 0;
+                                                                const Vector3& i_PivotA,
+                                                                const Vector3& i_PivotB) = 0;
     void Changed();
 
 private:
@@ -63,7 +64,7 @@ private:
 
     PhysicsWorld* m_World = nullptr;
     std::unique_ptr<btTypedConstraint> m_Constraint;
-    bool m_ConnectedAnchorSet = false;  // auto-configured once
+    bool m_ConnectedAnchorSet = false; // auto-configured once
 };
 
 } // namespace th

@@ -23,7 +23,9 @@ void Collider::Reflect(Reflector<Collider>& r) {
     r.Field("IsTrigger", &Collider::m_IsTrigger).Field("Center", &Collider::m_Center);
 }
 
-void BoxCollider::Reflect(Reflector<BoxCollider>& r) { r.Base<Collider>().Field("Size", &BoxCollider::m_Size); }
+void BoxCollider::Reflect(Reflector<BoxCollider>& r) {
+    r.Base<Collider>().Field("Size", &BoxCollider::m_Size);
+}
 
 void SphereCollider::Reflect(Reflector<SphereCollider>& r) {
     r.Base<Collider>().Field("Radius", &SphereCollider::m_Radius);

@@ -176,7 +176,8 @@ void PhysicsWorld::Unregister(Collider& i_C, bool i_SendExits) {
         }
     }
     if (!i_SendExits) return;
-    for (const Pair& p : gone) Deliver(Report{eReport::Exit, p.Trigger, Ref<Collider>(p.A), Ref<Collider>(p.B), 0, 0});
+    for (const Pair& p : gone)
+        Deliver(Report{eReport::Exit, p.Trigger, Ref<Collider>(p.A), Ref<Collider>(p.B), 0, 0});
 }
 
 void PhysicsWorld::Register(Joint& i_J) {
@@ -227,7 +228,8 @@ void PhysicsWorld::Sync() {
             rb->m_Depth = d;
         }
         std::stable_sort(m_Bodies.begin(), m_Bodies.end(), [](const Rigidbody* a, const Rigidbody* b) {
-            return a->m_Depth != b->m_Depth ? a->m_Depth < b->m_Depth : a->CreationIndex() < b->CreationIndex();
+            return a->m_Depth != b->m_Depth ? a->m_Depth < b->m_Depth
+                                            : a->CreationIndex() < b->CreationIndex();
         });
     }
 }
@@ -278,7 +280,8 @@ void PhysicsWorld::PlaceOwnObject(Collider& i_C) {
     i_C.m_SeenVersion = t.Version();
     i_C.m_SeenScale = scale;
     int group = i_C.m_Body ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
-    int mask = i_C.m_Body ? btBroadphaseProxy::AllFilter : (btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    int mask = i_C.m_Body ? btBroadphaseProxy::AllFilter
+                          : (btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     m_DynamicsWorld->addCollisionObject(&o, group, mask);
     // Static objects rest so that Bullet skips them until something active comes near.
     o.forceActivationState(i_C.m_Body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -289,7 +292,7 @@ void PhysicsWorld::BuildJoint(Joint& i_J) {
     Rigidbody* a = i_J.GetGameObject().GetComponent<Rigidbody>();
     if (!a || a->m_World != this || !a->m_InBulletWorld) return;
     Rigidbody* b = i_J.m_ConnectedBody.Get();
-    if (i_J.m_ConnectedBody.WasSet() && !b) return;  // its body is gone: the joint stays broken
+    if (i_J.m_ConnectedBody.WasSet() && !b) return; // its body is gone: the joint stays broken
     if (b && (b->m_World != this || !b->m_InBulletWorld || b == a)) return;
 
     const btTransform& ta = a->m_Body->getWorldTransform();
@@ -405,7 +408,8 @@ Collider* Resolve(const btCollisionObject* i_O, int i_Child) {
     if (i_O->getUserIndex() == k_ColliderObject) return static_cast<Collider*>(i_O->getUserPointer());
     if (i_O->getUserIndex() == k_BodyObject) {
         auto* rb = static_cast<const Rigidbody*>(i_O->getUserPointer());
-        return rb->BulletBody().getCollisionShape()->isCompound() ? rb->ColliderAt(i_Child) : rb->ColliderAt(0);
+        return rb->BulletBody().getCollisionShape()->isCompound() ? rb->ColliderAt(i_Child)
+                                                                  : rb->ColliderAt(0);
     }
     return nullptr;
 }
@@ -474,7 +478,9 @@ void PhysicsWorld::ScanContacts() {
     }
     if (enters)
         for (const Pair& p : m_Next)
-            if (!p.Reported) m_Reports.push_back(Report{eReport::Enter, p.Trigger, p.A, p.B, p.ContactOffset, p.ContactCount});
+            if (!p.Reported)
+                m_Reports.push_back(
+                    Report{eReport::Enter, p.Trigger, p.A, p.B, p.ContactOffset, p.ContactCount});
     for (const Pair& p : m_Next)
         if (p.Reported && p.Trigger) m_Reports.push_back(Report{eReport::Stay, true, p.A, p.B, 0, 0});
     m_Pairs.swap(m_Next);
@@ -484,7 +490,7 @@ void PhysicsWorld::ScanContacts() {
     reports.swap(m_Reports);
     for (const Report& r : reports) Deliver(r);
     reports.clear();
-    if (m_Reports.empty()) m_Reports.swap(reports);  // keep the capacity
+    if (m_Reports.empty()) m_Reports.swap(reports); // keep the capacity
 }
 
 PhysicsWorld::Pair* PhysicsWorld::FindPair(std::uint64_t i_KA, std::uint64_t i_KB) {
@@ -535,7 +541,8 @@ void PhysicsWorld::DeliverTo(eReport i_Kind, bool i_Trigger, Collider& i_Receive
             col.Contacts.reserve(i_Count);
             for (std::uint32_t k = 0; k < i_Count; ++k) {
                 const PooledContact& pc = m_Contacts[i_Offset + k];
-                col.Contacts.push_back(ContactPoint{pc.Point, i_Flip ? -pc.Normal : pc.Normal, pc.Separation});
+                col.Contacts.push_back(
+                    ContactPoint{pc.Point, i_Flip ? -pc.Normal : pc.Normal, pc.Separation});
             }
         }
     }
@@ -545,17 +552,21 @@ void PhysicsWorld::DeliverTo(eReport i_Kind, bool i_Trigger, Collider& i_Receive
         if (!c->Enabled() || c->IsDestroyRequested() || !c->IsAlive() || !c->HasAwoken()) continue;
         if (!other) return;
         switch (i_Kind) {
-        case eReport::Enter:
-            if (i_Trigger) c->OnTriggerEnter(i_Other);
-            else c->OnCollisionEnter(col);
-            break;
-        case eReport::Stay:
-            if (i_Trigger) c->OnTriggerStay(i_Other);
-            break;
-        case eReport::Exit:
-            if (i_Trigger) c->OnTriggerExit(i_Other);
-            else c->OnCollisionExit(col);
-            break;
+            case eReport::Enter:
+                if (i_Trigger)
+                    c->OnTriggerEnter(i_Other);
+                else
+                    c->OnCollisionEnter(col);
+                break;
+            case eReport::Stay:
+                if (i_Trigger) c->OnTriggerStay(i_Other);
+                break;
+            case eReport::Exit:
+                if (i_Trigger)
+                    c->OnTriggerExit(i_Other);
+                else
+                    c->OnCollisionExit(col);
+                break;
         }
     }
 }
@@ -570,9 +581,10 @@ struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
     bool needsCollision(btBroadphaseProxy* i_Proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(i_Proxy->m_clientObject);
         if (!Triggers && !o->hasContactResponse()) return false;
-        if (o->getUserIndex() == k_BodyObject &&
-            static_cast<const Rigidbody*>(o->getUserPointer())->BulletBody().getCollisionShape()->getShapeType() ==
-                EMPTY_SHAPE_PROXYTYPE)
+        if (o->getUserIndex() == k_BodyObject && static_cast<const Rigidbody*>(o->getUserPointer())
+                                                         ->BulletBody()
+                                                         .getCollisionShape()
+                                                         ->getShapeType() == EMPTY_SHAPE_PROXYTYPE)
             return false;
         return true;
     }
@@ -586,8 +598,8 @@ struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
 
 } // namespace
 
-bool PhysicsWorld::Raycast(const Vector3& i_Origin, const Vector3& i_Direction, float i_MaxDistance, RaycastHit& o_Hit,
-                           bool i_IncludeTriggers) {
+bool PhysicsWorld::Raycast(const Vector3& i_Origin, const Vector3& i_Direction, float i_MaxDistance,
+                           RaycastHit& o_Hit, bool i_IncludeTriggers) {
     float len = glm::length(i_Direction);
     if (len < 1e-8f || !(i_MaxDistance > 0)) return false;
     PushTransforms(false);

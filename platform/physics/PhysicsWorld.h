@@ -105,8 +105,8 @@ private:
     void WriteBack();
     void ScanContacts();
     void Deliver(const Report& i_R);
-    void DeliverTo(eReport i_Kind, bool i_Trigger, Collider& i_Receiver, Collider& i_Other, std::uint32_t i_Offset,
-                   std::uint32_t i_Count, bool i_Flip);
+    void DeliverTo(eReport i_Kind, bool i_Trigger, Collider& i_Receiver, Collider& i_Other,
+                   std::uint32_t i_Offset, std::uint32_t i_Count, bool i_Flip);
     Pair* FindPair(std::uint64_t i_KA, std::uint64_t i_KB);
     static bool PairLess(const Pair& i_X, const Pair& i_Y);
     static bool SamePair(const Pair& i_X, const Pair& i_Y);
@@ -114,16 +114,16 @@ private:
     std::unique_ptr<Bullet> m_Bullet;
     btDiscreteDynamicsWorld* m_DynamicsWorld = nullptr;
     Vector3 m_Gravity{0, -9.81f, 0};
-    std::vector<Rigidbody*> m_Bodies;  // parents before children once ordered
+    std::vector<Rigidbody*> m_Bodies; // parents before children once ordered
     std::vector<Collider*> m_Colliders;
     std::vector<Joint*> m_Joints;
     bool m_Dirty = false;
     bool m_OrderDirty = false;
     float m_LastDt = 0.02f;
 
-    std::vector<Pair> m_Pairs;    // sorted by (KA, KB)
-    std::vector<Pair> m_Scan;     // this step's pairs, scratch
-    std::vector<Pair> m_Next;     // scratch
+    std::vector<Pair> m_Pairs; // sorted by (KA, KB)
+    std::vector<Pair> m_Scan;  // this step's pairs, scratch
+    std::vector<Pair> m_Next;  // scratch
     std::vector<Report> m_Reports;
     struct PooledContact {
         Vector3 Point, Normal;

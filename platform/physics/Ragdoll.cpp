@@ -11,12 +11,12 @@ namespace {
 
 struct PartDef {
     const char* Name;
-    Vector3 Centre;   // relative to the pelvis
+    Vector3 Centre; // relative to the pelvis
     float Radius, Height;
     CapsuleCollider::eDirection Dir;
     int Parent;
-    Vector3 Joint;    // joint point relative to the pelvis
-    float Share;      // of the total mass
+    Vector3 Joint; // joint point relative to the pelvis
+    float Share;   // of the total mass
     float Swing, Twist;
 };
 
@@ -33,7 +33,6 @@ const PartDef k_Parts[Ragdoll::k_PartCount] = {
     {"ShinL", {-0.10f, -0.75f, 0}, 0.06f, 0.45f, D::Y, 6, {-0.10f, -0.53f, 0}, 0.08f, 40, 10},
     {"ShinR", {0.10f, -0.75f, 0}, 0.06f, 0.45f, D::Y, 7, {0.10f, -0.53f, 0}, 0.08f, 40, 10},
 };
-
 
 } // namespace
 

@@ -20,8 +20,10 @@ public:
 
     /// Part layout of a standing figure about 2 m tall whose pelvis is at the root's origin.
     /// i_Rotation turns the whole figure (a quarter turn about X lays it on its back).
-    static Ragdoll Build(Engine& i_Engine, const Vector3& i_Position, const Quaternion& i_Rotation = Quaternion(1, 0, 0, 0),
-                         const std::string& i_Name = "Ragdoll", GameObject* i_Parent = nullptr, float i_TotalMass = 40.f);
+    static Ragdoll Build(Engine& i_Engine, const Vector3& i_Position,
+                         const Quaternion& i_Rotation = Quaternion(1, 0, 0, 0),
+                         const std::string& i_Name = "Ragdoll", GameObject* i_Parent = nullptr,
+                         float i_TotalMass = 40.f);
 
     static constexpr int k_PartCount = 10;
 };

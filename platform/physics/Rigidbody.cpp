@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -128,7 +128,7 @@ void Rigidbody::ApplyMassProps() {
         if (s && s->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
             s->calculateLocalInertia(mass, inertia);
         } else {
-            float r = 0.25f;  // no collider: a small ball's inertia
+            float r = 0.25f; // no collider: a small ball's inertia
             inertia.setValue(0.4f * mass * r * r, 0.4f * mass * r * r, 0.4f * mass * r * r);
         }
         b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -175,7 +175,8 @@ void Rigidbody::RebuildShape() {
     m_ShapeDirty = false;
     std::vector<Collider*> parts;
     for (auto& comp : GetGameObject().Components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->m_World && c->m_Body == this && !c->IsTrigger())
+        if (auto* c = dynamic_cast<Collider*>(comp.get());
+            c && c->m_World && c->m_Body == this && !c->IsTrigger())
             parts.push_back(c);
     if (m_InBulletWorld) {
         m_World->BulletWorld().removeRigidBody(m_Body.get());
@@ -201,10 +202,11 @@ void Rigidbody::RebuildShape() {
         shapes.push_back(std::move(compound));
     }
     m_Body->setCollisionShape(shapes.back().get());
-    m_Shapes.swap(shapes);  // the old shapes go only now that Bullet no longer holds them
+    m_Shapes.swap(shapes); // the old shapes go only now that Bullet no longer holds them
     ApplyMassProps();
     if (m_World) {
-        m_World->BulletWorld().addRigidBody(m_Body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        m_World->BulletWorld().addRigidBody(m_Body.get(), btBroadphaseProxy::DefaultFilter,
+                                            btBroadphaseProxy::AllFilter);
         m_InBulletWorld = true;
         ApplyGravity();
     }
@@ -256,21 +258,22 @@ void Rigidbody::AddTorque(const Vector3& i_Torque, eForceMode i_Mode) {
     // World inertia from the local diagonal, for the modes that ignore it.
     const btMatrix3x3& r = m_Body->getWorldTransform().getBasis();
     btVector3 inv = m_Body->getInvInertiaDiagLocal();
-    btVector3 diag(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0, inv.z() > 0 ? 1 / inv.z() : 0);
+    btVector3 diag(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
+                   inv.z() > 0 ? 1 / inv.z() : 0);
     btMatrix3x3 inertia = r.scaled(diag) * r.transpose();
     switch (i_Mode) {
-    case eForceMode::Force: m_Body->applyTorque(t); break;
-    case eForceMode::Acceleration: m_Body->applyTorque(inertia * t); break;
-    case eForceMode::Impulse: m_Body->applyTorqueImpulse(t); break;
-    case eForceMode::VelocityChange:
-        m_Body->setAngularVelocity(m_Body->getAngularVelocity() + t * m_Body->getAngularFactor());
-        break;
+        case eForceMode::Force: m_Body->applyTorque(t); break;
+        case eForceMode::Acceleration: m_Body->applyTorque(inertia * t); break;
+        case eForceMode::Impulse: m_Body->applyTorqueImpulse(t); break;
+        case eForceMode::VelocityChange:
+            m_Body->setAngularVelocity(m_Body->getAngularVelocity() + t * m_Body->getAngularFactor());
+            break;
     }
     m_Body->activate(true);
 }
 
-void Rigidbody::AddExplosionForce(float i_Force, const Vector3& i_Centre, float i_Radius, float i_UpwardsModifier,
-                                  eForceMode i_Mode) {
+void Rigidbody::AddExplosionForce(float i_Force, const Vector3& i_Centre, float i_Radius,
+                                  float i_UpwardsModifier, eForceMode i_Mode) {
     if (m_IsKinematic) return;
     Vector3 com = Position();
     float distance = glm::length(com - i_Centre);

@@ -51,14 +51,15 @@ public:
     /// Force and Acceleration act during the next physics step; Impulse and VelocityChange change
     /// the velocity at once. No effect on a kinematic body.
     void AddForce(const Vector3& i_Force, eForceMode i_Mode = eForceMode::Force);
-    void AddForceAtPosition(const Vector3& i_Force, const Vector3& i_WorldPoint, eForceMode i_Mode = eForceMode::Force);
+    void AddForceAtPosition(const Vector3& i_Force, const Vector3& i_WorldPoint,
+                            eForceMode i_Mode = eForceMode::Force);
     /// Torque in world axes; Impulse gives a spin impulse.
     void AddTorque(const Vector3& i_Torque, eForceMode i_Mode = eForceMode::Force);
     /// Pushes away from i_Centre: direction from (i_Centre - up * i_UpwardsModifier) to the centre of
     /// mass, size i_Force * (1 - distance / i_Radius) with the distance from i_Centre; nothing beyond
     /// the radius; a radius of 0 reaches everywhere at full size.
-    void AddExplosionForce(float i_Force, const Vector3& i_Centre, float i_Radius, float i_UpwardsModifier = 0,
-                           eForceMode i_Mode = eForceMode::Force);
+    void AddExplosionForce(float i_Force, const Vector3& i_Centre, float i_Radius,
+                           float i_UpwardsModifier = 0, eForceMode i_Mode = eForceMode::Force);
 
     /// Moves the body to a world pose during the next step: a kinematic body sweeps there (dragging
     /// what hangs on it or touches it); a dynamic body is placed there.
@@ -77,7 +78,8 @@ public:
     bool InWorld() const { return m_World != nullptr; }
     /// The collider behind Bullet child shape i_Child, or nullptr (internal to the physics library).
     Collider* ColliderAt(int i_Child) const {
-        return i_Child >= 0 && i_Child < static_cast<int>(m_ChildColliders.size()) ? m_ChildColliders[i_Child] : nullptr;
+        return i_Child >= 0 && i_Child < static_cast<int>(m_ChildColliders.size()) ? m_ChildColliders[i_Child]
+                                                                                   : nullptr;
     }
 
     void Awake() override;
@@ -109,7 +111,7 @@ private:
 
     std::unique_ptr<btRigidBody> m_Body;
     std::vector<std::unique_ptr<btCollisionShape>> m_Shapes; // children, then the compound if any
-    std::vector<Collider*> m_ChildColliders;                  // Bullet child index -> collider
+    std::vector<Collider*> m_ChildColliders;                 // Bullet child index -> collider
     PhysicsWorld* m_World = nullptr;
     bool m_InBulletWorld = false;
     bool m_ShapeDirty = true;
@@ -121,7 +123,7 @@ private:
     unsigned m_SeenVersion = ~0u;
     Vector3 m_SeenScale{1, 1, 1};
     float m_DampingDt = -1;
-    Vector3 m_StepStartVelocity{0};  // for the impact speed of collision reports
+    Vector3 m_StepStartVelocity{0}; // for the impact speed of collision reports
     int m_Depth = 0;
 };
 

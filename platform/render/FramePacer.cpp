@@ -9,10 +9,11 @@ FramePacer::FramePacer(std::function<double()> i_Now, std::function<void(double)
     : m_Now(std::move(i_Now)), m_Sleep(std::move(i_Sleep)) {
     if (!m_Now) {
         const auto start = std::chrono::steady_clock::now();
-        m_Now = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+        m_Now = [start] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
     }
-    if (!m_Sleep)
-        m_Sleep = [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); };
+    if (!m_Sleep) m_Sleep = [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); };
 }
 
 double FramePacer::WaitForNextFrame(int i_TargetFrameRate) {
@@ -21,7 +22,7 @@ double FramePacer::WaitForNextFrame(int i_TargetFrameRate) {
         const double period = 1.0 / i_TargetFrameRate;
         const double next = m_Deadline + period;
         if (m_Deadline < 0) {
-            m_Deadline = now;  // the first paced frame starts the schedule
+            m_Deadline = now; // the first paced frame starts the schedule
         } else if (next > now) {
             m_Sleep(next - now);
             now = m_Now();

@@ -17,7 +17,9 @@ public:
     Vector3 Direction() const { return GetGameObject().GetTransform().Forward(); }
 
     static void Reflect(Reflector<Light>& r) {
-        r.Field("Color", &Light::Color).Field("Intensity", &Light::Intensity).Field("Ambient", &Light::Ambient);
+        r.Field("Color", &Light::Color)
+            .Field("Intensity", &Light::Intensity)
+            .Field("Ambient", &Light::Ambient);
     }
 };
 

@@ -5,7 +5,9 @@
 
 namespace th {
 
-void LineRenderer::SetPositionCount(int i_Count) { m_Positions.resize(static_cast<std::size_t>(std::max(0, i_Count))); }
+void LineRenderer::SetPositionCount(int i_Count) {
+    m_Positions.resize(static_cast<std::size_t>(std::max(0, i_Count)));
+}
 
 void LineRenderer::SetPosition(int i_Index, const Vector3& i_Position) {
     if (i_Index < 0 || i_Index >= PositionCount()) {

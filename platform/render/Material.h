@@ -16,7 +16,10 @@ template <> struct FieldCodec<std::shared_ptr<const Image2D>> {
         if (!j.is_null()) c.Fail("textures cannot be given in data files; only null is accepted");
         o.reset();
     }
-    static void Copy(const std::shared_ptr<const Image2D>& s, std::shared_ptr<const Image2D>& d, CloneContext&) { d = s; }
+    static void Copy(const std::shared_ptr<const Image2D>& s, std::shared_ptr<const Image2D>& d,
+                     CloneContext&) {
+        d = s;
+    }
 };
 
 struct Material {

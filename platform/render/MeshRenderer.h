@@ -15,8 +15,10 @@ enum class PrimitiveKind { eBox, eSphere, eCapsule, eCylinder, ePlane };
 template <> struct EnumNames<PrimitiveKind> {
     static const std::vector<std::pair<PrimitiveKind, const char*>>& Get() {
         static const std::vector<std::pair<PrimitiveKind, const char*>> k_Names = {
-            {PrimitiveKind::eBox, "Box"},           {PrimitiveKind::eSphere, "Sphere"},
-            {PrimitiveKind::eCapsule, "Capsule"},   {PrimitiveKind::eCylinder, "Cylinder"},
+            {PrimitiveKind::eBox, "Box"},
+            {PrimitiveKind::eSphere, "Sphere"},
+            {PrimitiveKind::eCapsule, "Capsule"},
+            {PrimitiveKind::eCylinder, "Cylinder"},
             {PrimitiveKind::ePlane, "Plane"}};
         return k_Names;
     }

@@ -10,7 +10,7 @@ namespace th {
 
 namespace {
 constexpr float k_Gravity = 9.81f;
-constexpr float k_MaxStep = 1.f / 30.f;  // long Simulate spans are cut into steps this short
+constexpr float k_MaxStep = 1.f / 30.f; // long Simulate spans are cut into steps this short
 } // namespace
 
 template <class F> void ParticleSystem::ForEach(bool i_WithChildren, F&& i_Fn) {
@@ -88,7 +88,7 @@ void ParticleSystem::Advance(float i_Seconds, bool i_Emitting) {
         Step(dt, i_Emitting);
         i_Seconds -= dt;
     }
-    if (i_Emitting && m_BurstDue) Step(0, true);  // a zero span still fires the burst
+    if (i_Emitting && m_BurstDue) Step(0, true); // a zero span still fires the burst
 }
 
 void ParticleSystem::Step(float i_Seconds, bool i_Emitting) {

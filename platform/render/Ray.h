@@ -6,7 +6,7 @@ namespace th {
 
 struct Ray {
     Vector3 Origin{0, 0, 0};
-    Vector3 Direction{0, 0, 1};  // unit length
+    Vector3 Direction{0, 0, 1}; // unit length
     Vector3 GetPoint(float i_Distance) const { return Origin + Direction * i_Distance; }
 };
 

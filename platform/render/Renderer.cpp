@@ -25,7 +25,7 @@ namespace th {
 namespace {
 
 constexpr int k_ShadowSize = 1024;
-constexpr long k_TextureIdleFrames = 120;  // a texture unused this long is freed
+constexpr long k_TextureIdleFrames = 120; // a texture unused this long is freed
 
 const char* k_MeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -197,7 +197,7 @@ struct MeshVertex {
 struct Mesh {
     GLuint Vao = 0, Vbo = 0, Ebo = 0;
     GLsizei Count = 0;
-    float Radius = 1;  // bounding radius of the unit mesh, for the shadow volume
+    float Radius = 1; // bounding radius of the unit mesh, for the shadow volume
 };
 
 struct MeshBuilder {
@@ -207,7 +207,9 @@ struct MeshBuilder {
         V.push_back({p, n, uv});
         return static_cast<std::uint32_t>(V.size() - 1);
     }
-    void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) { I.insert(I.end(), {a, b, c, a, c, d}); }
+    void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+        I.insert(I.end(), {a, b, c, a, c, d});
+    }
 };
 
 MeshBuilder BuildBox() {
@@ -235,8 +237,10 @@ MeshBuilder BuildRevolution(const std::vector<std::pair<Vector2, Vector2>>& i_Pr
         for (int s = 0; s <= i_Segments; ++s) {
             const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(i_Segments);
             const float ca = std::cos(a), sa = std::sin(a);
-            m.Add({p.x * ca, p.y, p.x * sa}, glm::normalize(Vector3(n.x * ca, n.y, n.x * sa) + Vector3(0, 1e-6f, 0)),
-                  {static_cast<float>(s) / static_cast<float>(i_Segments), static_cast<float>(r) / static_cast<float>(rings - 1)});
+            m.Add({p.x * ca, p.y, p.x * sa},
+                  glm::normalize(Vector3(n.x * ca, n.y, n.x * sa) + Vector3(0, 1e-6f, 0)),
+                  {static_cast<float>(s) / static_cast<float>(i_Segments),
+                   static_cast<float>(r) / static_cast<float>(rings - 1)});
         }
     }
     const auto stride = static_cast<std::uint32_t>(i_Segments + 1);
@@ -252,19 +256,21 @@ MeshBuilder BuildSphere(float i_Radius, float i_HalfGap, int i_Rings) {
     // Two hemispheres pulled apart by i_HalfGap each: a sphere at 0, a capsule above.
     std::vector<std::pair<Vector2, Vector2>> prof;
     for (int i = 0; i <= i_Rings; ++i) {
-        const float t = -glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / static_cast<float>(i_Rings);
+        const float t =
+            -glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / static_cast<float>(i_Rings);
         const Vector2 n(std::cos(t), std::sin(t));
         const float off = t < 0 ? -i_HalfGap : i_HalfGap;
         prof.push_back({Vector2(n.x * i_Radius, n.y * i_Radius + off), n});
-        if (i_HalfGap > 0 && i * 2 == i_Rings) prof.push_back({Vector2(n.x * i_Radius, n.y * i_Radius + i_HalfGap), n});
+        if (i_HalfGap > 0 && i * 2 == i_Rings)
+            prof.push_back({Vector2(n.x * i_Radius, n.y * i_Radius + i_HalfGap), n});
     }
     return BuildRevolution(prof, 24);
 }
 
 MeshBuilder BuildCylinder() {
-    std::vector<std::pair<Vector2, Vector2>> prof = {
-        {{0, -1}, {0, -1}}, {{0.5f, -1}, {0, -1}}, {{0.5f, -1}, {1, 0}},
-        {{0.5f, 1}, {1, 0}}, {{0.5f, 1}, {0, 1}},  {{0, 1}, {0, 1}}};
+    std::vector<std::pair<Vector2, Vector2>> prof = {{{0, -1}, {0, -1}},   {{0.5f, -1}, {0, -1}},
+                                                     {{0.5f, -1}, {1, 0}}, {{0.5f, 1}, {1, 0}},
+                                                     {{0.5f, 1}, {0, 1}},  {{0, 1}, {0, 1}}};
     return BuildRevolution(prof, 24);
 }
 
@@ -286,10 +292,11 @@ Mesh Upload(const MeshBuilder& i_B) {
     glGenBuffers(1, &m.Ebo);
     glBindVertexArray(m.Vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.Vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(i_B.V.size() * sizeof(MeshVertex)), i_B.V.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.Ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i_B.I.size() * sizeof(std::uint32_t)), i_B.I.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(i_B.V.size() * sizeof(MeshVertex)), i_B.V.data(),
                  GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.Ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i_B.I.size() * sizeof(std::uint32_t)),
+                 i_B.I.data(), GL_STATIC_DRAW);
     static_assert(sizeof(MeshVertex) == 32);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
@@ -349,7 +356,7 @@ struct TextureEntry {
     GLuint Id = 0;
     int Width = 0, Height = 0;
     std::uint32_t Version = 0;
-    std::weak_ptr<const Image2D> Owner;  // set for shared images: a freed one must not be reused
+    std::weak_ptr<const Image2D> Owner; // set for shared images: a freed one must not be reused
     bool Shared = false;
     bool Repeat = true;
     long LastUsed = 0;
@@ -396,8 +403,8 @@ struct Renderer::Impl {
         if (ShadowFbo) return;
         glGenTextures(1, &ShadowTex);
         glBindTexture(GL_TEXTURE_2D, ShadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, k_ShadowSize, k_ShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                     nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, k_ShadowSize, k_ShadowSize, 0,
+                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -413,38 +420,41 @@ struct Renderer::Impl {
 
     static bool Valid(const Image2D& i_I) {
         return i_I.Width > 0 && i_I.Height > 0 &&
-               i_I.Pixels.size() >= static_cast<std::size_t>(i_I.Width) * static_cast<std::size_t>(i_I.Height) * 4;
+               i_I.Pixels.size() >=
+                   static_cast<std::size_t>(i_I.Width) * static_cast<std::size_t>(i_I.Height) * 4;
     }
 
     /// The GL texture for an image, uploading what changed. 0 for an unusable image.
-    GLuint Bind(const Image2D* i_Image, const std::shared_ptr<const Image2D>* i_Shared, const DirtyRect& i_Dirty,
-                bool i_Repeat) {
+    GLuint Bind(const Image2D* i_Image, const std::shared_ptr<const Image2D>* i_Shared,
+                const DirtyRect& i_Dirty, bool i_Repeat) {
         if (!i_Image || !Valid(*i_Image)) return 0;
         TextureEntry& e = Textures[i_Image];
         // The address now belongs to another image: a freed shared one, or one of the other kind.
         const bool stale = (e.Shared && e.Owner.expired()) || (e.Id && e.Shared != (i_Shared != nullptr));
         if (!e.Id) glGenTextures(1, &e.Id);
         glBindTexture(GL_TEXTURE_2D, e.Id);
-        if (stale || e.Width != i_Image->Width || e.Height != i_Image->Height || e.Version != i_Image->Version) {
+        if (stale || e.Width != i_Image->Width || e.Height != i_Image->Height ||
+            e.Version != i_Image->Version) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, i_Image->Width, i_Image->Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         i_Image->Pixels.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, i_Image->Width, i_Image->Height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, i_Image->Pixels.data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             e.Width = i_Image->Width;
             e.Height = i_Image->Height;
             e.Version = i_Image->Version;
-            e.Repeat = !i_Repeat;  // forces the wrap mode below
+            e.Repeat = !i_Repeat; // forces the wrap mode below
             ++Stats->TextureUploads;
         } else if (const DirtyRect r = i_Dirty.ClippedTo(e.Width, e.Height); !r.Empty()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, e.Width);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, i_Image->Pixels.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                            i_Image->Pixels.data());
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
@@ -476,7 +486,8 @@ struct Renderer::Impl {
 };
 
 Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_unique<Impl>()) {
-    if (!SDL_GL_GetCurrentContext()) throw std::runtime_error("Renderer: no OpenGL context is current (open a Window first)");
+    if (!SDL_GL_GetCurrentContext())
+        throw std::runtime_error("Renderer: no OpenGL context is current (open a Window first)");
     Impl& g = *m_Impl;
     g.Stats = &m_Stats;
     g.MeshProg.Build(k_MeshVs, k_MeshFs, "mesh");
@@ -493,7 +504,7 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
 }
 
 Renderer::~Renderer() {
-    if (!SDL_GL_GetCurrentContext()) return;  // the context is gone and took its objects with it
+    if (!SDL_GL_GetCurrentContext()) return; // the context is gone and took its objects with it
     Impl& g = *m_Impl;
     for (GLuint p : {g.MeshProg.Id, g.DepthProg.Id, g.FxProg.Id, g.OverlayProg.Id}) glDeleteProgram(p);
     for (Mesh& m : g.Meshes) {
@@ -548,17 +559,23 @@ void Renderer::RenderFrame() {
             for (auto& c : o.Components()) {
                 Component* comp = c.get();
                 if (!comp->Enabled()) continue;
-                if (auto* m = dynamic_cast<MeshRenderer*>(comp)) meshes.push_back(m);
-                else if (auto* l = dynamic_cast<LineRenderer*>(comp)) lines.push_back(l);
-                else if (auto* p = dynamic_cast<ParticleSystem*>(comp)) particles.push_back(p);
-                else if (auto* li = dynamic_cast<Light*>(comp); li && !light) light = li;
+                if (auto* m = dynamic_cast<MeshRenderer*>(comp))
+                    meshes.push_back(m);
+                else if (auto* l = dynamic_cast<LineRenderer*>(comp))
+                    lines.push_back(l);
+                else if (auto* p = dynamic_cast<ParticleSystem*>(comp))
+                    particles.push_back(p);
+                else if (auto* li = dynamic_cast<Light*>(comp); li && !light)
+                    light = li;
             }
         });
     }
     Camera* cam = Camera::Main(m_Engine);
 
-    const Vector3 lightDir = light ? glm::normalize(light->Direction()) : glm::normalize(Vector3(-0.3f, -1.f, 0.4f));
-    const Vector3 lightCol = light ? Vector3(light->Color.r, light->Color.g, light->Color.b) * light->Intensity : Vector3(1);
+    const Vector3 lightDir =
+        light ? glm::normalize(light->Direction()) : glm::normalize(Vector3(-0.3f, -1.f, 0.4f));
+    const Vector3 lightCol =
+        light ? Vector3(light->Color.r, light->Color.g, light->Color.b) * light->Intensity : Vector3(1);
     const float ambient = light ? light->Ambient : 0.4f;
 
     // Shadow map: one orthographic view from the light around all casters.
@@ -608,10 +625,12 @@ void Renderer::RenderFrame() {
 
     if (cam && !m_ClearOnly) {
         const float aspect = static_cast<float>(w) / static_cast<float>(h);
-        const Matrix4 proj = glm::perspective(glm::radians(cam->FieldOfView), aspect, cam->NearClipPlane, cam->FarClipPlane);
+        const Matrix4 proj =
+            glm::perspective(glm::radians(cam->FieldOfView), aspect, cam->NearClipPlane, cam->FarClipPlane);
         const Matrix4 viewProj = proj * cam->ViewMatrix();
         const Transform& camT = cam->GetGameObject().GetTransform();
-        const Vector3 camPos = camT.Position(), camFwd = camT.Forward(), camRight = camT.Right(), camUp = camT.Up();
+        const Vector3 camPos = camT.Position(), camFwd = camT.Forward(), camRight = camT.Right(),
+                      camUp = camT.Up();
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -692,9 +711,10 @@ void Renderer::RenderFrame() {
                 glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineVerts));
             }
             if (fx.size() > lineVerts) {
-                glDepthMask(GL_FALSE);  // soft billboards must not hide each other
+                glDepthMask(GL_FALSE); // soft billboards must not hide each other
                 g.FxProg.Set("uDisc", true);
-                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(lineVerts), static_cast<GLsizei>(fx.size() - lineVerts));
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(lineVerts),
+                             static_cast<GLsizei>(fx.size() - lineVerts));
                 glDepthMask(GL_TRUE);
             }
         }
@@ -714,16 +734,18 @@ void Renderer::RenderFrame() {
         for (const OverlayBatch& b : list.Batches) {
             if (b.Vertices.size() < 3) continue;
             const GLuint tex = b.Texture ? g.Bind(b.Texture.get(), &b.Texture, {}, false) : 0;
-            if (b.Texture && !tex) continue;  // a broken image draws nothing rather than a white block
+            if (b.Texture && !tex) continue; // a broken image draws nothing rather than a white block
             if (b.Clip) {
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(std::floor(b.ClipRect.x)), static_cast<GLint>(std::floor(b.ClipRect.y)),
+                glScissor(static_cast<GLint>(std::floor(b.ClipRect.x)),
+                          static_cast<GLint>(std::floor(b.ClipRect.y)),
                           static_cast<GLsizei>(std::max(0.f, std::ceil(b.ClipRect.z))),
                           static_cast<GLsizei>(std::max(0.f, std::ceil(b.ClipRect.w))));
             }
             g.OverlayProg.Set("uHasTex", tex != 0);
             glBindTexture(GL_TEXTURE_2D, tex);
-            g.Overlay.Fill(b.Vertices.data(), static_cast<GLsizeiptr>(b.Vertices.size() * sizeof(OverlayVertex)));
+            g.Overlay.Fill(b.Vertices.data(),
+                           static_cast<GLsizeiptr>(b.Vertices.size() * sizeof(OverlayVertex)));
             const auto count = static_cast<GLsizei>(b.Vertices.size() / 3 * 3);
             glDrawArrays(GL_TRIANGLES, 0, count);
             m_Stats.OverlayTriangles += count / 3;
@@ -736,8 +758,8 @@ void Renderer::RenderFrame() {
     if (m_Window && m_Window->IsOpen()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, g.Fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, m_Window->DrawableWidth(), m_Window->DrawableHeight(), GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, m_Window->DrawableWidth(), m_Window->DrawableHeight(),
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
         m_Window->SwapBuffers();
         glBindFramebuffer(GL_FRAMEBUFFER, g.Fbo);
     }

@@ -24,8 +24,8 @@ struct RenderStats {
     int Lines = 0;
     int Particles = 0;
     int OverlayTriangles = 0;
-    int TextureUploads = 0;     // whole images sent to the GPU
-    int TextureSubUploads = 0;  // changed regions sent
+    int TextureUploads = 0;    // whole images sent to the GPU
+    int TextureSubUploads = 0; // changed regions sent
 };
 
 class Renderer : public EngineSystem {
@@ -43,7 +43,9 @@ public:
     /// Fixed size of the target in pixels; 0 × 0 follows th::Screen (540 × 960 without one).
     void SetTargetSize(int i_Width, int i_Height);
     /// Called once per frame after the scene is drawn; its batches are drawn on top.
-    void SetOverlaySource(std::function<const OverlayDrawList&()> i_Source) { m_OverlaySource = std::move(i_Source); }
+    void SetOverlaySource(std::function<const OverlayDrawList&()> i_Source) {
+        m_OverlaySource = std::move(i_Source);
+    }
     /// Scene of all shadow-casting renderers lands in one shadow map when on (default on).
     void SetShadows(bool i_On) { m_Shadows = i_On; }
     /// Only clears the target with the camera's colour (benchmark baseline, loading screens).

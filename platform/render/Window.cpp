@@ -86,41 +86,41 @@ void Window::PumpEvents(Engine& i_Engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-        case SDL_APP_TERMINATING: m_Quit = true; break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            if (!m_Paused) i_Engine.SendApplicationPause(m_Paused = true);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            if (m_Paused) i_Engine.SendApplicationPause(m_Paused = false);
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: m_Quit = true; break;
+            case SDL_APP_WILLENTERBACKGROUND:
                 if (!m_Paused) i_Engine.SendApplicationPause(m_Paused = true);
                 break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_APP_DIDENTERFOREGROUND:
                 if (m_Paused) i_Engine.SendApplicationPause(m_Paused = false);
                 break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED: ApplySize(i_Engine); break;
-            case SDL_WINDOWEVENT_CLOSE: m_Quit = true; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (!m_Paused) i_Engine.SendApplicationPause(m_Paused = true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        if (m_Paused) i_Engine.SendApplicationPause(m_Paused = false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: ApplySize(i_Engine); break;
+                    case SDL_WINDOWEVENT_CLOSE: m_Quit = true; break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEWHEEL:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+            case SDL_TEXTINPUT:
+                if (m_Listener) m_Listener(e);
+                break;
             default: break;
-            }
-            break;
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL:
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-        case SDL_TEXTINPUT:
-            if (m_Listener) m_Listener(e);
-            break;
-        default: break;
         }
     }
 }

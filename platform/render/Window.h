@@ -43,7 +43,9 @@ public:
     /// True once the user closed the window (or the system asked the app to quit).
     bool QuitRequested() const { return m_Quit; }
     /// Input events (mouse, touch, keyboard, text) are forwarded here as they are pumped.
-    void SetEventListener(std::function<void(const SDL_Event&)> i_Listener) { m_Listener = std::move(i_Listener); }
+    void SetEventListener(std::function<void(const SDL_Event&)> i_Listener) {
+        m_Listener = std::move(i_Listener);
+    }
 
     void SwapBuffers();
     /// Drawable size in pixels (may differ from the window size on high-density displays).

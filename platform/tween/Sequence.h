@@ -25,20 +25,55 @@ public:
     Sequence& InsertCallback(float i_Time, std::function<void()> i_Fn);
 
     // Same settings as Tween, returning the sequence for chaining.
-    Sequence& SetDelay(float i_S) { Tween::SetDelay(i_S); return *this; }
-    Sequence& SetLoops(int i_N, eLoopType i_T = eLoopType::Restart) { Tween::SetLoops(i_N, i_T); return *this; }
-    Sequence& SetId(int i_Id) { Tween::SetId(i_Id); return *this; }
-    Sequence& SetTarget(const void* i_T, std::shared_ptr<LifeBlock> i_L = {}) { Tween::SetTarget(i_T, std::move(i_L)); return *this; }
+    Sequence& SetDelay(float i_S) {
+        Tween::SetDelay(i_S);
+        return *this;
+    }
+    Sequence& SetLoops(int i_N, eLoopType i_T = eLoopType::Restart) {
+        Tween::SetLoops(i_N, i_T);
+        return *this;
+    }
+    Sequence& SetId(int i_Id) {
+        Tween::SetId(i_Id);
+        return *this;
+    }
+    Sequence& SetTarget(const void* i_T, std::shared_ptr<LifeBlock> i_L = {}) {
+        Tween::SetTarget(i_T, std::move(i_L));
+        return *this;
+    }
     template <class T>
-        requires std::derived_from<T, Object>
-    Sequence& SetTarget(const T* i_O) { Tween::SetTarget(i_O); return *this; }
-    Sequence& SetUpdate(eTweenUpdate i_K, bool i_I = false) { Tween::SetUpdate(i_K, i_I); return *this; }
-    Sequence& SetUpdate(bool i_I) { Tween::SetUpdate(i_I); return *this; }
-    Sequence& OnStart(std::function<void()> i_F) { Tween::OnStart(std::move(i_F)); return *this; }
-    Sequence& OnUpdate(std::function<void()> i_F) { Tween::OnUpdate(std::move(i_F)); return *this; }
-    Sequence& OnStepComplete(std::function<void()> i_F) { Tween::OnStepComplete(std::move(i_F)); return *this; }
-    Sequence& OnComplete(std::function<void()> i_F) { Tween::OnComplete(std::move(i_F)); return *this; }
-    Sequence& OnKill(std::function<void()> i_F) { Tween::OnKill(std::move(i_F)); return *this; }
+    requires std::derived_from<T, Object> Sequence& SetTarget(const T* i_O) {
+        Tween::SetTarget(i_O);
+        return *this;
+    }
+    Sequence& SetUpdate(eTweenUpdate i_K, bool i_I = false) {
+        Tween::SetUpdate(i_K, i_I);
+        return *this;
+    }
+    Sequence& SetUpdate(bool i_I) {
+        Tween::SetUpdate(i_I);
+        return *this;
+    }
+    Sequence& OnStart(std::function<void()> i_F) {
+        Tween::OnStart(std::move(i_F));
+        return *this;
+    }
+    Sequence& OnUpdate(std::function<void()> i_F) {
+        Tween::OnUpdate(std::move(i_F));
+        return *this;
+    }
+    Sequence& OnStepComplete(std::function<void()> i_F) {
+        Tween::OnStepComplete(std::move(i_F));
+        return *this;
+    }
+    Sequence& OnComplete(std::function<void()> i_F) {
+        Tween::OnComplete(std::move(i_F));
+        return *this;
+    }
+    Sequence& OnKill(std::function<void()> i_F) {
+        Tween::OnKill(std::move(i_F));
+        return *this;
+    }
 
 private:
     friend class TweenSystem;

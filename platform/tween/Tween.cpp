@@ -11,7 +11,8 @@
 namespace th {
 
 namespace {
-void SetCallback(TweenSlot& i_S, std::function<void()>& o_Slot, std::uint8_t i_Bit, std::function<void()> i_Fn) {
+void SetCallback(TweenSlot& i_S, std::function<void()>& o_Slot, std::uint8_t i_Bit,
+                 std::function<void()> i_Fn) {
     if (i_Fn)
         i_S.Callbacks |= i_Bit;
     else
@@ -49,7 +50,8 @@ Tween& Tween::SetEase(EaseFunction i_Curve) {
     return *this;
 }
 Tween& Tween::SetDelay(float i_Seconds) {
-    if (TweenSlot* s = Slot(); s && !s->Started) s->Delay = std::isfinite(i_Seconds) ? std::max(0.f, i_Seconds) : 0.f;
+    if (TweenSlot* s = Slot(); s && !s->Started)
+        s->Delay = std::isfinite(i_Seconds) ? std::max(0.f, i_Seconds) : 0.f;
     return *this;
 }
 Tween& Tween::SetLoops(int i_Count, eLoopType i_Type) {
@@ -107,7 +109,8 @@ Tween& Tween::OnUpdate(std::function<void()> i_Fn) {
     return *this;
 }
 Tween& Tween::OnStepComplete(std::function<void()> i_Fn) {
-    if (TweenSlot* s = Slot()) SetCallback(*s, s->C->OnStepComplete, TweenSlot::k_OnStepComplete, std::move(i_Fn));
+    if (TweenSlot* s = Slot())
+        SetCallback(*s, s->C->OnStepComplete, TweenSlot::k_OnStepComplete, std::move(i_Fn));
     return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> i_Fn) {

@@ -45,8 +45,7 @@ public:
     /// (no callbacks) once the block reads dead.
     Tween& SetTarget(const void* i_Target, std::shared_ptr<LifeBlock> i_Life = {});
     template <class T>
-        requires std::derived_from<T, Object>
-    Tween& SetTarget(const T* i_Object) {
+    requires std::derived_from<T, Object> Tween& SetTarget(const T* i_Object) {
         return SetTarget(static_cast<const void*>(i_Object), i_Object ? i_Object->Life() : nullptr);
     }
     /// Engine phase that advances the tween, and whether it runs on unscaled (real) time.

@@ -28,11 +28,22 @@ template <class T> struct TweenAccess {
 };
 
 struct TweenSlot {
-    enum class eKind : std::uint8_t { Float, Vector2, Vector3, Color, Quaternion, Euler, AxisAdd, Shake, Sequence };
+    enum class eKind : std::uint8_t {
+        Float,
+        Vector2,
+        Vector3,
+        Color,
+        Quaternion,
+        Euler,
+        AxisAdd,
+        Shake,
+        Sequence
+    };
     enum class eState : std::uint8_t { Free, Alive, Killed };
     static constexpr std::uint32_t k_NoParent = 0xffffffffu;
     // Bits of Callbacks: which user callbacks are set, so the update reads none that is not.
-    static constexpr std::uint8_t k_OnStart = 1, k_OnUpdate = 2, k_OnStepComplete = 4, k_OnComplete = 8, k_OnKill = 16;
+    static constexpr std::uint8_t k_OnStart = 1, k_OnUpdate = 2, k_OnStepComplete = 4, k_OnComplete = 8,
+                                  k_OnKill = 16;
 
     /// A sequence's timeline entry: a nested tween or a callback at a time.
     struct Entry {
@@ -66,11 +77,11 @@ struct TweenSlot {
         std::vector<Entry> Entries;
     };
 
-    double Position = 0;     // seconds since creation, delay included
-    double InvDuration = 0;  // 1 / Duration, 0 for instant tweens
-    float Duration = 0;      // one cycle (a sequence: its timeline)
+    double Position = 0;    // seconds since creation, delay included
+    double InvDuration = 0; // 1 / Duration, 0 for instant tweens
+    float Duration = 0;     // one cycle (a sequence: its timeline)
     float Delay = 0;
-    int Loops = 1;           // -1 endless
+    int Loops = 1; // -1 endless
     std::uint32_t Generation = 1;
     eState State = eState::Free;
     eKind Kind = eKind::Float;
@@ -88,8 +99,8 @@ struct TweenSlot {
     bool HasLife = false;
     bool HasCustomEase = false;
     TweenValue Start, Change;
-    void* Ptr = nullptr; // the tweened value itself, when given as a pointer
-    Cold* C = nullptr;   // fixed for the slot's lifetime
+    void* Ptr = nullptr;                  // the tweened value itself, when given as a pointer
+    Cold* C = nullptr;                    // fixed for the slot's lifetime
     std::uint32_t ActivePos = k_NoParent; // index into the system's active list (top-level tweens)
 
     bool Has(std::uint8_t i_Bit) const { return (Callbacks & i_Bit) != 0; }

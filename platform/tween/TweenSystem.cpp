@@ -28,11 +28,11 @@ Quaternion AsQuaternion(const TweenValue& i_V) { return Quaternion(i_V.v[3], i_V
 
 int ComponentCount(eKind i_Kind) {
     switch (i_Kind) {
-    case eKind::Float: return 1;
-    case eKind::Vector2: return 2;
-    case eKind::Color:
-    case eKind::Quaternion: return 4;
-    default: return 3;
+        case eKind::Float: return 1;
+        case eKind::Vector2: return 2;
+        case eKind::Color:
+        case eKind::Quaternion: return 4;
+        default: return 3;
     }
 }
 
@@ -114,15 +114,16 @@ template <class T> void WriteAccess(TweenSlot& i_S, const T& i_V) {
 
 TweenValue ReadValue(const TweenSlot& i_S) {
     switch (i_S.Kind) {
-    case eKind::Float: return Pack(ReadAccess<float>(i_S, 0.f));
-    case eKind::Vector2: return Pack(ReadAccess<Vector2>(i_S, Vector2(0)));
-    case eKind::Vector3:
-    case eKind::Shake: return Pack(ReadAccess<Vector3>(i_S, Vector3(0)));
-    case eKind::Color: return Pack(ReadAccess<Color>(i_S, Color()));
-    case eKind::Quaternion:
-    case eKind::AxisAdd: return Pack(ReadAccess<Quaternion>(i_S, Quaternion(1, 0, 0, 0)));
-    case eKind::Euler: return Pack(EulerFromQuaternion(ReadAccess<Quaternion>(i_S, Quaternion(1, 0, 0, 0))));
-    case eKind::Sequence: break;
+        case eKind::Float: return Pack(ReadAccess<float>(i_S, 0.f));
+        case eKind::Vector2: return Pack(ReadAccess<Vector2>(i_S, Vector2(0)));
+        case eKind::Vector3:
+        case eKind::Shake: return Pack(ReadAccess<Vector3>(i_S, Vector3(0)));
+        case eKind::Color: return Pack(ReadAccess<Color>(i_S, Color()));
+        case eKind::Quaternion:
+        case eKind::AxisAdd: return Pack(ReadAccess<Quaternion>(i_S, Quaternion(1, 0, 0, 0)));
+        case eKind::Euler:
+            return Pack(EulerFromQuaternion(ReadAccess<Quaternion>(i_S, Quaternion(1, 0, 0, 0))));
+        case eKind::Sequence: break;
     }
     return {};
 }
@@ -164,7 +165,9 @@ struct TweenSystem::DepthGuard {
     TweenSystem& S;
 };
 
-TweenSystem::TweenSystem(std::size_t i_InitialCapacity) { Reserve(std::max<std::size_t>(1, i_InitialCapacity)); }
+TweenSystem::TweenSystem(std::size_t i_InitialCapacity) {
+    Reserve(std::max<std::size_t>(1, i_InitialCapacity));
+}
 
 TweenSystem::~TweenSystem() = default;
 
@@ -245,7 +248,8 @@ void TweenSystem::MarkKilled(TweenSlot& i_S) {
     i_S.State = eState::Killed;
     m_HasKilled = true;
     for (const auto& e : i_S.C->Entries)
-        if (e.Child != TweenSlot::k_NoParent && SlotAt(e.Child).State == eState::Alive) MarkKilled(SlotAt(e.Child));
+        if (e.Child != TweenSlot::k_NoParent && SlotAt(e.Child).State == eState::Alive)
+            MarkKilled(SlotAt(e.Child));
 }
 
 void TweenSystem::Flush() {
@@ -325,15 +329,16 @@ void TweenSystem::Evict(TweenSlot& i_S) const {
 
 void TweenSystem::SyncPosition(const TweenSlot& i_S) const {
     const std::uint32_t p = i_S.ActivePos;
-    if (p < m_Lane.Tag.size() && m_Lane.Tag[p] != 0) const_cast<TweenSlot&>(i_S).Position = m_Lane.Position[p];
+    if (p < m_Lane.Tag.size() && m_Lane.Tag[p] != 0)
+        const_cast<TweenSlot&>(i_S).Position = m_Lane.Position[p];
 }
 
 // Puts a tween the slot path has just advanced on the lane when nothing about it needs that path.
 void TweenSystem::Admit(TweenSlot& i_S) {
     const std::uint32_t p = i_S.ActivePos;
     if (p >= m_Lane.Tag.size() || i_S.State != eState::Alive || i_S.Kind != eKind::Float || !i_S.Started ||
-        !i_S.Playing || i_S.Completed || i_S.Callbacks != 0 || i_S.HasLife || i_S.HasCustomEase || i_S.Snapping ||
-        i_S.Duration <= 0)
+        !i_S.Playing || i_S.Completed || i_S.Callbacks != 0 || i_S.HasLife || i_S.HasCustomEase ||
+        i_S.Snapping || i_S.Duration <= 0)
         return;
     const std::function<void(const float&)>* set = nullptr;
     if (!i_S.Ptr) {
@@ -343,9 +348,9 @@ void TweenSystem::Admit(TweenSlot& i_S) {
     }
     if (i_S.C->Parent != TweenSlot::k_NoParent) return;
     const eEase ease = i_S.EaseType == eEase::Unset ? k_DefaultEase : i_S.EaseType;
-    m_Lane.Tag[p] = static_cast<std::uint16_t>((1 + int(ease) + 32 * int(i_S.UpdateKind)) |
-                                               (i_S.IgnoreTimeScale ? k_LaneUnscaled : 0) |
-                                               (set ? k_LaneSetter : 0));
+    m_Lane.Tag[p] =
+        static_cast<std::uint16_t>((1 + int(ease) + 32 * int(i_S.UpdateKind)) |
+                                   (i_S.IgnoreTimeScale ? k_LaneUnscaled : 0) | (set ? k_LaneSetter : 0));
     m_Lane.Set[p] = set;
     m_Lane.LoopType[p] = static_cast<std::uint8_t>(i_S.LoopType);
     m_Lane.Position[p] = i_S.Position;
@@ -373,23 +378,26 @@ Tween TweenSystem::MakeTo(int i_Kind, std::function<T()> i_Get, std::function<vo
     return Handle(index);
 }
 
-Tween TweenSystem::To(std::function<float()> i_Get, std::function<void(const float&)> i_Set, float i_End, float i_D) {
+Tween TweenSystem::To(std::function<float()> i_Get, std::function<void(const float&)> i_Set, float i_End,
+                      float i_D) {
     return MakeTo<float>(int(eKind::Float), std::move(i_Get), std::move(i_Set), nullptr, i_End, i_D);
 }
-Tween TweenSystem::To(std::function<Vector2()> i_Get, std::function<void(const Vector2&)> i_Set, Vector2 i_End,
-                      float i_D) {
+Tween TweenSystem::To(std::function<Vector2()> i_Get, std::function<void(const Vector2&)> i_Set,
+                      Vector2 i_End, float i_D) {
     return MakeTo<Vector2>(int(eKind::Vector2), std::move(i_Get), std::move(i_Set), nullptr, i_End, i_D);
 }
-Tween TweenSystem::To(std::function<Vector3()> i_Get, std::function<void(const Vector3&)> i_Set, Vector3 i_End,
-                      float i_D) {
+Tween TweenSystem::To(std::function<Vector3()> i_Get, std::function<void(const Vector3&)> i_Set,
+                      Vector3 i_End, float i_D) {
     return MakeTo<Vector3>(int(eKind::Vector3), std::move(i_Get), std::move(i_Set), nullptr, i_End, i_D);
 }
-Tween TweenSystem::To(std::function<Color()> i_Get, std::function<void(const Color&)> i_Set, Color i_End, float i_D) {
+Tween TweenSystem::To(std::function<Color()> i_Get, std::function<void(const Color&)> i_Set, Color i_End,
+                      float i_D) {
     return MakeTo<Color>(int(eKind::Color), std::move(i_Get), std::move(i_Set), nullptr, i_End, i_D);
 }
 Tween TweenSystem::To(std::function<Quaternion()> i_Get, std::function<void(const Quaternion&)> i_Set,
                       Quaternion i_End, float i_D) {
-    return MakeTo<Quaternion>(int(eKind::Quaternion), std::move(i_Get), std::move(i_Set), nullptr, i_End, i_D);
+    return MakeTo<Quaternion>(int(eKind::Quaternion), std::move(i_Get), std::move(i_Set), nullptr, i_End,
+                              i_D);
 }
 Tween TweenSystem::To(float* i_Value, float i_End, float i_D) {
     return MakeTo<float>(int(eKind::Float), {}, {}, i_Value, i_End, i_D);
@@ -407,29 +415,32 @@ Tween TweenSystem::To(Color* i_Value, Color i_End, float i_D) {
 Tween TweenSystem::RotateTo(std::function<Quaternion()> i_Get, std::function<void(const Quaternion&)> i_Set,
                             Vector3 i_EndDegrees, float i_D, eRotateMode i_Mode) {
     switch (i_Mode) {
-    case eRotateMode::Fast:
-        return MakeTo<Quaternion>(int(eKind::Quaternion), std::move(i_Get), std::move(i_Set), nullptr,
-                                  QuaternionFromEuler(i_EndDegrees), i_D);
-    case eRotateMode::FastBeyond360:
-    case eRotateMode::LocalAxisAdd: {
-        Tween t = MakeTo<Quaternion>(int(i_Mode == eRotateMode::FastBeyond360 ? eKind::Euler : eKind::AxisAdd),
-                                     std::move(i_Get), std::move(i_Set), nullptr, Quaternion(1, 0, 0, 0), i_D);
-        SlotAt(t.m_Index).C->End = Pack(i_EndDegrees);
-        return t;
-    }
+        case eRotateMode::Fast:
+            return MakeTo<Quaternion>(int(eKind::Quaternion), std::move(i_Get), std::move(i_Set), nullptr,
+                                      QuaternionFromEuler(i_EndDegrees), i_D);
+        case eRotateMode::FastBeyond360:
+        case eRotateMode::LocalAxisAdd: {
+            Tween t =
+                MakeTo<Quaternion>(int(i_Mode == eRotateMode::FastBeyond360 ? eKind::Euler : eKind::AxisAdd),
+                                   std::move(i_Get), std::move(i_Set), nullptr, Quaternion(1, 0, 0, 0), i_D);
+            SlotAt(t.m_Index).C->End = Pack(i_EndDegrees);
+            return t;
+        }
     }
     return {};
 }
 
-Tween TweenSystem::FillTo(std::function<float()> i_Get, std::function<void(const float&)> i_Set, float i_Target,
-                          float i_D) {
+Tween TweenSystem::FillTo(std::function<float()> i_Get, std::function<void(const float&)> i_Set,
+                          float i_Target, float i_D) {
     const float target = std::isnan(i_Target) ? 0.f : std::clamp(i_Target, 0.f, 1.f);
     return To(std::move(i_Get), std::move(i_Set), target, i_D);
 }
 
 Tween TweenSystem::Shake(std::function<Vector3()> i_Get, std::function<void(const Vector3&)> i_Set, float i_D,
-                         Vector3 i_Strength, int i_Vibrato, float i_Randomness, bool i_Snapping, bool i_FadeOut) {
-    Tween t = MakeTo<Vector3>(int(eKind::Shake), std::move(i_Get), std::move(i_Set), nullptr, Vector3(0), i_D);
+                         Vector3 i_Strength, int i_Vibrato, float i_Randomness, bool i_Snapping,
+                         bool i_FadeOut) {
+    Tween t =
+        MakeTo<Vector3>(int(eKind::Shake), std::move(i_Get), std::move(i_Set), nullptr, Vector3(0), i_D);
     TweenSlot& s = SlotAt(t.m_Index);
     s.C->ShakeStrength = i_Strength;
     s.C->Vibrato = std::max(1, i_Vibrato);
@@ -442,9 +453,10 @@ Tween TweenSystem::Shake(std::function<Vector3()> i_Get, std::function<void(cons
 }
 
 Tween TweenSystem::Shake(std::function<Vector3()> i_Get, std::function<void(const Vector3&)> i_Set, float i_D,
-                         float i_Strength, int i_Vibrato, float i_Randomness, bool i_Snapping, bool i_FadeOut) {
-    return Shake(std::move(i_Get), std::move(i_Set), i_D, Vector3(i_Strength), i_Vibrato, i_Randomness, i_Snapping,
-                 i_FadeOut);
+                         float i_Strength, int i_Vibrato, float i_Randomness, bool i_Snapping,
+                         bool i_FadeOut) {
+    return Shake(std::move(i_Get), std::move(i_Set), i_D, Vector3(i_Strength), i_Vibrato, i_Randomness,
+                 i_Snapping, i_FadeOut);
 }
 
 Sequence TweenSystem::CreateSequence() {
@@ -463,7 +475,8 @@ Tween TweenSystem::Move(Transform& i_T, Vector3 i_End, float i_D) {
 }
 Tween TweenSystem::MoveLocal(Transform& i_T, Vector3 i_End, float i_D) {
     Transform* t = &i_T;
-    return To([t] { return t->LocalPosition(); }, [t](const Vector3& v) { t->SetLocalPosition(v); }, i_End, i_D)
+    return To([t] { return t->LocalPosition(); }, [t](const Vector3& v) { t->SetLocalPosition(v); }, i_End,
+              i_D)
         .SetTarget(t, LifeOf(i_T));
 }
 Tween TweenSystem::ScaleTo(Transform& i_T, Vector3 i_End, float i_D) {
@@ -478,13 +491,14 @@ Tween TweenSystem::Rotate(Transform& i_T, Quaternion i_End, float i_D) {
 }
 Tween TweenSystem::RotateLocal(Transform& i_T, Quaternion i_End, float i_D) {
     Transform* t = &i_T;
-    return To([t] { return t->LocalRotation(); }, [t](const Quaternion& q) { t->SetLocalRotation(q); }, i_End, i_D)
+    return To([t] { return t->LocalRotation(); }, [t](const Quaternion& q) { t->SetLocalRotation(q); }, i_End,
+              i_D)
         .SetTarget(t, LifeOf(i_T));
 }
 Tween TweenSystem::Rotate(Transform& i_T, Vector3 i_EndDegrees, float i_D, eRotateMode i_Mode) {
     Transform* t = &i_T;
-    return RotateTo([t] { return t->Rotation(); }, [t](const Quaternion& q) { t->SetRotation(q); }, i_EndDegrees,
-                    i_D, i_Mode)
+    return RotateTo([t] { return t->Rotation(); }, [t](const Quaternion& q) { t->SetRotation(q); },
+                    i_EndDegrees, i_D, i_Mode)
         .SetTarget(t, LifeOf(i_T));
 }
 Tween TweenSystem::RotateLocal(Transform& i_T, Vector3 i_EndDegrees, float i_D, eRotateMode i_Mode) {
@@ -493,15 +507,15 @@ Tween TweenSystem::RotateLocal(Transform& i_T, Vector3 i_EndDegrees, float i_D, 
                     i_EndDegrees, i_D, i_Mode)
         .SetTarget(t, LifeOf(i_T));
 }
-Tween TweenSystem::ShakePosition(Transform& i_T, float i_D, Vector3 i_Strength, int i_Vibrato, float i_Randomness,
-                                 bool i_Snapping, bool i_FadeOut) {
+Tween TweenSystem::ShakePosition(Transform& i_T, float i_D, Vector3 i_Strength, int i_Vibrato,
+                                 float i_Randomness, bool i_Snapping, bool i_FadeOut) {
     Transform* t = &i_T;
     return Shake([t] { return t->LocalPosition(); }, [t](const Vector3& v) { t->SetLocalPosition(v); }, i_D,
                  i_Strength, i_Vibrato, i_Randomness, i_Snapping, i_FadeOut)
         .SetTarget(t, LifeOf(i_T));
 }
-Tween TweenSystem::ShakePosition(Transform& i_T, float i_D, float i_Strength, int i_Vibrato, float i_Randomness,
-                                 bool i_Snapping, bool i_FadeOut) {
+Tween TweenSystem::ShakePosition(Transform& i_T, float i_D, float i_Strength, int i_Vibrato,
+                                 float i_Randomness, bool i_Snapping, bool i_FadeOut) {
     return ShakePosition(i_T, i_D, Vector3(i_Strength), i_Vibrato, i_Randomness, i_Snapping, i_FadeOut);
 }
 
@@ -513,15 +527,15 @@ void TweenSystem::CaptureStart(TweenSlot& i_S) {
     if (i_S.FromSet || i_S.Kind == eKind::Sequence) return;
     i_S.Start = ReadValue(i_S);
     switch (i_S.Kind) {
-    case eKind::Quaternion:
-        if (i_S.Relative) i_S.C->End = Pack(AsQuaternion(i_S.Start) * AsQuaternion(i_S.C->End));
-        return;
-    case eKind::AxisAdd: i_S.Change = i_S.C->End; return;
-    case eKind::Shake: return;
-    default:
-        if (i_S.Relative) i_S.C->End = Add(i_S.Start, i_S.C->End);
-        i_S.Change = Sub(i_S.C->End, i_S.Start);
-        return;
+        case eKind::Quaternion:
+            if (i_S.Relative) i_S.C->End = Pack(AsQuaternion(i_S.Start) * AsQuaternion(i_S.C->End));
+            return;
+        case eKind::AxisAdd: i_S.Change = i_S.C->End; return;
+        case eKind::Shake: return;
+        default:
+            if (i_S.Relative) i_S.C->End = Add(i_S.Start, i_S.C->End);
+            i_S.Change = Sub(i_S.C->End, i_S.Start);
+            return;
     }
 }
 
@@ -575,28 +589,32 @@ void TweenSystem::WriteValue(TweenSlot& i_S, int i_Loop, float i_Eased) {
         return;
     }
     switch (i_S.Kind) {
-    case eKind::Quaternion: {
-        Quaternion q = SlerpShortest(AsQuaternion(i_S.Start), AsQuaternion(i_S.C->End), i_Eased);
-        if (cycles) q = RotationPower(AsQuaternion(i_S.C->End) * glm::inverse(AsQuaternion(i_S.Start)), cycles) * q;
-        WriteAccess<Quaternion>(i_S, q);
-        return;
-    }
-    case eKind::Euler: {
-        const Vector3 deg = m == 1 ? AsVector3(i_S.C->End) : AsVector3(i_S.Start) + AsVector3(i_S.Change) * m;
-        WriteAccess<Quaternion>(i_S, QuaternionFromEuler(deg));
-        return;
-    }
-    case eKind::AxisAdd:
-        WriteAccess<Quaternion>(i_S, AsQuaternion(i_S.Start) * QuaternionFromEuler(AsVector3(i_S.Change) * m));
-        return;
-    case eKind::Shake: {
-        Vector3 p = AsVector3(i_S.Start) + ShakeOffset(i_S, i_Eased);
-        if (i_S.Snapping) p = glm::round(p);
-        WriteAccess<Vector3>(i_S, p);
-        return;
-    }
-    case eKind::Sequence: return;
-    default: break;
+        case eKind::Quaternion: {
+            Quaternion q = SlerpShortest(AsQuaternion(i_S.Start), AsQuaternion(i_S.C->End), i_Eased);
+            if (cycles)
+                q = RotationPower(AsQuaternion(i_S.C->End) * glm::inverse(AsQuaternion(i_S.Start)), cycles) *
+                    q;
+            WriteAccess<Quaternion>(i_S, q);
+            return;
+        }
+        case eKind::Euler: {
+            const Vector3 deg =
+                m == 1 ? AsVector3(i_S.C->End) : AsVector3(i_S.Start) + AsVector3(i_S.Change) * m;
+            WriteAccess<Quaternion>(i_S, QuaternionFromEuler(deg));
+            return;
+        }
+        case eKind::AxisAdd:
+            WriteAccess<Quaternion>(i_S,
+                                    AsQuaternion(i_S.Start) * QuaternionFromEuler(AsVector3(i_S.Change) * m));
+            return;
+        case eKind::Shake: {
+            Vector3 p = AsVector3(i_S.Start) + ShakeOffset(i_S, i_Eased);
+            if (i_S.Snapping) p = glm::round(p);
+            WriteAccess<Vector3>(i_S, p);
+            return;
+        }
+        case eKind::Sequence: return;
+        default: break;
     }
     TweenValue out = i_S.C->End;
     if (m != 1) {
@@ -607,11 +625,11 @@ void TweenSystem::WriteValue(TweenSlot& i_S, int i_Loop, float i_Eased) {
         for (float& c : out.v) c = std::round(c);
     const float* v = out.v;
     switch (i_S.Kind) {
-    case eKind::Float: WriteAccess<float>(i_S, v[0]); break;
-    case eKind::Vector2: WriteAccess<Vector2>(i_S, Vector2(v[0], v[1])); break;
-    case eKind::Vector3: WriteAccess<Vector3>(i_S, Vector3(v[0], v[1], v[2])); break;
-    case eKind::Color: WriteAccess<Color>(i_S, Color(v[0], v[1], v[2], v[3])); break;
-    default: break;
+        case eKind::Float: WriteAccess<float>(i_S, v[0]); break;
+        case eKind::Vector2: WriteAccess<Vector2>(i_S, Vector2(v[0], v[1])); break;
+        case eKind::Vector3: WriteAccess<Vector3>(i_S, Vector3(v[0], v[1], v[2])); break;
+        case eKind::Color: WriteAccess<Color>(i_S, Color(v[0], v[1], v[2], v[3])); break;
+        default: break;
     }
 }
 
@@ -627,8 +645,9 @@ void TweenSystem::StartTween(TweenSlot& i_S) {
     i_S.Started = true;
     if (i_S.Kind == eKind::Sequence) {
         // Lengths are settled now, so settings made after Append still count.
-        std::stable_sort(i_S.C->Entries.begin(), i_S.C->Entries.end(),
-                         [](const TweenSlot::Entry& a, const TweenSlot::Entry& b) { return a.Time < b.Time; });
+        std::stable_sort(
+            i_S.C->Entries.begin(), i_S.C->Entries.end(),
+            [](const TweenSlot::Entry& a, const TweenSlot::Entry& b) { return a.Time < b.Time; });
         for (const auto& e : i_S.C->Entries) {
             if (e.Child == TweenSlot::k_NoParent) continue;
             TweenSlot& c = SlotAt(e.Child);
@@ -742,7 +761,8 @@ bool TweenSystem::GotoSequence(TweenSlot& i_S, double i_Position, bool i_Callbac
             if (i_S.State != eState::Alive) return false;
         }
         const bool forward = !(yoyo && (l & 1));
-        RenderTimeline(i_S, forward ? a : d - a, forward ? b : d - b, callbacks, a == 0 && (l > la || inclusive));
+        RenderTimeline(i_S, forward ? a : d - a, forward ? b : d - b, callbacks,
+                       a == 0 && (l > la || inclusive));
         if (i_S.State != eState::Alive) return false;
     }
     if (!Call(i_S, i_S.C->OnUpdate)) return false;
@@ -761,7 +781,8 @@ bool TweenSystem::GotoSequence(TweenSlot& i_S, double i_Position, bool i_Callbac
     return true;
 }
 
-void TweenSystem::RenderTimeline(TweenSlot& i_S, double i_From, double i_To, bool i_Callbacks, bool i_Inclusive) {
+void TweenSystem::RenderTimeline(TweenSlot& i_S, double i_From, double i_To, bool i_Callbacks,
+                                 bool i_Inclusive) {
     const bool forward = i_To >= i_From;
     const std::size_t n = i_S.C->Entries.size();
     for (std::size_t k = 0; k < n; ++k) {
@@ -769,8 +790,9 @@ void TweenSystem::RenderTimeline(TweenSlot& i_S, double i_From, double i_To, boo
         const TweenSlot::Entry& e = i_S.C->Entries[i];
         if (e.Child == TweenSlot::k_NoParent) {
             if (!i_Callbacks || !e.Callback) continue;
-            const bool hit = forward ? (e.Time > i_From || (i_Inclusive && e.Time >= i_From)) && e.Time <= i_To
-                                     : e.Time < i_From && e.Time >= i_To;
+            const bool hit = forward
+                                 ? (e.Time > i_From || (i_Inclusive && e.Time >= i_From)) && e.Time <= i_To
+                                 : e.Time < i_From && e.Time >= i_To;
             if (hit && !Call(i_S, e.Callback)) return;
             continue;
         }
@@ -854,7 +876,8 @@ template <int E> void TweenSystem::RunLane(std::size_t i_Begin, std::size_t i_En
 // The same for entries with a setter. The setter may kill, pause or change any tween, make new
 // ones (the arrays may move) or nest a waiting one in a sequence, so each entry re-reads the lane
 // and the run ends at the first entry that left it. Returns where the run stopped.
-template <int E> std::size_t TweenSystem::RunSetterLane(std::size_t i_Begin, std::size_t i_End, double i_Step) {
+template <int E>
+std::size_t TweenSystem::RunSetterLane(std::size_t i_Begin, std::size_t i_End, double i_Step) {
     constexpr auto k_Ease = static_cast<eEase>(E);
     const std::uint16_t tag = m_Lane.Tag[i_Begin];
     std::size_t k = i_Begin;
@@ -1008,14 +1031,17 @@ int TweenSystem::KillAll(bool i_Complete) {
 }
 int TweenSystem::KillAllExcept(std::span<const int> i_Ids, bool i_Complete) {
     return KillWhere(
-        [&](const TweenSlot& s) { return !s.C->HasId || std::find(i_Ids.begin(), i_Ids.end(), s.C->Id) == i_Ids.end(); },
+        [&](const TweenSlot& s) {
+            return !s.C->HasId || std::find(i_Ids.begin(), i_Ids.end(), s.C->Id) == i_Ids.end();
+        },
         i_Complete);
 }
 
 bool TweenSystem::IsTweening(int i_Id, bool i_PlayingOnly) const {
     for (std::uint32_t index : m_Active) {
         const TweenSlot& s = SlotAt(index);
-        if (s.State == eState::Alive && s.C->HasId && s.C->Id == i_Id && (!i_PlayingOnly || s.Playing)) return true;
+        if (s.State == eState::Alive && s.C->HasId && s.C->Id == i_Id && (!i_PlayingOnly || s.Playing))
+            return true;
     }
     return false;
 }
@@ -1023,7 +1049,8 @@ bool TweenSystem::IsTweening(const void* i_Target, bool i_PlayingOnly) const {
     if (!i_Target) return false;
     for (std::uint32_t index : m_Active) {
         const TweenSlot& s = SlotAt(index);
-        if (s.State == eState::Alive && s.C->Target == i_Target && !s.TargetDead() && (!i_PlayingOnly || s.Playing))
+        if (s.State == eState::Alive && s.C->Target == i_Target && !s.TargetDead() &&
+            (!i_PlayingOnly || s.Playing))
             return true;
     }
     return false;

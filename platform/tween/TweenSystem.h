@@ -38,13 +38,17 @@ public:
     TweenSystem& operator=(const TweenSystem&) = delete;
 
     // ---- Generic tweens through a getter and a setter (or a pointer that must outlive the tween).
-    Tween To(std::function<float()> i_Get, std::function<void(const float&)> i_Set, float i_End, float i_Duration);
-    Tween To(std::function<Vector2()> i_Get, std::function<void(const Vector2&)> i_Set, Vector2 i_End, float i_Duration);
-    Tween To(std::function<Vector3()> i_Get, std::function<void(const Vector3&)> i_Set, Vector3 i_End, float i_Duration);
-    Tween To(std::function<Color()> i_Get, std::function<void(const Color&)> i_Set, Color i_End, float i_Duration);
-    /// Shortest way between the start and end rotations.
-    Tween To(std::function<Quaternion()> i_Get, std::function<void(const Quaternion&)> i_Set, Quaternion i_End,
+    Tween To(std::function<float()> i_Get, std::function<void(const float&)> i_Set, float i_End,
              float i_Duration);
+    Tween To(std::function<Vector2()> i_Get, std::function<void(const Vector2&)> i_Set, Vector2 i_End,
+             float i_Duration);
+    Tween To(std::function<Vector3()> i_Get, std::function<void(const Vector3&)> i_Set, Vector3 i_End,
+             float i_Duration);
+    Tween To(std::function<Color()> i_Get, std::function<void(const Color&)> i_Set, Color i_End,
+             float i_Duration);
+    /// Shortest way between the start and end rotations.
+    Tween To(std::function<Quaternion()> i_Get, std::function<void(const Quaternion&)> i_Set,
+             Quaternion i_End, float i_Duration);
     Tween To(float* i_Value, float i_End, float i_Duration);
     Tween To(Vector2* i_Value, Vector2 i_End, float i_Duration);
     Tween To(Vector3* i_Value, Vector3 i_End, float i_Duration);
@@ -74,8 +78,10 @@ public:
     Tween ScaleTo(Transform& i_T, Vector3 i_End, float i_Duration);
     Tween Rotate(Transform& i_T, Quaternion i_End, float i_Duration);
     Tween RotateLocal(Transform& i_T, Quaternion i_End, float i_Duration);
-    Tween Rotate(Transform& i_T, Vector3 i_EndDegrees, float i_Duration, eRotateMode i_Mode = eRotateMode::Fast);
-    Tween RotateLocal(Transform& i_T, Vector3 i_EndDegrees, float i_Duration, eRotateMode i_Mode = eRotateMode::Fast);
+    Tween Rotate(Transform& i_T, Vector3 i_EndDegrees, float i_Duration,
+                 eRotateMode i_Mode = eRotateMode::Fast);
+    Tween RotateLocal(Transform& i_T, Vector3 i_EndDegrees, float i_Duration,
+                      eRotateMode i_Mode = eRotateMode::Fast);
     /// Shakes the local position.
     Tween ShakePosition(Transform& i_T, float i_Duration, Vector3 i_Strength, int i_Vibrato = 10,
                         float i_Randomness = 90, bool i_Snapping = false, bool i_FadeOut = true);
@@ -141,8 +147,9 @@ private:
     // Runs a user callback; false when the tween did not survive it.
     bool Call(TweenSlot& i_S, const std::function<void()>& i_Fn);
     void Goto(TweenSlot& i_S, float i_Seconds, bool i_AndPlay);
-    template <class T> Tween MakeTo(int i_Kind, std::function<T()> i_Get, std::function<void(const T&)> i_Set, T* i_Ptr,
-                                    const T& i_End, float i_Duration);
+    template <class T>
+    Tween MakeTo(int i_Kind, std::function<T()> i_Get, std::function<void(const T&)> i_Set, T* i_Ptr,
+                 const T& i_End, float i_Duration);
     struct DepthGuard;
     void Kill(TweenSlot& i_S, bool i_Complete);
     void MarkKilled(TweenSlot& i_S);

@@ -16,13 +16,27 @@ public:
     static TweenSystem& System();
 
     template <class... A> static Tween To(A&&... i_Args) { return System().To(std::forward<A>(i_Args)...); }
-    template <class... A> static Tween RotateTo(A&&... i_Args) { return System().RotateTo(std::forward<A>(i_Args)...); }
-    template <class... A> static Tween FillTo(A&&... i_Args) { return System().FillTo(std::forward<A>(i_Args)...); }
-    template <class... A> static Tween Shake(A&&... i_Args) { return System().Shake(std::forward<A>(i_Args)...); }
-    template <class... A> static Tween Move(A&&... i_Args) { return System().Move(std::forward<A>(i_Args)...); }
-    template <class... A> static Tween MoveLocal(A&&... i_Args) { return System().MoveLocal(std::forward<A>(i_Args)...); }
-    template <class... A> static Tween ScaleTo(A&&... i_Args) { return System().ScaleTo(std::forward<A>(i_Args)...); }
-    template <class... A> static Tween Rotate(A&&... i_Args) { return System().Rotate(std::forward<A>(i_Args)...); }
+    template <class... A> static Tween RotateTo(A&&... i_Args) {
+        return System().RotateTo(std::forward<A>(i_Args)...);
+    }
+    template <class... A> static Tween FillTo(A&&... i_Args) {
+        return System().FillTo(std::forward<A>(i_Args)...);
+    }
+    template <class... A> static Tween Shake(A&&... i_Args) {
+        return System().Shake(std::forward<A>(i_Args)...);
+    }
+    template <class... A> static Tween Move(A&&... i_Args) {
+        return System().Move(std::forward<A>(i_Args)...);
+    }
+    template <class... A> static Tween MoveLocal(A&&... i_Args) {
+        return System().MoveLocal(std::forward<A>(i_Args)...);
+    }
+    template <class... A> static Tween ScaleTo(A&&... i_Args) {
+        return System().ScaleTo(std::forward<A>(i_Args)...);
+    }
+    template <class... A> static Tween Rotate(A&&... i_Args) {
+        return System().Rotate(std::forward<A>(i_Args)...);
+    }
     template <class... A> static Tween RotateLocal(A&&... i_Args) {
         return System().RotateLocal(std::forward<A>(i_Args)...);
     }
@@ -42,7 +56,9 @@ public:
     static int KillAllExcept(std::initializer_list<int> i_Ids, bool i_Complete = false) {
         return System().KillAllExcept(i_Ids, i_Complete);
     }
-    static bool IsTweening(int i_Id, bool i_PlayingOnly = false) { return System().IsTweening(i_Id, i_PlayingOnly); }
+    static bool IsTweening(int i_Id, bool i_PlayingOnly = false) {
+        return System().IsTweening(i_Id, i_PlayingOnly);
+    }
     static bool IsTweening(const void* i_Target, bool i_PlayingOnly = false) {
         return System().IsTweening(i_Target, i_PlayingOnly);
     }

@@ -15,7 +15,10 @@ namespace th {
 
 template <class T> class Reflector;
 
-class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button : public Component,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler {
 public:
     /// Tinted for the states; the graphic on the same object when not set.
     Ref<Graphic> TargetGraphic;

@@ -29,7 +29,8 @@ float Canvas::EffectiveScaleFactor() const {
     if (root != this) return root->EffectiveScaleFactor();
     if (ScaleMode == eCanvasScaleMode::ScaleWithScreenSize) {
         const Vector2 screen = ScreenSize();
-        if (ReferenceResolution.x <= 0 || ReferenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+        if (ReferenceResolution.x <= 0 || ReferenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+            return 1;
         // Blending the logarithms keeps the result symmetric: twice as wide and half as high at
         // 0.5 gives 1, not 1.25.
         const float lw = std::log2(screen.x / ReferenceResolution.x);

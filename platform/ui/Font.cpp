@@ -71,7 +71,8 @@ Font::Bitmap Font::Rasterize(std::uint32_t i_CodePoint, float i_PixelSize) const
         return b;
     }
     b.Coverage.assign(std::size_t(b.Width) * std::size_t(b.Height), 0);
-    stbtt_MakeCodepointBitmap(&m_Impl->Info, b.Coverage.data(), b.Width, b.Height, b.Width, s, s, int(i_CodePoint));
+    stbtt_MakeCodepointBitmap(&m_Impl->Info, b.Coverage.data(), b.Width, b.Height, b.Width, s, s,
+                              int(i_CodePoint));
     return b;
 }
 

@@ -14,7 +14,8 @@ public:
     FontLibrary(std::shared_ptr<Font> i_Regular, std::shared_ptr<Font> i_Bold, int i_AtlasSize = 1024);
     /// DejaVu Sans and DejaVu Sans Bold from i_FontsDir. Throws std::runtime_error naming the file
     /// that is missing or broken.
-    static std::unique_ptr<FontLibrary> LoadDefault(const std::string& i_FontsDir = std::string(TH_ASSETS_DIR) + "/fonts");
+    static std::unique_ptr<FontLibrary>
+    LoadDefault(const std::string& i_FontsDir = std::string(TH_ASSETS_DIR) + "/fonts");
 
     const Font& Face(bool i_Bold) const { return i_Bold ? *m_Bold : *m_Regular; }
     GlyphAtlas& Atlas() { return m_Atlas; }

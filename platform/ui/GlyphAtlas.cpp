@@ -14,7 +14,8 @@ GlyphAtlas::GlyphAtlas(int i_Size) : m_Size(std::max(16, i_Size)), m_Image(std::
 void GlyphAtlas::Reset() {
     m_Glyphs.clear();
     m_Image->Pixels.assign(std::size_t(m_Size) * std::size_t(m_Size) * 4, 0);
-    for (std::size_t i = 0; i < m_Image->Pixels.size(); i += 4) m_Image->Pixels[i] = m_Image->Pixels[i + 1] = m_Image->Pixels[i + 2] = 255;
+    for (std::size_t i = 0; i < m_Image->Pixels.size(); i += 4)
+        m_Image->Pixels[i] = m_Image->Pixels[i + 1] = m_Image->Pixels[i + 2] = 255;
     ++m_Image->Version;
     m_ShelfX = m_ShelfY = 1;
     m_ShelfHeight = 0;
@@ -51,7 +52,8 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(const Font& i_Font, std::uint32_t i_Co
         for (int row = 0; row < bmp.Height; ++row) {
             const int dstRow = g.Y + (bmp.Height - 1 - row);
             for (int col = 0; col < bmp.Width; ++col)
-                m_Image->Pixels[(std::size_t(dstRow) * std::size_t(m_Size) + std::size_t(g.X + col)) * 4 + 3] =
+                m_Image
+                    ->Pixels[(std::size_t(dstRow) * std::size_t(m_Size) + std::size_t(g.X + col)) * 4 + 3] =
                     bmp.Coverage[std::size_t(row) * std::size_t(bmp.Width) + std::size_t(col)];
         }
         ++m_Image->Version;

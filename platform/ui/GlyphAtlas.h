@@ -20,9 +20,9 @@ public:
     explicit GlyphAtlas(int i_Size = 1024);
 
     struct Glyph {
-        int X = 0, Y = 0, Width = 0, Height = 0;  // in the atlas, pixels, origin bottom-left
-        float Left = 0;    // quad's left edge relative to the pen, pixels
-        float Bottom = 0;  // quad's bottom edge relative to the baseline, pixels (y up)
+        int X = 0, Y = 0, Width = 0, Height = 0; // in the atlas, pixels, origin bottom-left
+        float Left = 0;                          // quad's left edge relative to the pen, pixels
+        float Bottom = 0;                        // quad's bottom edge relative to the baseline, pixels (y up)
     };
     /// The glyph of a code point at a whole pixel size, baked on first use; nullptr when the atlas
     /// is full. A glyph with no ink (a space) has zero size.

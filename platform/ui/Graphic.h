@@ -24,7 +24,8 @@ public:
     void SetStateTint(Color i_Tint) { m_StateTint = i_Tint; }
     Color StateTint() const { return m_StateTint; }
     Color DrawColour() const {
-        return {Colour.r * m_StateTint.r, Colour.g * m_StateTint.g, Colour.b * m_StateTint.b, Colour.a * m_StateTint.a};
+        return {Colour.r * m_StateTint.r, Colour.g * m_StateTint.g, Colour.b * m_StateTint.b,
+                Colour.a * m_StateTint.a};
     }
     /// The element's rectangle component (added at creation when missing).
     RectTransform* Rect() const;

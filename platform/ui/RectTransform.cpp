@@ -43,8 +43,10 @@ Canvas* RectTransform::RootCanvas() const {
 // An object without a rectangle in between is looked through.
 RectTransform::Placement RectTransform::ParentPlacement(UiRect& o_ParentLocal) const {
     for (const GameObject* o = GetGameObject().Parent(); o; o = o->Parent()) {
-        if (const Canvas* c = o->GetComponent<Canvas>(); c && c->IsRoot()) return RootCanvasPlacement(*c, o_ParentLocal);
-        if (const RectTransform* p = o->GetComponent<RectTransform>()) return p->ComputePlacement(o_ParentLocal);
+        if (const Canvas* c = o->GetComponent<Canvas>(); c && c->IsRoot())
+            return RootCanvasPlacement(*c, o_ParentLocal);
+        if (const RectTransform* p = o->GetComponent<RectTransform>())
+            return p->ComputePlacement(o_ParentLocal);
     }
     // Under no canvas: the screen itself, in pixels.
     const Vector2 screen = ScreenSizeFor(GetGameObject());
@@ -53,7 +55,8 @@ RectTransform::Placement RectTransform::ParentPlacement(UiRect& o_ParentLocal) c
 }
 
 RectTransform::Placement RectTransform::ComputePlacement(UiRect& o_LocalRect) const {
-    if (const Canvas* c = GetGameObject().GetComponent<Canvas>(); c && c->IsRoot()) return RootCanvasPlacement(*c, o_LocalRect);
+    if (const Canvas* c = GetGameObject().GetComponent<Canvas>(); c && c->IsRoot())
+        return RootCanvasPlacement(*c, o_LocalRect);
     UiRect parent;
     const Placement p = ParentPlacement(parent);
     const AnchorBox a = Anchors(parent, AnchorMin, AnchorMax);
@@ -75,7 +78,7 @@ UiRect RectTransform::ScreenRect() const {
     const Placement p = ComputePlacement(local);
     const Vector2 a = p.Origin + p.Scale * local.Min();
     const Vector2 b = p.Origin + p.Scale * local.Max();
-    const Vector2 lo = glm::min(a, b), hi = glm::max(a, b);  // a negative scale mirrors
+    const Vector2 lo = glm::min(a, b), hi = glm::max(a, b); // a negative scale mirrors
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
@@ -90,7 +93,8 @@ Vector2 RectTransform::PixelScale() const {
 }
 
 void RectTransform::SetPosition(Vector2 i_ScreenPixels) {
-    if (const Canvas* c = GetGameObject().GetComponent<Canvas>(); c && c->IsRoot()) return;  // fills the screen
+    if (const Canvas* c = GetGameObject().GetComponent<Canvas>(); c && c->IsRoot())
+        return; // fills the screen
     UiRect parent;
     const Placement p = ParentPlacement(parent);
     if (p.Scale.x == 0 || p.Scale.y == 0) return;

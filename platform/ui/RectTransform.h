@@ -36,7 +36,10 @@ public:
     /// Sets the size (own units) keeping the anchors.
     void SetWidth(float i_Width);
     void SetHeight(float i_Height);
-    void SetSize(Vector2 i_Size) { SetWidth(i_Size.x); SetHeight(i_Size.y); }
+    void SetSize(Vector2 i_Size) {
+        SetWidth(i_Size.x);
+        SetHeight(i_Size.y);
+    }
     /// The pivot's screen position in pixels (origin bottom-left).
     Vector2 Position() const;
     /// Moves the element so that its pivot sits at a screen position in pixels.

@@ -31,8 +31,9 @@ std::optional<Color> ParseColour(std::string_view v) {
         const char* Name;
         Color C;
     };
-    static const Named k_Names[] = {{"white", Color::White()}, {"black", Color::Black()}, {"red", Color::Red()},
-                                    {"green", Color::Green()}, {"blue", Color::Blue()},   {"yellow", {1, 0.92f, 0.016f, 1}},
+    static const Named k_Names[] = {{"white", Color::White()},    {"black", Color::Black()},
+                                    {"red", Color::Red()},        {"green", Color::Green()},
+                                    {"blue", Color::Blue()},      {"yellow", {1, 0.92f, 0.016f, 1}},
                                     {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}};
     for (const Named& n : k_Names)
         if (v == n.Name) return n.C;
@@ -50,7 +51,7 @@ enum class eTag { Bold, Colour, Size };
 
 struct Open {
     eTag Tag;
-    TextRun Style;  // style to return to when the tag closes
+    TextRun Style; // style to return to when the tag closes
 };
 
 void Append(std::vector<TextRun>& o_Runs, const TextRun& i_Style, std::string_view i_Text) {
@@ -91,7 +92,7 @@ std::vector<TextRun> RichText::Parse(std::string_view i_Text, const TextRun& i_B
         const std::size_t gt = i_Text.find('>', lt + 1);
         const std::size_t nextLt = i_Text.find('<', lt + 1);
         if (gt == std::string_view::npos || (nextLt != std::string_view::npos && nextLt < gt)) {
-            Append(runs, style, "<");  // a lone '<' is text
+            Append(runs, style, "<"); // a lone '<' is text
             i = lt + 1;
             continue;
         }

@@ -19,7 +19,7 @@ void Slider::SetValue(float i_Value) {
 
 void Slider::OnEnable() {
     Component::OnEnable();
-    SetValueWithoutNotify(m_Value);  // a value read from data may lie outside [0, 1]
+    SetValueWithoutNotify(m_Value); // a value read from data may lie outside [0, 1]
 }
 
 void Slider::UpdateVisuals() {

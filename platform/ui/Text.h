@@ -25,7 +25,7 @@ public:
     bool Wrap = true;
     float LineSpacing = 1;
 
-    Text() { RaycastTarget = false; }  // labels let taps through to what they sit on
+    Text() { RaycastTarget = false; } // labels let taps through to what they sit on
 
     static void Reflect(Reflector<Text>& r);
 

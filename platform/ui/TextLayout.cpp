@@ -39,7 +39,7 @@ void Decode(const std::string& i_S, std::size_t i_Run, std::vector<Item>& o_Item
 }
 
 struct Line {
-    std::size_t Begin, End;  // items [Begin, End)
+    std::size_t Begin, End; // items [Begin, End)
     float Width = 0;
     float Ascent = 0;
     float Height = 0;
@@ -89,7 +89,7 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& i_Runs, const Tex
         }
         std::size_t next = end;
         if (!newline && end < items.size() && lastSpace != std::size_t(-1) && lastSpace > begin) {
-            end = lastSpace;  // break at the last space; it is dropped
+            end = lastSpace; // break at the last space; it is dropped
             next = lastSpace + 1;
         } else if (newline) {
             next = end + 1;
@@ -97,7 +97,7 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& i_Runs, const Tex
         lines.push_back({begin, end});
         if (next >= items.size() && !newline) break;
         begin = next;
-        if (begin == items.size()) {  // text ending with '\n' has an empty last line
+        if (begin == items.size()) { // text ending with '\n' has an empty last line
             lines.push_back({begin, begin});
             break;
         }
@@ -123,7 +123,9 @@ TextLayoutResult TextLayout::Build(const std::vector<TextRun>& i_Runs, const Tex
     const int col = int(i_S.Alignment) % 3;
     const int row = int(i_S.Alignment) / 3;
     const UiRect& r = i_S.Rect;
-    float cursorY = row == 0 ? r.Y + r.Height : row == 1 ? r.Y + r.Height * 0.5f + out.Size.y * 0.5f : r.Y + out.Size.y;
+    float cursorY = row == 0   ? r.Y + r.Height
+                    : row == 1 ? r.Y + r.Height * 0.5f + out.Size.y * 0.5f
+                               : r.Y + out.Size.y;
 
     GlyphAtlas& atlas = i_Fonts.Atlas();
     const float inv = 1.f / float(atlas.Size());

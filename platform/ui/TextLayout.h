@@ -13,30 +13,36 @@ namespace th {
 class FontLibrary;
 
 enum class eTextAnchor {
-    UpperLeft = 0, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 struct TextLayoutSettings {
-    UiRect Rect;                  // pixels
+    UiRect Rect; // pixels
     eTextAnchor Alignment = eTextAnchor::UpperLeft;
-    float PixelScale = 1;         // pixels per label unit
-    bool Wrap = true;             // break lines at spaces to fit Rect.Width (when it is > 0)
+    float PixelScale = 1; // pixels per label unit
+    bool Wrap = true;     // break lines at spaces to fit Rect.Width (when it is > 0)
     float LineSpacing = 1;
 };
 
 struct GlyphQuad {
-    Vector2 Min, Max;             // pixels
+    Vector2 Min, Max; // pixels
     Vector2 UvMin, UvMax;
     Color Colour;
 };
 
 struct TextLayoutResult {
     std::vector<GlyphQuad> Quads;
-    Vector2 Size{0, 0};           // widest line and total height, pixels
+    Vector2 Size{0, 0}; // widest line and total height, pixels
     int LineCount = 0;
-    bool AtlasFull = false;       // some glyph did not fit the atlas: reset it and lay out again
+    bool AtlasFull = false; // some glyph did not fit the atlas: reset it and lay out again
 };
 
 class TextLayout {

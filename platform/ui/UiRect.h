@@ -12,7 +12,9 @@ struct UiRect {
     Vector2 Size() const { return {Width, Height}; }
     Vector2 Center() const { return {X + Width * 0.5f, Y + Height * 0.5f}; }
     /// Edges included, so a tap on a shared border hits the topmost of both.
-    bool Contains(Vector2 i_P) const { return i_P.x >= X && i_P.x <= X + Width && i_P.y >= Y && i_P.y <= Y + Height; }
+    bool Contains(Vector2 i_P) const {
+        return i_P.x >= X && i_P.x <= X + Width && i_P.y >= Y && i_P.y <= Y + Height;
+    }
     bool operator==(const UiRect&) const = default;
 };
 

@@ -26,13 +26,15 @@ namespace {
 template <class I> Component* FindHandler(GameObject* i_From) {
     for (GameObject* o = i_From; o; o = o->Parent())
         for (const auto& c : o->Components())
-            if (dynamic_cast<I*>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroyRequested()) return c.get();
+            if (dynamic_cast<I*>(c.get()) && c->IsActiveAndEnabled() && !c->IsDestroyRequested())
+                return c.get();
     return nullptr;
 }
 
 /// Calls the handler if it is still alive, active and enabled.
-template <class I> void Send(const Ref<Component>& i_Handler, void (I::*i_Method)(const PointerEventData&),
-                             const PointerEventData& i_Data) {
+template <class I>
+void Send(const Ref<Component>& i_Handler, void (I::*i_Method)(const PointerEventData&),
+          const PointerEventData& i_Data) {
     Component* c = i_Handler.Get();
     if (!c || !c->IsActiveAndEnabled() || c->IsDestroyRequested()) return;
     if (I* h = dynamic_cast<I*>(c)) (h->*i_Method)(i_Data);
@@ -45,7 +47,8 @@ void Walk(GameObject& i_O, int i_Sort, std::vector<UiSystem::DrawEntry>& o_Out) 
         if (c->IsRoot() || c->OverrideSorting) i_Sort = c->SortingOrder;
     }
     for (const auto& comp : i_O.Components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->IsActiveAndEnabled() && !g->IsDestroyRequested())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get());
+            g && g->IsActiveAndEnabled() && !g->IsDestroyRequested())
             o_Out.push_back({g, i_Sort});
     for (std::size_t i = 0; i < i_O.ChildCount(); ++i) Walk(*i_O.Child(i), i_Sort, o_Out);
 }
@@ -91,14 +94,19 @@ void UiSystem::OnFrameBegin(float) {
     const Vector2 p = in->PointerPosition();
     if (m_Pressed && in->WasPointerReleased()) Release(p);
     if (!m_Pressed && in->WasPointerPressed()) Press(p);
-    if (m_Pressed && !in->IsPointerHeld()) Release(p);  // down and up between two frames: a tap
-    else if (m_Pressed) Move(p);
+    if (m_Pressed && !in->IsPointerHeld())
+        Release(p); // down and up between two frames: a tap
+    else if (m_Pressed)
+        Move(p);
 }
 
 void UiSystem::InjectPointer(Vector2 i_Position, bool i_Down) {
-    if (i_Down && !m_Pressed) Press(i_Position);
-    else if (i_Down) Move(i_Position);
-    else if (m_Pressed) Release(i_Position);
+    if (i_Down && !m_Pressed)
+        Press(i_Position);
+    else if (i_Down)
+        Move(i_Position);
+    else if (m_Pressed)
+        Release(i_Position);
 }
 
 void UiSystem::Sample(Vector2 i_Position) {
@@ -175,7 +183,8 @@ void UiSystem::OnRender() { BuildDrawList(); }
 
 void UiSystem::Emit(std::shared_ptr<const Image2D> i_Texture, const std::vector<OverlayVertex>& i_Vertices) {
     if (i_Vertices.empty()) return;
-    if (m_DrawList.Batches.empty() || m_DrawList.Batches.back().Texture != i_Texture || m_DrawList.Batches.back().Clip) {
+    if (m_DrawList.Batches.empty() || m_DrawList.Batches.back().Texture != i_Texture ||
+        m_DrawList.Batches.back().Clip) {
         OverlayBatch b;
         b.Texture = std::move(i_Texture);
         m_DrawList.Batches.push_back(std::move(b));
@@ -192,9 +201,7 @@ void UiSystem::BuildDrawList() {
     if (hasText) {
         try {
             fonts = &Fonts();
-        } catch (const std::exception& ex) {
-            Log::Error("UI text is not drawn: ", ex.what());
-        }
+        } catch (const std::exception& ex) { Log::Error("UI text is not drawn: ", ex.what()); }
     }
     // Two passes at most: when the glyph atlas fills up, it is cleared and everything laid out again.
     for (int pass = 0; pass < 2; ++pass) {
@@ -215,15 +222,18 @@ void UiSystem::BuildDrawList() {
                 const Color st = e.Element->StateTint();
                 for (const GlyphQuad& q : layout.Quads) {
                     const Color c{q.Colour.r * st.r, q.Colour.g * st.g, q.Colour.b * st.b, q.Colour.a * st.a};
-                    const OverlayVertex a{q.Min, q.UvMin, c}, b{{q.Max.x, q.Min.y}, {q.UvMax.x, q.UvMin.y}, c};
-                    const OverlayVertex d{q.Max, q.UvMax, c}, f{{q.Min.x, q.Max.y}, {q.UvMin.x, q.UvMax.y}, c};
+                    const OverlayVertex a{q.Min, q.UvMin, c},
+                        b{{q.Max.x, q.Min.y}, {q.UvMax.x, q.UvMin.y}, c};
+                    const OverlayVertex d{q.Max, q.UvMax, c},
+                        f{{q.Min.x, q.Max.y}, {q.UvMin.x, q.UvMax.y}, c};
                     verts.insert(verts.end(), {a, b, d, a, d, f});
                 }
                 Emit(fonts->Atlas().Texture(), verts);
             }
         }
         if (!atlasFull || pass == 1) {
-            if (atlasFull) Log::Warning("UI glyph atlas is too small for this frame's text; some glyphs are missing");
+            if (atlasFull)
+                Log::Warning("UI glyph atlas is too small for this frame's text; some glyphs are missing");
             return;
         }
         fonts->Atlas().Reset();

@@ -13,20 +13,21 @@ namespace th {
 
 template <> struct EnumNames<eFillMethod> {
     static const std::vector<std::pair<eFillMethod, const char*>>& Get() {
-        static const std::vector<std::pair<eFillMethod, const char*>> k{{eFillMethod::None, "None"},
-                                                                        {eFillMethod::Horizontal, "Horizontal"},
-                                                                        {eFillMethod::Vertical, "Vertical"},
-                                                                        {eFillMethod::Radial360, "Radial360"}};
+        static const std::vector<std::pair<eFillMethod, const char*>> k{
+            {eFillMethod::None, "None"},
+            {eFillMethod::Horizontal, "Horizontal"},
+            {eFillMethod::Vertical, "Vertical"},
+            {eFillMethod::Radial360, "Radial360"}};
         return k;
     }
 };
 template <> struct EnumNames<eTextAnchor> {
     static const std::vector<std::pair<eTextAnchor, const char*>>& Get() {
         static const std::vector<std::pair<eTextAnchor, const char*>> k{
-            {eTextAnchor::UpperLeft, "UpperLeft"},     {eTextAnchor::UpperCenter, "UpperCenter"},
-            {eTextAnchor::UpperRight, "UpperRight"},   {eTextAnchor::MiddleLeft, "MiddleLeft"},
+            {eTextAnchor::UpperLeft, "UpperLeft"},       {eTextAnchor::UpperCenter, "UpperCenter"},
+            {eTextAnchor::UpperRight, "UpperRight"},     {eTextAnchor::MiddleLeft, "MiddleLeft"},
             {eTextAnchor::MiddleCenter, "MiddleCenter"}, {eTextAnchor::MiddleRight, "MiddleRight"},
-            {eTextAnchor::LowerLeft, "LowerLeft"},     {eTextAnchor::LowerCenter, "LowerCenter"},
+            {eTextAnchor::LowerLeft, "LowerLeft"},       {eTextAnchor::LowerCenter, "LowerCenter"},
             {eTextAnchor::LowerRight, "LowerRight"}};
         return k;
     }

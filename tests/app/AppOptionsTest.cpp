@@ -16,8 +16,8 @@ TEST(AppOptions, ParsesTheDocumentedOptions) {
 
 TEST(AppOptions, RejectsBadOptionsWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--data-dir"}, {"--bogus"},
-        {"--screenshot", "a.png"}, {"--dpi", "0"},
+        {"--frames"}, {"--frames", "ten"},       {"--frames", "-1"}, {"--data-dir"},
+        {"--bogus"},  {"--screenshot", "a.png"}, {"--dpi", "0"},
     };
     for (const auto& args : bad) {
         AppOptions o;

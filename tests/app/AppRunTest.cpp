@@ -66,9 +66,13 @@ TEST_F(AppRun, RemoteConfigFileSetsAValueAndAMalformedOneLeavesIt) {
     const std::string data = (dir / "data").string();
     std::ofstream(dir / "rc.json") << R"({"MaxContinueAmount": 4})";
     std::ofstream(dir / "bad.json") << R"({"MaxContinueAmount": )";
-    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "400", "--data-dir", data, "--remote-config", (dir / "rc.json").string()}), 0);
+    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "400", "--data-dir", data, "--remote-config",
+                           (dir / "rc.json").string()}),
+              0);
     EXPECT_EQ(ReadPref(dir / "data" / "prefs.sqlite3", "MaxContinueAmount"), "4");
-    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "400", "--data-dir", data, "--remote-config", (dir / "bad.json").string()}), 0);
+    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "400", "--data-dir", data, "--remote-config",
+                           (dir / "bad.json").string()}),
+              0);
     EXPECT_EQ(ReadPref(dir / "data" / "prefs.sqlite3", "MaxContinueAmount"), "4");
 }
 
@@ -87,8 +91,9 @@ TEST_F(AppRun, ScreenshotOfFrameNIsAPng) {
     const fs::path png = dir / "out.png";
     // Mesa's software driver is unloaded at exit with a few allocations still held; the leak checker
     // cannot name their module then, so it stays off for this one run of a sanitizer build.
-    const int rc = RunTidyhand({"--frames", "30", "--screenshot", png.string(), "--data-dir", (dir / "data").string()},
-                       {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+    const int rc =
+        RunTidyhand({"--frames", "30", "--screenshot", png.string(), "--data-dir", (dir / "data").string()},
+                    {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
     if (rc != 0 && !fs::exists(png)) GTEST_SKIP() << "no GL context on this machine (exit " << rc << ")";
     ASSERT_EQ(rc, 0);
     std::ifstream in(png, std::ios::binary);

@@ -18,7 +18,9 @@
 using namespace th;
 
 // Mesa's software driver keeps a few allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\n";
+}
 
 namespace {
 constexpr int k_W = 120, k_H = 200, k_Tol = 4;

@@ -19,7 +19,8 @@ namespace th::test {
 // connection open without answering, until the server stops.
 class LoopbackServer {
 public:
-    explicit LoopbackServer(std::map<std::string, std::string> i_Responses) : m_Responses(std::move(i_Responses)) {
+    explicit LoopbackServer(std::map<std::string, std::string> i_Responses)
+        : m_Responses(std::move(i_Responses)) {
         m_Listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -41,7 +42,9 @@ public:
         for (int fd : {m_Listen, m_Stop[0], m_Stop[1]}) close(fd);
         for (int fd : m_Held) close(fd);
     }
-    std::string Url(const std::string& i_Path) const { return "http://127.0.0.1:" + std::to_string(m_Port) + i_Path; }
+    std::string Url(const std::string& i_Path) const {
+        return "http://127.0.0.1:" + std::to_string(m_Port) + i_Path;
+    }
 
 private:
     void Serve() {
@@ -89,8 +92,9 @@ public:
     }
 
     static std::string Response(int i_Status, const std::string& i_Body, const std::string& i_Extra = "") {
-        return "HTTP/1.1 " + std::to_string(i_Status) + " X\r\nContent-Length: " + std::to_string(i_Body.size()) +
-               "\r\nConnection: close\r\n" + i_Extra + "\r\n" + i_Body;
+        return "HTTP/1.1 " + std::to_string(i_Status) +
+               " X\r\nContent-Length: " + std::to_string(i_Body.size()) + "\r\nConnection: close\r\n" +
+               i_Extra + "\r\n" + i_Body;
     }
 
 private:

@@ -74,7 +74,7 @@ TEST(GameConfigTest, ChangeJoystickSizeFindsTheTaggedJoystick) {
     th::Engine e;
     e.AddSystem<th::Screen>().Width = 1000;
     GameConfig c;
-    c.Input.ChangeJoystickSize();  // no joystick yet: nothing to do
+    c.Input.ChangeJoystickSize(); // no joystick yet: nothing to do
     EXPECT_FALSE(c.Input.Joystick);
     th::GameObject* joystick = e.CreateObject("Joystick");
     joystick->SetTag("Joystick");

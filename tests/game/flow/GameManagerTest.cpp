@@ -32,7 +32,7 @@ struct LoudSettings : th::Asset, IDebugLogSettings {
 
 class RecordingAnalytics : public th::Component, public IGameFlowAnalytics {
 public:
-    std::vector<std::pair<std::string, int>> Calls;  // with storage's level at the call
+    std::vector<std::pair<std::string, int>> Calls; // with storage's level at the call
     void LevelLoaded() override { Record("LevelLoaded"); }
     void LevelStarted() override { Record("LevelStarted"); }
     void LevelCompleted() override { Record("LevelCompleted"); }
@@ -40,7 +40,9 @@ public:
     void LevelContinued() override { Record("LevelContinued"); }
 
 private:
-    void Record(const char* i_Name) { Calls.emplace_back(i_Name, Managers::Instance()->Storage->CurrentLevel()); }
+    void Record(const char* i_Name) {
+        Calls.emplace_back(i_Name, Managers::Instance()->Storage->CurrentLevel());
+    }
 };
 
 class RecordingHud : public th::Component, public IGameHud {
@@ -64,7 +66,8 @@ class GameManagerTest : public ::testing::Test {
 protected:
     // i_Templates level templates named "Template0", "Template1", ...
     // i_Edit changes the configuration before the managers are created.
-    void Boot(int i_Templates, int i_HighScoreLevel = 1, const std::function<void(GameConfig&)>& i_Edit = {}) {
+    void Boot(int i_Templates, int i_HighScoreLevel = 1,
+              const std::function<void(GameConfig&)>& i_Edit = {}) {
         auto& db = th::AssetDatabase::Of(m_Engine);
         db.Add(std::make_unique<LoudSettings>());
         auto config = std::make_unique<GameConfig>();
@@ -176,7 +179,8 @@ TEST_F(GameManagerTest, CompletingLevelFiveAdvancesAndListenersStillSeeFive) {
         seen_by_listener = m_Storage->CurrentLevel();
         order.push_back("OnLevelCompleted");
     });
-    const th::EventToken reset = GameManagerBase::OnLevelReset.AddLambda([&] { order.push_back("OnLevelReset"); });
+    const th::EventToken reset =
+        GameManagerBase::OnLevelReset.AddLambda([&] { order.push_back("OnLevelReset"); });
     m_Analytics->Calls.clear();
     InFrame([&] { m_Game->LevelCompleted(); });
     GameManagerBase::OnLevelCompleted.Remove(done);
@@ -198,9 +202,10 @@ TEST_F(GameManagerTest, CompletingLevelFiveAdvancesAndListenersStillSeeFive) {
 
 TEST_F(GameManagerTest, TheLastBodySetsThrewAllBodiesBeforeTheEvent) {
     Boot(1);
-    m_Game->DeadBodies = 4;  // bodies count themselves in when enabled
+    m_Game->DeadBodies = 4; // bodies count themselves in when enabled
     std::vector<bool> seen;
-    const th::EventToken token = GameManager::OnBodyThrown.AddLambda([&] { seen.push_back(m_Game->ThrewAllBodies); });
+    const th::EventToken token =
+        GameManager::OnBodyThrown.AddLambda([&] { seen.push_back(m_Game->ThrewAllBodies); });
     for (int i = 0; i < 4; ++i) m_Game->DeadBodyDisposed();
     GameManager::OnBodyThrown.Remove(token);
     EXPECT_EQ(seen, (std::vector<bool>{false, false, false, true}));
@@ -243,7 +248,8 @@ TEST_F(GameManagerTest, FrameRateOverlayNeedsBothDebugSwitches) {
         c.Debug.SetDebugMode(true);
         c.Debug.SetShowFPSCounter(true);
     });
-    EXPECT_EQ(m_Engine.FindObject("FPSOverlay") != nullptr, VelmoraSDKSlim::DebugVariablesEditorBase::k_IsDevelopmentBuild);
+    EXPECT_EQ(m_Engine.FindObject("FPSOverlay") != nullptr,
+              VelmoraSDKSlim::DebugVariablesEditorBase::k_IsDevelopmentBuild);
 }
 
 TEST_F(GameManagerTest, NoFrameRateOverlayWithTheMasterSwitchOff) {
@@ -266,13 +272,14 @@ TEST_F(GameManagerTest, NoUsableLevelIsLoggedAndLeavesNoLevel) {
     // A list with a level in it, then a level below 1 and an entry that names no template.
     auto t = std::make_unique<th::Template>();
     t->SetRoot(m_Engine.CreateDetachedObject("Only"));
-    m_Config->Levels.Levels = {
-        static_cast<th::Template*>(&th::AssetDatabase::Of(m_Engine).Add(std::move(t))), nullptr};
+    m_Config->Levels.Levels = {static_cast<th::Template*>(&th::AssetDatabase::Of(m_Engine).Add(std::move(t))),
+                               nullptr};
     m_Game->ResetLevel();
     Step();
     th::Ref<th::GameObject> only = m_Game->CurrentLevelInstance;
     ASSERT_TRUE(only);
-    for (auto [level, text] : {std::pair{0, "below 1"}, {-3, "below 1"}, {2, "Levels[1] names no template"}}) {
+    for (auto [level, text] :
+         {std::pair{0, "below 1"}, {-3, "below 1"}, {2, "Levels[1] names no template"}}) {
         th::test::LogCapture log;
         m_Storage->SetCurrentLevel(level);
         m_Game->LevelStarted();
@@ -281,7 +288,7 @@ TEST_F(GameManagerTest, NoUsableLevelIsLoggedAndLeavesNoLevel) {
         EXPECT_FALSE(m_Game->CurrentLevelInstance) << level;
         EXPECT_EQ(m_Game->GameState, eGameState::Idle) << level;
     }
-    EXPECT_FALSE(only);  // the old level went anyway
+    EXPECT_FALSE(only); // the old level went anyway
 }
 
 TEST_F(GameManagerTest, PackagedConfigurationLoadsThePlaceholderLevels) {

@@ -17,7 +17,8 @@ struct GameRun {
     StorageManager* Storage;
     explicit GameRun(const std::filesystem::path& i_Folder) {
         Engine.AddSystem<th::PreferencesSystem>(
-            std::make_unique<th::SqlitePreferenceStore>(i_Folder / th::SqlitePreferenceStore::k_FileName), i_Folder);
+            std::make_unique<th::SqlitePreferenceStore>(i_Folder / th::SqlitePreferenceStore::k_FileName),
+            i_Folder);
         Storage = Engine.CreateObject("Storage")->AddComponent<StorageManager>();
         // What the game-flow manager does at its creation.
         Storage->SetGameOverSessionAttempts(0);
@@ -78,8 +79,9 @@ TEST(StorageManagerRestart, RegisteredWithItsOrderAndFields) {
     EXPECT_EQ(info->ExecutionOrder, -300);
     std::vector<std::string> names;
     for (const auto& f : th::RecordFields<StorageManager>::Get()) names.push_back(f.Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"DontDestroyLoad", "m_IsSingletonLogsEnabled", "DefaultStartlevel",
-                                               "InterstitialCoolDownCounter", "ExtendedVariableNonPersistent"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"DontDestroyLoad", "m_IsSingletonLogsEnabled", "DefaultStartlevel",
+                                        "InterstitialCoolDownCounter", "ExtendedVariableNonPersistent"}));
 }
 
 } // namespace

@@ -43,7 +43,7 @@ TEST_F(ConfigAssetTest, PackagedAssetIsFoundWhenNoneIsLoadedAndThenCached) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->General.GooglePlayId, "packaged");
     EXPECT_EQ(s->AssetPath(), "config/Settings.json");
-    EXPECT_TRUE(s->General.IsDebugEnabled);  // a member missing from the file keeps its default
+    EXPECT_TRUE(s->General.IsDebugEnabled); // a member missing from the file keeps its default
 
     th::AssetDatabase::Of(m_Engine).Add(Made("later"));
     EXPECT_EQ(GameSettings::Instance(), s);
@@ -52,7 +52,8 @@ TEST_F(ConfigAssetTest, PackagedAssetIsFoundWhenNoneIsLoadedAndThenCached) {
 TEST_F(ConfigAssetTest, LoadedAssetWinsOverThePackagedOne) {
     auto& added = th::AssetDatabase::Of(m_Engine).Add(Made("loaded"));
     EXPECT_EQ(GameSettings::Instance(), &added);
-    EXPECT_TRUE(th::AssetDatabase::Of(m_Engine).FindLoaded<GameSettings>().size() == 1u);  // nothing packaged read
+    EXPECT_TRUE(th::AssetDatabase::Of(m_Engine).FindLoaded<GameSettings>().size() ==
+                1u); // nothing packaged read
 }
 
 TEST_F(ConfigAssetTest, NoneWhenNoAssetExistsAndFreshLookupInANewEngine) {
@@ -60,11 +61,11 @@ TEST_F(ConfigAssetTest, NoneWhenNoAssetExistsAndFreshLookupInANewEngine) {
     EXPECT_EQ(GameSettings::Instance(), nullptr);
     th::AssetDatabase::Of(m_Engine).Add(Made("late"));
     GameSettings* late = GameSettings::Instance();
-    ASSERT_NE(late, nullptr);  // an empty result is not cached
+    ASSERT_NE(late, nullptr); // an empty result is not cached
     {
         th::Engine other;
         th::AssetDatabase::Of(other).SetRoot(m_Root);
-        EXPECT_EQ(GameSettings::Instance(), nullptr);  // the first engine's asset is not this one's
+        EXPECT_EQ(GameSettings::Instance(), nullptr); // the first engine's asset is not this one's
     }
     EXPECT_EQ(GameSettings::Instance(), late);
 }

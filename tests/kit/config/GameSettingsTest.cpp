@@ -1,7 +1,7 @@
+#include "kit/config/GameSettings.h"
 #include "kit/config/AdConfiguration.h"
 #include "kit/config/Constants.h"
 #include "kit/config/DebugVariablesEditorBase.h"
-#include "kit/config/GameSettings.h"
 #include "kit/config/GameSettingsData.h"
 #include "kit/config/IStorePageOpener.h"
 #include "kit/config/KitConfigTypes.h"
@@ -93,7 +93,7 @@ TEST(GameSettingsTest, OpenAppStoreUrlPassesBothStoreIds) {
     GeneralEditor general;
     general.GooglePlayId = "com.velmora.tidyhand";
     general.AppStoreId = "1234";
-    general.OpenAppStoreURL();  // no opener registered: nothing happens
+    general.OpenAppStoreURL(); // no opener registered: nothing happens
     auto& opener = e.AddSystem<RecordingStoreOpener>();
     e.AliasSystem<IStorePageOpener>(opener);
     general.OpenAppStoreURL();

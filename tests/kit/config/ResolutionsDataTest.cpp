@@ -11,7 +11,8 @@ using VelmoraSDKSlim::ResolutionsData;
 
 ResolutionsData Sample() {
     ResolutionsData d;
-    d.ResolutionDatas() = {{"Tablet", 1536, 2048, 264}, {"Phone", 1080, 1920, 401.5f}, {"Phone copy", 1920, 1080, 1}};
+    d.ResolutionDatas() = {
+        {"Tablet", 1536, 2048, 264}, {"Phone", 1080, 1920, 401.5f}, {"Phone copy", 1920, 1080, 1}};
     return d;
 }
 
@@ -27,9 +28,9 @@ TEST(ResolutionsDataTest, EitherOrientationMatchesTheFirstEntry) {
 
 TEST(ResolutionsDataTest, ScreenSizeSelectsTheEntry) {
     const ResolutionsData d = Sample();
-    EXPECT_EQ(d.GetResolutionData(), nullptr);  // no engine
+    EXPECT_EQ(d.GetResolutionData(), nullptr); // no engine
     th::Engine e;
-    EXPECT_EQ(d.GetResolutionData(), nullptr);  // no screen
+    EXPECT_EQ(d.GetResolutionData(), nullptr); // no screen
     auto& screen = e.AddSystem<th::Screen>();
     screen.Width = 2048;
     screen.Height = 1536;

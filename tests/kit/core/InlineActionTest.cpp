@@ -32,18 +32,18 @@ TYPED_TEST(InlineActionTest, MovesKeepOneLiveCallableAndDestroyItOnce) {
         InlineAction a(TypeParam(&live, &calls));
         EXPECT_EQ(live, 1);
         InlineAction b(std::move(a));
-        EXPECT_FALSE(a);  // NOLINT: moved-from state is part of the contract
-        a();              // an empty action does nothing
+        EXPECT_FALSE(a); // NOLINT: moved-from state is part of the contract
+        a();             // an empty action does nothing
         b();
         EXPECT_EQ(calls, 1);
 
         InlineAction c(TypeParam(&live, &calls));
         EXPECT_EQ(live, 2);
-        c = std::move(b);  // c's own callable goes first
+        c = std::move(b); // c's own callable goes first
         EXPECT_EQ(live, 1);
         c();
         EXPECT_EQ(calls, 2);
-        InlineAction& alias = c;  // self-move through an alias, as a container shuffle can do
+        InlineAction& alias = c; // self-move through an alias, as a container shuffle can do
         c = std::move(alias);
         EXPECT_TRUE(c);
         c.Reset();
@@ -51,9 +51,7 @@ TYPED_TEST(InlineActionTest, MovesKeepOneLiveCallableAndDestroyItOnce) {
         c.Reset();
     }
     EXPECT_EQ(live, 0);
-    {
-        InlineAction scoped(TypeParam(&live, &calls));
-    }
+    { InlineAction scoped(TypeParam(&live, &calls)); }
     EXPECT_EQ(live, 0);
 }
 

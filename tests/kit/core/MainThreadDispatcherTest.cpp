@@ -22,7 +22,8 @@ TEST(MainThreadDispatcherTest, InstanceWithoutDispatcherSaysNoneIsInTheScene) {
         MainThreadDispatcher::Instance();
         FAIL() << "expected an error";
     } catch (const std::runtime_error& err) {
-        EXPECT_NE(std::string(err.what()).find("no dispatcher object is present in the scene"), std::string::npos);
+        EXPECT_NE(std::string(err.what()).find("no dispatcher object is present in the scene"),
+                  std::string::npos);
     }
 }
 
@@ -37,7 +38,7 @@ TEST(MainThreadDispatcherTest, DuplicateClearsTheRegistrationUntilTheNextSceneLo
     EXPECT_FALSE(MainThreadDispatcher::Exists());
     EXPECT_THROW(MainThreadDispatcher::Instance(), std::runtime_error);
 
-    e.LoadScene("Next");  // the first one hears it and registers again
+    e.LoadScene("Next"); // the first one hears it and registers again
     EXPECT_EQ(&MainThreadDispatcher::Instance(), first);
 
     e.DestroyImmediate(&first->GetGameObject());
@@ -59,7 +60,7 @@ TEST(MainThreadDispatcherTest, WorkQueuedDuringADrainRunsInThatDrainInOrder) {
         o_Ran->push_back("routine step 2");
         (void)i_D;
     }(d, &ran));
-    EXPECT_TRUE(ran.empty());  // nothing runs before the dispatcher's per-frame step
+    EXPECT_TRUE(ran.empty()); // nothing runs before the dispatcher's per-frame step
     e.Step(k_Frame);
     EXPECT_EQ((std::vector<std::string>{"a", "b", "routine step 1", "c"}), ran);
     EXPECT_EQ(MainThreadDispatcher::QueuedCount(), 0u);
@@ -73,7 +74,7 @@ TEST(MainThreadDispatcherTest, DelayedActionWaitsRealTimeWhileTimeScaleIsZero) {
     auto* d = e.CreateObject("Dispatcher")->AddComponent<MainThreadDispatcher>();
     bool ran = false;
     d->Enqueue([&] { ran = true; }, 2.f);
-    e.Step(0.1f);  // drained: the 2 s wait starts here
+    e.Step(0.1f); // drained: the 2 s wait starts here
     const double started = e.GetTime().RealTime;
     while (e.GetTime().RealTime - started < 1.9) {
         e.Step(0.1f);
@@ -124,8 +125,7 @@ TEST(MainThreadDispatcherTest, ManyProducersWhileTheMainThreadDrains) {
     for (int p = 0; p < k_Producers; ++p)
         producers.emplace_back([&, p] {
             ready.fetch_add(1);
-            while (ready.load() < k_Producers) {
-            }
+            while (ready.load() < k_Producers) {}
             for (int i = 0; i < k_PerProducer; ++i)
                 d->Enqueue([&, p, i] {
                     ++runs[p * k_PerProducer + i];
@@ -135,8 +135,7 @@ TEST(MainThreadDispatcherTest, ManyProducersWhileTheMainThreadDrains) {
                     ++total;
                 });
         });
-    while (ready.load() < k_Producers) {
-    }
+    while (ready.load() < k_Producers) {}
     for (int frame = 0; frame < 100000 && total < k_Producers * k_PerProducer; ++frame) e.Step(k_Frame);
     for (auto& t : producers) t.join();
     e.Step(k_Frame);

@@ -1,16 +1,16 @@
+#include "kit/core/Managers.h"
 #include "kit/core/IDebugLogSettings.h"
 #include "kit/core/IGameFlow.h"
 #include "kit/core/KitCoreTypes.h"
-#include "kit/core/Managers.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "kit/core/MainThreadDispatcher.h"
@@ -23,7 +23,9 @@
 class GameManager : public th::Component, public VelmoraSDKSlim::IGameFlow {
 public:
     std::vector<std::string> Calls;
-    void GameOver(bool i_ForceNoContinue) override { Calls.push_back(i_ForceNoContinue ? "GameOver(true)" : "GameOver(false)"); }
+    void GameOver(bool i_ForceNoContinue) override {
+        Calls.push_back(i_ForceNoContinue ? "GameOver(true)" : "GameOver(false)");
+    }
     void LevelCompleted() override { Calls.push_back("LevelCompleted"); }
 };
 
@@ -104,9 +106,10 @@ TEST_F(ManagersTest, ReloadSceneLoadsTheActiveSceneAgain) {
 
 TEST_F(ManagersTest, RootAndItsManagerReferencesLoadFromATemplateFile) {
     RegisterKitCoreTypes();
-    RegisterKitCoreTypes();  // idempotent
+    RegisterKitCoreTypes(); // idempotent
     th::TypeRegistry::Instance().RegisterComponent<GameManager>("TestGameManager");
-    const auto dir = std::filesystem::temp_directory_path() / ("kit-core-managers-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kit-core-managers-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "templates");
     std::ofstream(dir / "templates" / "Root.json") << R"({"type": "Template", "root": {
         "name": "Managers",

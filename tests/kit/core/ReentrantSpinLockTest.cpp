@@ -27,7 +27,7 @@ TEST(ReentrantSpinLockTest, OwnerReentersAndOthersWaitUntilTheLastLevelIsRelease
     EXPECT_FALSE(otherGets());
     lock.unlock();
     lock.unlock();
-    EXPECT_FALSE(otherGets());  // one level still held
+    EXPECT_FALSE(otherGets()); // one level still held
     lock.unlock();
     EXPECT_FALSE(lock.HeldByThisThread());
     EXPECT_TRUE(otherGets());
@@ -48,8 +48,7 @@ TEST_P(ReentrantSpinLockContention, ThreadsTakingItNestedNeverOverlap) {
     for (int t = 0; t < k_Threads; ++t)
         threads.emplace_back([&] {
             ready.fetch_add(1);
-            while (ready.load() < k_Threads) {
-            }
+            while (ready.load() < k_Threads) {}
             for (int i = 0; i < k_Rounds; ++i) {
                 std::lock_guard outer(lock);
                 if (++inside != 1) ++overlaps;

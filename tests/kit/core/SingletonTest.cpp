@@ -1,5 +1,5 @@
-#include "kit/core/ExecutionOrderAttribute.h"
 #include "kit/core/Singleton.h"
+#include "kit/core/ExecutionOrderAttribute.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ TEST_F(SingletonTest, DestroyedInstanceCountsAsNoneAndLookupSearchesAgain) {
     // A T placed in the scene since then is found, not a new "[Singleton]" object.
     th::GameObject* placed = m_Engine.CreateObject("Placed");
     placed->SetActive(false);
-    Counted* inScene = placed->AddComponent<Counted>();  // not awoken while inactive
+    Counted* inScene = placed->AddComponent<Counted>(); // not awoken while inactive
     EXPECT_TRUE(Counted::IsInstanceNull());
     placed->SetActive(true);
     EXPECT_EQ(Counted::Instance(), inScene);
@@ -130,7 +130,7 @@ TEST(SingletonOrderTest, ManagerReachesANotYetAwokenManagerDuringItsCreation) {
     LateFlow* placedFlow = nullptr;
     e.RegisterScene("Main", [&](th::Engine& i_E, th::Scene&) {
         th::GameObject* root = i_E.CreateObject("Managers");
-        placedFlow = i_E.CreateObject("Flow", root)->AddComponent<LateFlow>();  // created first
+        placedFlow = i_E.CreateObject("Flow", root)->AddComponent<LateFlow>(); // created first
         i_E.CreateObject("Store", root)->AddComponent<EarlyStore>();
     });
     e.LoadScene("Main");
@@ -185,7 +185,7 @@ TEST(SingletonPersistenceTest, PersistentRootSurvivesReloadWhileTheCopyDestroysI
         EXPECT_EQ(e.FindObjectsOfType<RootLike>().size(), 1u);
         EXPECT_EQ(e.FindObjectsOfType<ChildLike>().size(), 1u);
         if (RootLike* r = RootLike::Instance(); e.IsPersistent(&r->GetGameObject()))
-            e.DestroyImmediate(&r->GetGameObject());  // the next round starts clean
+            e.DestroyImmediate(&r->GetGameObject()); // the next round starts clean
     }
 }
 

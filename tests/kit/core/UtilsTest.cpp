@@ -1,5 +1,5 @@
-#include "kit/core/InvokeSafe.h"
 #include "kit/core/Utils.h"
+#include "kit/core/InvokeSafe.h"
 
 #include <gtest/gtest.h>
 

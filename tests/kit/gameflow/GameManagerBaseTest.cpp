@@ -150,7 +150,7 @@ TEST_F(GameManagerBaseTest, ForcedOrExhaustedGameOverSkipsTheOffer) {
     };
     for (Case c : {Case{0, false, eGameState::GameOver}, Case{3, true, eGameState::GameOver},
                    Case{3, false, eGameState::GamePreOver}}) {
-        m_Store.SetInt("MaxContinueAmount", c.Max);  // the remote value lives in the store
+        m_Store.SetInt("MaxContinueAmount", c.Max); // the remote value lives in the store
         m_Game->LevelStarted();
         m_Game->GameOver(c.Forced);
         EXPECT_EQ(m_Game->GameState, c.Expected) << c.Max << " " << c.Forced;
@@ -198,15 +198,16 @@ TEST_F(GameManagerBaseTest, ResetsKeepExcludedTweensRestoreTimeAndReload) {
         EXPECT_EQ(m_Game->GameState, eGameState::Idle);
         EXPECT_EQ(m_Game->CurrContinueAmount, 0);
         EXPECT_EQ(m_Engine.GetTime().TimeScale, 1.f);
-        EXPECT_EQ(events.Take(), (std::vector<std::string>{"OnLevelStarted", game ? "OnGameReset" : "OnLevelReset",
-                                                            "OnLevelLoaded"}));
+        EXPECT_EQ(events.Take(),
+                  (std::vector<std::string>{"OnLevelStarted", game ? "OnGameReset" : "OnLevelReset",
+                                            "OnLevelLoaded"}));
         EXPECT_EQ(m_Analytics->Calls, (std::vector<std::string>{"LevelStarted", "LevelLoaded"}));
     }
     EXPECT_TRUE(tweens.IsTweening(TweenIDsBase::RateUsRays));
     EXPECT_FALSE(tweens.IsTweening(7));
     EXPECT_EQ(tweens.ActiveCount(), 1u);
     m_Engine.Step(1.f / 60);
-    EXPECT_EQ(b, b_before);  // killed, not completed
+    EXPECT_EQ(b, b_before); // killed, not completed
     EXPECT_GT(a, 0.f);
 }
 
@@ -214,7 +215,7 @@ TEST_F(GameManagerBaseTest, CompletionCountsTheWinAndTheRootReachesTheManager) {
     Boot();
     EventLog events;
     m_Root->SimulateLevelCompleted();
-    EXPECT_EQ(m_Game->GameState, eGameState::Finished);  // the kit does not move on by itself
+    EXPECT_EQ(m_Game->GameState, eGameState::Finished); // the kit does not move on by itself
     EXPECT_EQ(m_Storage->GameWonSessionAttempts(), 1);
     EXPECT_EQ(m_Storage->TotalGameWins(), 1);
     EXPECT_FALSE(m_Storage->IsFirstAttempt());

@@ -41,7 +41,8 @@ TEST(GameDataRemoteSettings, SetJsonOverwritesOnlyNamedFieldsOfTheRightType) {
     t.LoadFromGameConfiguration();
     const std::string before = t.SettingsJsonParsedNonPretty();
     th::test::LogCapture log;
-    for (const char* unchanged : {"{}", R"({"Unknown": 1})", R"({"Lives": 9)", "[1, 2]", R"({"Lives": "many"})"}) {
+    for (const char* unchanged :
+         {"{}", R"({"Unknown": 1})", R"({"Lives": 9)", "[1, 2]", R"({"Lives": "many"})"}) {
         t.SetJson(unchanged);
         EXPECT_EQ(t.SettingsJsonParsedNonPretty(), before) << unchanged;
     }

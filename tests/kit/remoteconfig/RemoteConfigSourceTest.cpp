@@ -5,8 +5,8 @@
 #include "platform/core/Engine.h"
 #include "platform/device/IPreferenceStore.h"
 #include "tests/kit/remoteconfig/Announcements.h"
-#include "tests/support/LoopbackServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +31,15 @@ protected:
         source->Source = i_Source;
         return source;
     }
-    int StoredMaxContinue() { return VelmoraSDKSlim::PreferenceStore::Of(m_Engine).GetInt("MaxContinueAmount", -1); }
+    int StoredMaxContinue() {
+        return VelmoraSDKSlim::PreferenceStore::Of(m_Engine).GetInt("MaxContinueAmount", -1);
+    }
 
     th::test::TempDir m_Folder;
     th::Engine m_Engine;
     th::test::Announcements m_Announced;
-    RemoteSettingsManager* m_Manager = m_Engine.CreateObject("RemoteSettings")->AddComponent<RemoteSettingsManager>();
+    RemoteSettingsManager* m_Manager =
+        m_Engine.CreateObject("RemoteSettings")->AddComponent<RemoteSettingsManager>();
     VelmoraSDKSlim::FirebaseRemoteConfig& m_Config = m_Manager->FirebaseRemoteConfig;
 };
 
@@ -99,7 +102,8 @@ TEST_F(RemoteConfigSourceTest, MembersOfTheWrongKindAreSkippedAndUnknownOnesIgno
     EXPECT_TRUE(m_Config.IsBannerEnabled.Value());
     EXPECT_TRUE(m_Config.IsAdsEnabled.Value());
     EXPECT_FALSE(VelmoraSDKSlim::PreferenceStore::Of(m_Engine).HasKey("NotAParameter"));
-    for (const char* key : {"\"MaxContinueAmount\"", "\"InterstitialMinLevel\"", "\"RewardVideoCoolDown\"", "\"IsAdsEnabled\""})
+    for (const char* key :
+         {"\"MaxContinueAmount\"", "\"InterstitialMinLevel\"", "\"RewardVideoCoolDown\"", "\"IsAdsEnabled\""})
         EXPECT_TRUE(log.Has(th::eLogLevel::Warning, {"test.json", key, "skipped"})) << key;
     EXPECT_FALSE(log.Has(th::eLogLevel::Warning, {"NotAParameter"}));
 }
@@ -110,8 +114,9 @@ TEST_F(RemoteConfigSourceTest, AValueEqualToTheDefaultIsStoredButIsNoChange) {
 }
 
 TEST_F(RemoteConfigSourceTest, HttpFetches) {
-    th::test::LoopbackServer server({{"/config.json", th::test::LoopbackServer::Response(200, R"({"MaxContinueAmount": 4})")},
-                                     {"/broken", th::test::LoopbackServer::Response(500, R"({"MaxContinueAmount": 5})")}});
+    th::test::LoopbackServer server(
+        {{"/config.json", th::test::LoopbackServer::Response(200, R"({"MaxContinueAmount": 4})")},
+         {"/broken", th::test::LoopbackServer::Response(500, R"({"MaxContinueAmount": 5})")}});
     m_Manager->SetEnabled(false); // only the fetches below, not the manager's own on the signal
     struct Case {
         const char* Name;
@@ -133,9 +138,7 @@ TEST_F(RemoteConfigSourceTest, HttpFetches) {
         m_Engine.Step(0.25f);
         EXPECT_EQ(done, std::vector<bool>{c.Updated}) << c.Name;
         EXPECT_EQ(StoredMaxContinue(), c.Stored) << c.Name;
-        if (!c.Updated) {
-            EXPECT_TRUE(log.Has(th::eLogLevel::Warning, {"could not be read"})) << c.Name;
-        }
+        if (!c.Updated) { EXPECT_TRUE(log.Has(th::eLogLevel::Warning, {"could not be read"})) << c.Name; }
         m_Engine.DestroyImmediate(&source->GetGameObject());
     }
 }

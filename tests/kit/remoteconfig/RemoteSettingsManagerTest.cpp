@@ -1,8 +1,8 @@
 // The once-per-run announcement: after a fetch completes, or 3 s after the Firebase-ready signal.
+#include "kit/remoteconfig/RemoteSettingsManager.h"
 #include "kit/analytics/AnalyticsManagerBase.h"
 #include "kit/remoteconfig/RemoteConfigSource.h"
 #include "kit/remoteconfig/RemoteConfigTypes.h"
-#include "kit/remoteconfig/RemoteSettingsManager.h"
 #include "kit/storage/PreferenceStore.h"
 #include "platform/core/Engine.h"
 #include "platform/device/IPreferenceStore.h"
@@ -22,13 +22,15 @@ class RemoteSettingsManagerTest : public ::testing::Test {
 protected:
     th::Engine m_Engine;
     th::test::Announcements m_Announced;
-    RemoteSettingsManager* m_Manager = m_Engine.CreateObject("RemoteSettings")->AddComponent<RemoteSettingsManager>();
+    RemoteSettingsManager* m_Manager =
+        m_Engine.CreateObject("RemoteSettings")->AddComponent<RemoteSettingsManager>();
 };
 
 TEST_F(RemoteSettingsManagerTest, CreationRunsTheSetUp) {
     EXPECT_EQ(m_Manager->FirebaseRemoteConfig.ConfigDefaults.Count(), 15u);
     EXPECT_EQ(VelmoraSDKSlim::PreferenceStore::Of(m_Engine).GetString("FlushDeviceConfig", ""), "1");
-    EXPECT_EQ(RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Count(), 2u) << "the initial no-op and ours";
+    EXPECT_EQ(RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Count(), 2u)
+        << "the initial no-op and ours";
 }
 
 TEST_F(RemoteSettingsManagerTest, WithoutTheSignalNothingIsAnnounced) {
@@ -105,9 +107,7 @@ TEST_F(RemoteSettingsManagerTest, ModesAndClearAll) {
 
 TEST_F(RemoteSettingsManagerTest, InTheEditorWithIgnoreSetNoFetchStarts) {
     th::test::TempDir folder;
-    {
-        std::ofstream(folder / "remote.json") << R"({"MaxContinueAmount": 4})";
-    }
+    { std::ofstream(folder / "remote.json") << R"({"MaxContinueAmount": 4})"; }
     m_Manager->SetRunningInEditor(true);
     m_Manager->IgnoreRemoteConfigInEditor = true;
     auto* source = m_Engine.CreateObject("RemoteConfig")->AddComponent<VelmoraSDKSlim::RemoteConfigSource>();

@@ -57,8 +57,8 @@ TEST_F(RemoteValuesTest, FreshInstallFlushesStoredParametersAndReadsTheDefaults)
     EXPECT_FALSE(config.IsBannerEnabled.Value());
     EXPECT_EQ(config.ConfigVersion.Value(), "0.1");
     EXPECT_EQ(config.MaxContinueAmount.Value(), 1);
-    EXPECT_TRUE(log.Has(th::eLogLevel::Info, {"Firebase-RemoteConfig-DefaultValues (Vars: 15):\n", "IsAdsEnabled = True\n",
-                                              "ConfigVersion = 0.1\n"}));
+    EXPECT_TRUE(log.Has(th::eLogLevel::Info, {"Firebase-RemoteConfig-DefaultValues (Vars: 15):\n",
+                                              "IsAdsEnabled = True\n", "ConfigVersion = 0.1\n"}));
 }
 
 TEST_F(RemoteValuesTest, SnapshotHoldsStoredValuesWhenNoFlushIsDue) {
@@ -143,12 +143,13 @@ TEST_F(RemoteValuesTest, InterstitialIsTimeBasedWhenEitherCoolDownIsPositive) {
         int RewardVideo, Interstitial;
         bool TimeBased, Disabled;
     };
-    for (Case c : {Case{0, 0, false, true}, Case{5, 0, true, true}, Case{0, 5, true, true}, Case{-1, -3, false, true},
-                   Case{5, 30, true, false}}) {
+    for (Case c : {Case{0, 0, false, true}, Case{5, 0, true, true}, Case{0, 5, true, true},
+                   Case{-1, -3, false, true}, Case{5, 30, true, false}}) {
         config.RewardVideoCoolDown.SetValue(c.RewardVideo);
         config.InterstitialCoolDown.SetValue(c.Interstitial);
         EXPECT_EQ(config.IsInterstitialTimeBased(), c.TimeBased) << c.RewardVideo << "/" << c.Interstitial;
-        EXPECT_EQ(config.IsInterstitialOrRewardVideoDisabled(), c.Disabled) << c.RewardVideo << "/" << c.Interstitial;
+        EXPECT_EQ(config.IsInterstitialOrRewardVideoDisabled(), c.Disabled)
+            << c.RewardVideo << "/" << c.Interstitial;
     }
 }
 
@@ -156,7 +157,8 @@ TEST(RemoteValuesRestart, FlushOnceThenStoredValuesSurviveRestarts) {
     th::test::TempDir folder;
     const auto file = folder / th::SqlitePreferenceStore::k_FileName;
     auto start = [&](th::Engine& i_Engine) {
-        i_Engine.AddSystem<th::PreferencesSystem>(std::make_unique<th::SqlitePreferenceStore>(file), folder.Path());
+        i_Engine.AddSystem<th::PreferencesSystem>(std::make_unique<th::SqlitePreferenceStore>(file),
+                                                  folder.Path());
         return &i_Engine.FindSystem<th::PreferencesSystem>()->Store();
     };
     {

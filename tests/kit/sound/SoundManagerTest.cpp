@@ -15,13 +15,13 @@
 #include "kit/sound/AudioUtils.h"
 #include "kit/sound/HapticManager.h"
 #include "kit/sound/HapticsSystem.h"
+#include "kit/sound/ImageToggle.h"
 #include "kit/storage/PreferenceStore.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/device/IPreferenceStore.h"
 #include "platform/device/RecordingHaptics.h"
-#include "kit/sound/ImageToggle.h"
 
 namespace {
 using namespace VelmoraSDKSlim;
@@ -100,7 +100,7 @@ TEST_F(SoundManagerTest, MutedEffectPlaysSilentlyAndUnmutingMidClipMakesTheRestA
     auto [lo, hi] = Mix(k_ClipFrames - 1000);
     EXPECT_NEAR(lo, 0.5f, 1e-5f);
     EXPECT_NEAR(hi, 0.5f, 1e-5f);
-    EXPECT_EQ(Mix(100).second, 0.f);  // the clip has ended
+    EXPECT_EQ(Mix(100).second, 0.f); // the clip has ended
 }
 
 TEST_F(SoundManagerTest, EffectsAtNoVolumePlayNothingAndOverlapOtherwise) {
@@ -139,7 +139,7 @@ TEST_F(SoundManagerTest, StoredValuesOtherThanOneReadAsNotMuted) {
 
 TEST_F(SoundManagerTest, MuteAllThenUnmuteAllKeepsThePlayersMute) {
     Boot();
-    Utils::UnMuteAllAudioSources();  // nothing remembered from this engine: nothing changes
+    Utils::UnMuteAllAudioSources(); // nothing remembered from this engine: nothing changes
     th::AudioSource* ambience = Source("Ambience", nullptr);
     th::AudioSource* idle = Source("Idle", nullptr);
     ambience->SetClip(Clip());
@@ -150,17 +150,17 @@ TEST_F(SoundManagerTest, MuteAllThenUnmuteAllKeepsThePlayersMute) {
     m_Sound->PlaySFX(Clip(), 1);
 
     Utils::MuteAllAudioSources();
-    ASSERT_EQ(Utils::MutedAudioSources().size(), 2u);  // the effects and the ambience only
+    ASSERT_EQ(Utils::MutedAudioSources().size(), 2u); // the effects and the ambience only
     for (th::AudioSource* s : {m_Music, m_Sfx, ambience}) EXPECT_TRUE(s->IsMuted());
     EXPECT_FALSE(idle->IsMuted());
     EXPECT_EQ(Mix(100).second, 0.f);
 
-    m_Engine.DestroyImmediate(&ambience->GetGameObject());  // gone during the ad
+    m_Engine.DestroyImmediate(&ambience->GetGameObject()); // gone during the ad
     Utils::UnMuteAllAudioSources();
     EXPECT_TRUE(m_Music->IsMuted());
     EXPECT_FALSE(m_Sfx->IsMuted());
     EXPECT_NEAR(Mix(100).second, 0.5f, 1e-5f);
-    EXPECT_EQ(Utils::MutedAudioSources().size(), 2u);  // kept
+    EXPECT_EQ(Utils::MutedAudioSources().size(), 2u); // kept
 }
 
 TEST_F(SoundManagerTest, UiClickPlaysThePackagedClipOnTheInterfaceChannel) {
@@ -171,8 +171,8 @@ TEST_F(SoundManagerTest, UiClickPlaysThePackagedClipOnTheInterfaceChannel) {
     EXPECT_FALSE(m_Sfx->IsPlaying());
     m_Ui->Stop();
     // A settings screen that swaps the click is heard with the new clip.
-    th::AudioSystem::Of(m_Engine).AddClip("test/soft.wav",
-                                          th::AudioClip::FromStereo("soft", std::vector<float>(k_ClipFrames * 2, 0.25f)));
+    th::AudioSystem::Of(m_Engine).AddClip(
+        "test/soft.wav", th::AudioClip::FromStereo("soft", std::vector<float>(k_ClipFrames * 2, 0.25f)));
     m_Sound->UIClickSFX = "test/soft.wav";
     m_Sound->PlayUIClickSound();
     EXPECT_NEAR(Mix(100).second, 0.25f, 1e-5f);
@@ -197,11 +197,11 @@ TEST_F(SoundManagerTest, HapticsNeedTheMasterSwitchAndTheVibrationSetting) {
         int Kind;
         std::vector<th::eHapticKind> Expected;
     };
-    for (const Case& c : {Case{true, false, 1, {}}, Case{false, true, 1, {}},
-                          Case{true, true, 1, {th::eHapticKind::Success}},
-                          Case{true, true, 6, {th::eHapticKind::HeavyImpact}},
-                          Case{true, true, 7, {th::eHapticKind::Default}},
-                          Case{true, true, 42, {th::eHapticKind::Default}}}) {
+    for (const Case& c :
+         {Case{true, false, 1, {}}, Case{false, true, 1, {}}, Case{true, true, 1, {th::eHapticKind::Success}},
+          Case{true, true, 6, {th::eHapticKind::HeavyImpact}},
+          Case{true, true, 7, {th::eHapticKind::Default}},
+          Case{true, true, 42, {th::eHapticKind::Default}}}) {
         haptics.Clear();
         m_Root->IsHapticEnabled = c.Master;
         m_Storage->SetIsVibrationOn(c.Vibration);

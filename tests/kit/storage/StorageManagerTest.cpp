@@ -31,8 +31,8 @@ TEST_F(StorageManagerTest, FreshValuesAndTheLaunchCount) {
     EXPECT_FALSE(m_Storage->IsMusicMuted());
     EXPECT_FALSE(m_Storage->IsSFXMuted());
     for (int v : {m_Storage->CurrentLevelAttempts(), m_Storage->TotalAttempts(), m_Storage->TotalGameWins(),
-                  m_Storage->HighScore(), m_Storage->TotalVideosWatched(), m_Storage->TotalInterstitialsWatched(),
-                  m_Storage->ExtendedVariablePersistent()})
+                  m_Storage->HighScore(), m_Storage->TotalVideosWatched(),
+                  m_Storage->TotalInterstitialsWatched(), m_Storage->ExtendedVariablePersistent()})
         EXPECT_EQ(v, 0);
     // Only the launch count was written at creation.
     EXPECT_TRUE(m_Store.HasKey("GameLaunchCount"));
@@ -45,20 +45,23 @@ TEST_F(StorageManagerTest, IntegerPropertiesLiveUnderTheirExactKeys) {
         int (StorageManager::*Get)() const;
         void (StorageManager::*Set)(int);
     };
-    for (Key k : {Key{"GameLaunchCount", &StorageManager::GameLaunchCount, &StorageManager::SetGameLaunchCount},
-                  Key{"CurrentLevelAttempts", &StorageManager::CurrentLevelAttempts, &StorageManager::SetCurrentLevelAttempts},
-                  Key{"TotalAttempts", &StorageManager::TotalAttempts, &StorageManager::SetTotalAttempts},
-                  Key{"TotalGameWins", &StorageManager::TotalGameWins, &StorageManager::SetTotalGameWins},
-                  Key{"HighScore", &StorageManager::HighScore, &StorageManager::SetHighScore},
-                  Key{"HighScoreLevel", &StorageManager::HighScoreLevel, &StorageManager::SetHighScoreLevel},
-                  Key{"TotalVideosWatched", &StorageManager::TotalVideosWatched, &StorageManager::SetTotalVideosWatched},
-                  Key{"TotalInterstitialsWatched", &StorageManager::TotalInterstitialsWatched,
-                      &StorageManager::SetTotalInterstitialsWatched},
-                  Key{"ExtendedVariablePersistent", &StorageManager::ExtendedVariablePersistent,
-                      &StorageManager::SetExtendedVariablePersistent}}) {
+    for (Key k :
+         {Key{"GameLaunchCount", &StorageManager::GameLaunchCount, &StorageManager::SetGameLaunchCount},
+          Key{"CurrentLevelAttempts", &StorageManager::CurrentLevelAttempts,
+              &StorageManager::SetCurrentLevelAttempts},
+          Key{"TotalAttempts", &StorageManager::TotalAttempts, &StorageManager::SetTotalAttempts},
+          Key{"TotalGameWins", &StorageManager::TotalGameWins, &StorageManager::SetTotalGameWins},
+          Key{"HighScore", &StorageManager::HighScore, &StorageManager::SetHighScore},
+          Key{"HighScoreLevel", &StorageManager::HighScoreLevel, &StorageManager::SetHighScoreLevel},
+          Key{"TotalVideosWatched", &StorageManager::TotalVideosWatched,
+              &StorageManager::SetTotalVideosWatched},
+          Key{"TotalInterstitialsWatched", &StorageManager::TotalInterstitialsWatched,
+              &StorageManager::SetTotalInterstitialsWatched},
+          Key{"ExtendedVariablePersistent", &StorageManager::ExtendedVariablePersistent,
+              &StorageManager::SetExtendedVariablePersistent}}) {
         (m_Storage->*k.Set)(5);
         EXPECT_EQ(m_Store.GetInt(k.Name, -1), 5) << k.Name;
-        m_Store.SetInt(k.Name, -9);  // taken as stored, not corrected
+        m_Store.SetInt(k.Name, -9); // taken as stored, not corrected
         EXPECT_EQ((m_Storage->*k.Get)(), -9) << k.Name;
     }
 }
@@ -133,9 +136,11 @@ TEST_F(StorageManagerTest, BooleansAreTrueOnlyForAStoredOne) {
         const char* Name;
         bool (StorageManager::*Get)() const;
     };
-    for (Key k : {Key{"IsVibrationOn", &StorageManager::IsVibrationOn}, Key{"IsMusicMuted", &StorageManager::IsMusicMuted},
+    for (Key k : {Key{"IsVibrationOn", &StorageManager::IsVibrationOn},
+                  Key{"IsMusicMuted", &StorageManager::IsMusicMuted},
                   Key{"IsSFXMuted", &StorageManager::IsSFXMuted}}) {
-        for (auto [stored, expected] : {std::pair{1, true}, std::pair{0, false}, std::pair{2, false}, std::pair{-1, false}}) {
+        for (auto [stored, expected] :
+             {std::pair{1, true}, std::pair{0, false}, std::pair{2, false}, std::pair{-1, false}}) {
             m_Store.SetInt(k.Name, stored);
             EXPECT_EQ((m_Storage->*k.Get)(), expected) << k.Name << " stored as " << stored;
         }
@@ -150,8 +155,8 @@ TEST_F(StorageManagerTest, SessionValuesAreNeverStored) {
     m_Storage->SetCurrentLevel(1);
     m_Storage->SetCurrentScore(0);
     m_Storage->ExtendedVariableNonPersistent = 9;
-    for (const char* key : {"CurrentLevel", "CurrentScore", "GameOverSessionAttempts", "GameWonSessionAttempts",
-                            "ExtendedVariableNonPersistent"})
+    for (const char* key : {"CurrentLevel", "CurrentScore", "GameOverSessionAttempts",
+                            "GameWonSessionAttempts", "ExtendedVariableNonPersistent"})
         EXPECT_FALSE(m_Store.HasKey(key)) << key;
 }
 
@@ -196,7 +201,8 @@ TEST_F(StorageManagerTest, PrefsBoolReadsOneAsTrueAndAbsentAsTheDefault) {
 
 TEST(StorageManagerFolder, OpensThePersistentFolderAsOneFileUrl) {
     th::Engine engine;
-    engine.AddSystem<th::PreferencesSystem>(std::make_unique<th::MemoryPreferenceStore>(), "/tmp/th data; rm -rf x");
+    engine.AddSystem<th::PreferencesSystem>(std::make_unique<th::MemoryPreferenceStore>(),
+                                            "/tmp/th data; rm -rf x");
     auto* storage = engine.CreateObject("Storage")->AddComponent<StorageManager>();
     th::RecordingUrlOpener opener;
     storage->SetUrlOpener(&opener);

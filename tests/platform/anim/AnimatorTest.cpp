@@ -68,7 +68,8 @@ TEST(Animator, ParameterSemantics) {
         {"reset trigger clears it", Op::SetTrigger, "Hit", 0, true, 0, 0, false, true},
         {"", Op::ResetTrigger, "Hit", 0, false, 0, 0, false, true},
         {"consume on a bool is refused", Op::Consume, "Holding", 0, true, 0, 0, true, true},
-        {"reset trigger on an unknown name does nothing", Op::ResetTrigger, "Nope", 0, false, 0, 0, false, false},
+        {"reset trigger on an unknown name does nothing", Op::ResetTrigger, "Nope", 0, false, 0, 0, false,
+         false},
     };
 
     th::Engine e;
@@ -79,17 +80,15 @@ TEST(Animator, ParameterSemantics) {
         LogCapture log;
         bool consumed = false;
         switch (r.Do) {
-        case Op::SetBool: a->SetBool(r.Name, r.Value != 0); break;
-        case Op::SetFloat: a->SetFloat(r.Name, r.Value); break;
-        case Op::SetInteger: a->SetInteger(r.Name, int(r.Value)); break;
-        case Op::SetTrigger: a->SetTrigger(r.Name); break;
-        case Op::ResetTrigger: a->ResetTrigger(r.Name); break;
-        case Op::Consume: consumed = a->ConsumeTrigger(r.Name); break;
-        case Op::None: break;
+            case Op::SetBool: a->SetBool(r.Name, r.Value != 0); break;
+            case Op::SetFloat: a->SetFloat(r.Name, r.Value); break;
+            case Op::SetInteger: a->SetInteger(r.Name, int(r.Value)); break;
+            case Op::SetTrigger: a->SetTrigger(r.Name); break;
+            case Op::ResetTrigger: a->ResetTrigger(r.Name); break;
+            case Op::Consume: consumed = a->ConsumeTrigger(r.Name); break;
+            case Op::None: break;
         }
-        if (r.Do == Op::Consume) {
-            EXPECT_EQ(consumed, r.Value != 0);
-        }
+        if (r.Do == Op::Consume) { EXPECT_EQ(consumed, r.Value != 0); }
         if (th::Log::k_Compiled) {
             EXPECT_EQ(!log.Lines.empty(), r.Warns) << (log.Lines.empty() ? "" : log.Lines[0]);
         }
@@ -130,7 +129,8 @@ TEST(Animator, TypeClashWarningNamesTheCall) {
         LogCapture log;
         call();
         ASSERT_EQ(log.Lines.size(), 1u) << op;
-        EXPECT_NE(log.Lines[0].find(std::string(op) + " on float parameter 'Speed'"), std::string::npos) << log.Lines[0];
+        EXPECT_NE(log.Lines[0].find(std::string(op) + " on float parameter 'Speed'"), std::string::npos)
+            << log.Lines[0];
     }
     EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 1.5f);
 }
@@ -152,7 +152,7 @@ TEST(Animator, EachTriggerIsConsumedOnceAcrossFrames) {
     Animator* a = MakeAnimator(e);
     auto* pose = a->GetGameObject().AddComponent<LidPose>();
     a->SetTrigger("Action");
-    a->SetTrigger("Action");  // two sets before a read are one trigger
+    a->SetTrigger("Action"); // two sets before a read are one trigger
     e.Step(1.f / 60);
     e.Step(1.f / 60);
     EXPECT_EQ(pose->Seen, 1);
@@ -189,16 +189,16 @@ TEST(Animator, StateClockRunsAtSpeedWhileEnabled) {
     a->SetEnabled(false);
     e.Step(0.5f);
     EXPECT_NEAR(a->StateTime(), 1.0f, 1e-4f);
-    a->SetBool("Running", true);  // parameters still work while disabled
+    a->SetBool("Running", true); // parameters still work while disabled
     EXPECT_TRUE(a->GetBool("Running"));
 
     a->SetEnabled(true);
     a->Speed = -4;
     e.Step(0.5f);
-    EXPECT_EQ(a->StateTime(), 0.f);  // never below zero
+    EXPECT_EQ(a->StateTime(), 0.f); // never below zero
     a->Speed = 1;
     e.Step(0.25f);
-    a->SetState("Run");  // re-entering restarts the clock
+    a->SetState("Run"); // re-entering restarts the clock
     EXPECT_EQ(a->StateTime(), 0.f);
 }
 
@@ -221,8 +221,9 @@ TEST(Animator, LoadsDeclaredParametersFromData) {
 
     auto other = info->Create();
     th::LoadContext bad("player.json", nullptr);
-    EXPECT_THROW(info->Read(*other, th::Json::parse(R"({"Parameters": [{"Name": "X", "Type": "Flaot"}]})"), bad, {}),
-                 th::AssetError);
+    EXPECT_THROW(
+        info->Read(*other, th::Json::parse(R"({"Parameters": [{"Name": "X", "Type": "Flaot"}]})"), bad, {}),
+        th::AssetError);
 }
 
 TEST(Animator, DuplicateDeclarationsAreReported) {

@@ -17,7 +17,7 @@ TEST(Instantiate, CopiesFieldsAndRetargetsReferencesInsideTheTree) {
         "name": "Level", "id": "lvl", "components": [{"type": "Spinner", "Speed": 7, "Target": "#door"}],
         "children": [{"name": "Door", "id": "door", "components": [{"type": "Spinner", "Partner": "#lvl"}]}]}})");
     Template& t = db.LoadTemplate("templates/T.json");
-    EXPECT_EQ(t.Root()->GetComponent<Spinner>()->AwakeCount, 0);  // templates never wake
+    EXPECT_EQ(t.Root()->GetComponent<Spinner>()->AwakeCount, 0); // templates never wake
 
     GameObject* outside = engine.CreateObject("Outside");
     GameObject* a = Instantiate(t, Vector3(5, 0, 0), Quaternion(1, 0, 0, 0));

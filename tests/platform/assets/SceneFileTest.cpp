@@ -56,11 +56,12 @@ TEST_F(SceneFiles, LoadsObjectsFieldsAndReferences) {
     ASSERT_EQ(s->Stops.size(), 2u);
     EXPECT_EQ(s->Stops[0].Get(), root);
     EXPECT_EQ(s->AwakeCount, 1);
-    EXPECT_EQ(kid->GetComponent<Spinner>()->AwakeCount, 0);  // inactive
+    EXPECT_EQ(kid->GetComponent<Spinner>()->AwakeCount, 0); // inactive
 }
 
 TEST_F(SceneFiles, ConfigurationAssetsKeepDefaultsForMissingMembersAndLoadOnce) {
-    dir.Write("config/Settings.json", R"({"type": "Settings", "Input": {"Values": [1, 2]}, "Level": "templates/L1.json"})");
+    dir.Write("config/Settings.json",
+              R"({"type": "Settings", "Input": {"Values": [1, 2]}, "Level": "templates/L1.json"})");
     dir.Write("templates/L1.json", R"({"type": "Template", "root": {"name": "L1"}})");
     auto& s = db->Load<Settings>("config/Settings.json");
     EXPECT_FLOAT_EQ(s.Input.Size, 0.33f);
@@ -75,7 +76,7 @@ TEST_F(SceneFiles, ConfigurationAssetsKeepDefaultsForMissingMembersAndLoadOnce) 
 struct Malformed {
     const char* Name;
     const char* Text;
-    std::vector<std::string> MessageParts;  // each must appear in the error
+    std::vector<std::string> MessageParts; // each must appear in the error
 };
 
 TEST_F(SceneFiles, MalformedFilesFailNamingFileObjectAndMemberAndLeaveTheLoadedScene) {
@@ -83,24 +84,39 @@ TEST_F(SceneFiles, MalformedFilesFailNamingFileObjectAndMemberAndLeaveTheLoadedS
     engine.LoadScene("Main");
     const std::vector<Malformed> cases = {
         {"NotJson", "{ \"objects\": [ ", {"scenes/NotJson.json", "not valid JSON"}},
-        {"UnknownComponent", R"({"objects": [{"name": "A", "components": [{"type": "Rocket"}]}]})",
+        {"UnknownComponent",
+         R"({"objects": [{"name": "A", "components": [{"type": "Rocket"}]}]})",
          {"scenes/UnknownComponent.json", "'A'", "Rocket", "unknown component"}},
-        {"UnknownField", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Spinner", "Sped": 1}]}]}]})",
+        {"UnknownField",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Spinner", "Sped": 1}]}]}]})",
          {"scenes/UnknownField.json", "'A/B'", "Sped", "unknown field"}},
-        {"WrongType", R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "Speed": "fast"}]}]})",
+        {"WrongType",
+         R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "Speed": "fast"}]}]})",
          {"scenes/WrongType.json", "'A'", "Speed", "expected a number"}},
-        {"WrongElement", R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "Stops": ["#A", 3]}]}]})",
+        {"WrongElement",
+         R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "Stops": ["#A", 3]}]}]})",
          {"'A'", "Stops[1]", "reference string"}},
-        {"Dangling", R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "Target": "#nobody"}]}]})",
+        {"Dangling",
+         R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "Target": "#nobody"}]}]})",
          {"scenes/Dangling.json", "'A", "Target", "dangling reference '#nobody'"}},
-        {"WrongRefType", R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "Partner": "#b"}]}, {"name": "B", "id": "b"}]})",
+        {"WrongRefType",
+         R"({"objects": [{"name": "A", "components": [{"type": "Spinner", "Partner": "#b"}]}, {"name": "B", "id": "b"}]})",
          {"Partner", "wrong type"}},
-        {"UnknownObjectMember", R"({"objects": [{"name": "A", "colour": 3}]})", {"'A'", "colour", "unknown member"}},
-        {"BadTransform", R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
+        {"UnknownObjectMember",
+         R"({"objects": [{"name": "A", "colour": 3}]})",
+         {"'A'", "colour", "unknown member"}},
+        {"BadTransform",
+         R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
          {"'A'", "transform.position", "3 numbers"}},
-        {"DuplicateId", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})", {"'B'", "duplicate id"}},
-        {"ExtraMember", R"({"type": "Scene", "objects": [{"name": "A"}], "extra": 1})", {"extra", "unknown member"}},
-        {"TemplateAsScene", R"({"type": "Template", "objects": [{"name": "A"}]})", {"type", "expected \"Scene\""}},
+        {"DuplicateId",
+         R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
+         {"'B'", "duplicate id"}},
+        {"ExtraMember",
+         R"({"type": "Scene", "objects": [{"name": "A"}], "extra": 1})",
+         {"extra", "unknown member"}},
+        {"TemplateAsScene",
+         R"({"type": "Template", "objects": [{"name": "A"}]})",
+         {"type", "expected \"Scene\""}},
     };
     for (const auto& c : cases) {
         dir.Write(std::string("scenes/") + c.Name + ".json", c.Text);

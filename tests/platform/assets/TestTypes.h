@@ -41,7 +41,9 @@ struct Spinner : Component {
 struct Group {
     float Size = 0.33f;
     std::vector<int> Values;
-    static void Reflect(Reflector<Group>& r) { r.Field("Size", &Group::Size).Field("Values", &Group::Values); }
+    static void Reflect(Reflector<Group>& r) {
+        r.Field("Size", &Group::Size).Field("Values", &Group::Values);
+    }
 };
 
 struct Settings : Asset {

@@ -44,7 +44,8 @@ TEST(AudioClip, OtherRatesAreResampledKeepingTheLength) {
 
 TEST(AudioClip, LoadsAFileNamedByItsStem) {
     test::TempDir dir;
-    const auto path = test::WriteFile(dir, "beep.wav", Riff({Chunk("fmt ", FmtBody(1, 1, 48000, 8)), Chunk("data", {0xC0, 0x40})}));
+    const auto path = test::WriteFile(
+        dir, "beep.wav", Riff({Chunk("fmt ", FmtBody(1, 1, 48000, 8)), Chunk("data", {0xC0, 0x40})}));
     const auto clip = AudioClip::LoadWav(path);
     EXPECT_EQ(clip->Name(), "beep");
     ASSERT_EQ(clip->FrameCount(), 2u);
@@ -65,7 +66,8 @@ TEST(AudioClip, ShippedSoundsLoadAndStaySmall) {
         EXPECT_GT(clip->LengthSeconds(), 0.03);
         EXPECT_LT(clip->LengthSeconds(), maxSeconds);
         float peak = 0.0f;
-        for (std::size_t i = 0; i < clip->SampleCount(); ++i) peak = std::max(peak, std::abs(clip->Samples()[i]));
+        for (std::size_t i = 0; i < clip->SampleCount(); ++i)
+            peak = std::max(peak, std::abs(clip->Samples()[i]));
         EXPECT_GT(peak, 0.1f); // audible
         EXPECT_LE(peak, 1.0f);
     }

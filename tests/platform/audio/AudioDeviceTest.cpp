@@ -21,8 +21,10 @@ public:
         ::setenv("SDL_AUDIODRIVER", i_Driver, 1);
     }
     ~AudioDriverEnv() {
-        if (m_Old.empty()) ::unsetenv("SDL_AUDIODRIVER");
-        else ::setenv("SDL_AUDIODRIVER", m_Old.c_str(), 1);
+        if (m_Old.empty())
+            ::unsetenv("SDL_AUDIODRIVER");
+        else
+            ::setenv("SDL_AUDIODRIVER", m_Old.c_str(), 1);
     }
 
 private:
@@ -55,7 +57,8 @@ TEST(AudioDevice, DummyDriverOpensAndPullsFromTheMixer) {
         ASSERT_TRUE(device.IsOpen());
         // The dummy driver pulls on its own thread; this is a deadline for a hang, not a timing check.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (device.FramesPulled() < 256 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        while (device.FramesPulled() < 256 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
         EXPECT_GE(device.FramesPulled(), 256u);
     }
     // Closed: no more pulls, and what was pulled moved the music on.

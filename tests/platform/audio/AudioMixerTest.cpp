@@ -65,7 +65,8 @@ protected:
         m_Mixer.Mix(out.data(), i_Frames);
         std::vector<float> left;
         for (int f = 0; f < i_Frames; ++f) {
-            EXPECT_EQ(out[std::size_t(f) * 2 + 1], m_Ramps ? -out[std::size_t(f) * 2] : out[std::size_t(f) * 2]);
+            EXPECT_EQ(out[std::size_t(f) * 2 + 1],
+                      m_Ramps ? -out[std::size_t(f) * 2] : out[std::size_t(f) * 2]);
             left.push_back(out[std::size_t(f) * 2]);
         }
         return left;

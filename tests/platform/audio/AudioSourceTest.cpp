@@ -81,7 +81,7 @@ TEST_F(AudioSourceTest, MuteVolumeAndOneShotsReachTheMix) {
     EXPECT_NEAR(MixPeak(64), 0.5f, 1e-5f);
     s->SetVolume(0.5f);
     EXPECT_NEAR(MixPeak(64), 0.25f, 1e-5f);
-    s->PlayOneShot(Constant(0.5f, 4800), 0.5f);  // overlaps the main clip
+    s->PlayOneShot(Constant(0.5f, 4800), 0.5f); // overlaps the main clip
     EXPECT_NEAR(MixPeak(64), 0.375f, 1e-5f);
     s->SetMute(true);
     EXPECT_TRUE(s->IsMuted());
@@ -100,7 +100,7 @@ TEST_F(AudioSourceTest, ChannelGoesWithTheComponentAndDisablingStops) {
     EXPECT_EQ(Audio().Mixer().ChannelCount(), 1u);
     s->SetEnabled(false);
     EXPECT_FALSE(s->IsPlaying());
-    s->SetEnabled(true);  // PlayOnAwake starts it again on enable
+    s->SetEnabled(true); // PlayOnAwake starts it again on enable
     EXPECT_TRUE(s->IsPlaying());
     th::AudioChannel handle = s->Channel();
     m_Engine.Destroy(&s->GetGameObject());

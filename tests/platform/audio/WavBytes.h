@@ -34,7 +34,8 @@ inline Bytes Chunk(const char* i_Id, const Bytes& i_Body) {
 }
 
 /// A 16-byte fmt body (or the 40-byte extensible one, which carries i_Tag as its sub-format).
-inline Bytes FmtBody(unsigned i_Tag, unsigned i_Channels, std::uint32_t i_Rate, unsigned i_Bits, bool i_Extensible = false) {
+inline Bytes FmtBody(unsigned i_Tag, unsigned i_Channels, std::uint32_t i_Rate, unsigned i_Bits,
+                     bool i_Extensible = false) {
     Bytes b;
     PutU16(b, i_Extensible ? 0xFFFE : i_Tag);
     PutU16(b, i_Channels);
@@ -67,9 +68,11 @@ inline Bytes Riff(std::initializer_list<Bytes> i_Chunks, const char* i_Form = "W
 }
 
 /// Writes the bytes to i_Name inside the scratch folder and returns the file's path.
-inline std::filesystem::path WriteFile(const TempDir& i_Dir, const std::string& i_Name, const Bytes& i_Bytes) {
+inline std::filesystem::path WriteFile(const TempDir& i_Dir, const std::string& i_Name,
+                                       const Bytes& i_Bytes) {
     const auto p = i_Dir / i_Name;
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(i_Bytes.data()), std::streamsize(i_Bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(i_Bytes.data()), std::streamsize(i_Bytes.size()));
     return p;
 }
 

@@ -33,32 +33,47 @@ struct GoodCase {
 
 TEST(WavReader, DecodesEachSupportedLayoutToKnownSamples) {
     const GoodCase cases[] = {
-        {"pcm8_mono_22050", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 8)), Chunk("data", {0x80, 0xC0, 0x00, 0xFF})}),
-         1, 22050, {0.0f, 0.5f, -1.0f, 127.0f / 128.0f}},
+        {"pcm8_mono_22050",
+         Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 8)), Chunk("data", {0x80, 0xC0, 0x00, 0xFF})}),
+         1,
+         22050,
+         {0.0f, 0.5f, -1.0f, 127.0f / 128.0f}},
         {"pcm16_stereo_48000",
          Riff({Chunk("fmt ", FmtBody(1, 2, 48000, 16)),
                Chunk("data", {0x00, 0x00, 0x00, 0x40, 0x00, 0x80, 0xFF, 0x7F, 0xFF, 0xFF, 0x00, 0xC0})}),
-         2, 48000, {0.0f, 0.5f, -1.0f, 32767.0f / 32768.0f, -1.0f / 32768.0f, -0.5f}},
+         2,
+         48000,
+         {0.0f, 0.5f, -1.0f, 32767.0f / 32768.0f, -1.0f / 32768.0f, -0.5f}},
         {"pcm24_mono_48000",
          Riff({Chunk("fmt ", FmtBody(1, 1, 48000, 24)),
                Chunk("data", {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00, 0x80, 0xFF, 0xFF, 0xFF})}),
-         1, 48000, {0.0f, 0.5f, -1.0f, -1.0f / 8388608.0f}},
+         1,
+         48000,
+         {0.0f, 0.5f, -1.0f, -1.0f / 8388608.0f}},
         {"float32_stereo_22050",
-         Riff({Chunk("fmt ", FmtBody(3, 2, 22050, 32)), Chunk("data", FloatBytes({0.25f, -0.75f, 1.5f, 0.0f}))}),
-         2, 22050, {0.25f, -0.75f, 1.5f, 0.0f}},
+         Riff({Chunk("fmt ", FmtBody(3, 2, 22050, 32)),
+               Chunk("data", FloatBytes({0.25f, -0.75f, 1.5f, 0.0f}))}),
+         2,
+         22050,
+         {0.25f, -0.75f, 1.5f, 0.0f}},
         {"extensible_pcm16_mono_48000",
          Riff({Chunk("fmt ", FmtBody(1, 1, 48000, 16, true)), Chunk("data", {0x00, 0x20, 0x00, 0xE0})}),
-         1, 48000, {0.25f, -0.25f}},
+         1,
+         48000,
+         {0.25f, -0.25f}},
         // Metadata before the audio, an odd-sized chunk with its pad byte, and a partial last frame.
         {"chunks_padding_partial_frame",
          Riff({Chunk("LIST", {'I', 'N', 'F'}), Chunk("fmt ", FmtBody(1, 2, 22050, 16)),
                Chunk("data", {0x00, 0x40, 0x00, 0xC0, 0x00, 0x20})}),
-         2, 22050, {0.5f, -0.5f}},
+         2,
+         22050,
+         {0.5f, -0.5f}},
     };
     test::TempDir dir;
     for (const GoodCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const WavReader::Pcm pcm = WavReader::ReadFile(test::WriteFile(dir, std::string(c.Name) + ".wav", c.File));
+        const WavReader::Pcm pcm =
+            WavReader::ReadFile(test::WriteFile(dir, std::string(c.Name) + ".wav", c.File));
         EXPECT_EQ(pcm.Channels, c.Channels);
         EXPECT_EQ(pcm.SampleRate, c.Rate);
         EXPECT_EQ(pcm.Samples, c.Expected);
@@ -93,12 +108,18 @@ TEST(WavReader, MalformedFilesFailNamingTheFileAndTheFault) {
         {"avi", Riff({Chunk("fmt ", pcm16)}, "AVI "), "not WAVE"},
         {"no_fmt", Riff({Chunk("data", {0, 0})}), "no fmt chunk"},
         {"no_data", Riff({Chunk("fmt ", pcm16)}), "no data chunk"},
-        {"short_fmt", Riff({Chunk("fmt ", {1, 0, 1, 0, 0x80, 0xBB}), Chunk("data", {0, 0})}), "fmt chunk too short"},
-        {"adpcm", Riff({Chunk("fmt ", FmtBody(2, 1, 48000, 4)), Chunk("data", {0, 0})}), "unsupported format tag 2"},
-        {"pcm12", Riff({Chunk("fmt ", FmtBody(1, 1, 48000, 12)), Chunk("data", {0, 0})}), "unsupported format: 12-bit PCM"},
-        {"float16", Riff({Chunk("fmt ", FmtBody(3, 1, 48000, 16)), Chunk("data", {0, 0})}), "unsupported format: 16-bit float"},
-        {"six_channels", Riff({Chunk("fmt ", FmtBody(1, 6, 48000, 16)), Chunk("data", {0, 0})}), "unsupported channel count 6"},
-        {"zero_rate", Riff({Chunk("fmt ", FmtBody(1, 1, 0, 16)), Chunk("data", {0, 0})}), "unsupported sample rate 0"},
+        {"short_fmt", Riff({Chunk("fmt ", {1, 0, 1, 0, 0x80, 0xBB}), Chunk("data", {0, 0})}),
+         "fmt chunk too short"},
+        {"adpcm", Riff({Chunk("fmt ", FmtBody(2, 1, 48000, 4)), Chunk("data", {0, 0})}),
+         "unsupported format tag 2"},
+        {"pcm12", Riff({Chunk("fmt ", FmtBody(1, 1, 48000, 12)), Chunk("data", {0, 0})}),
+         "unsupported format: 12-bit PCM"},
+        {"float16", Riff({Chunk("fmt ", FmtBody(3, 1, 48000, 16)), Chunk("data", {0, 0})}),
+         "unsupported format: 16-bit float"},
+        {"six_channels", Riff({Chunk("fmt ", FmtBody(1, 6, 48000, 16)), Chunk("data", {0, 0})}),
+         "unsupported channel count 6"},
+        {"zero_rate", Riff({Chunk("fmt ", FmtBody(1, 1, 0, 16)), Chunk("data", {0, 0})}),
+         "unsupported sample rate 0"},
         {"truncated_data", TruncatedData(), "truncated data chunk (header says 8 bytes, 5 present)"},
     };
     test::TempDir dir;
@@ -124,7 +145,8 @@ TEST(WavReader, MalformedFilesFailNamingTheFileAndTheFault) {
 }
 
 TEST(WavReader, CutOffMetadataAfterTheAudioIsIgnored) {
-    Bytes b = Riff({Chunk("fmt ", FmtBody(1, 1, 48000, 16)), Chunk("data", {0x00, 0x40}), Chunk("LIST", {1, 2, 3, 4})});
+    Bytes b = Riff(
+        {Chunk("fmt ", FmtBody(1, 1, 48000, 16)), Chunk("data", {0x00, 0x40}), Chunk("LIST", {1, 2, 3, 4})});
     b.resize(b.size() - 2);
     EXPECT_EQ(WavReader::Parse(b, "tail.wav").Samples, (std::vector<float>{0.5f}));
 }

@@ -33,7 +33,7 @@ TEST(Events, RunInOrderAddedAndRemoveByIdentity) {
     ev.Remove(t);
     ev.Remove(&FreePing);
     Listener other{&log, "other"};
-    ev.Remove(&other, &Listener::OnPing);  // not added: nothing happens
+    ev.Remove(&other, &Listener::OnPing); // not added: nothing happens
     ev.Raise();
     EXPECT_EQ(log, (std::vector<std::string>{"b"}));
 }

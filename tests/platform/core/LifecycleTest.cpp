@@ -10,7 +10,7 @@ constexpr float k_Frame = 1.f / 60.f;
 }
 
 TEST(Lifecycle, SceneLoadRunsCreationAndEnableInExecutionOrderThenStartsBeforeFirstUpdate) {
-    Journal log;  // outlives the engine, whose teardown still records
+    Journal log; // outlives the engine, whose teardown still records
     Engine e;
     e.RegisterScene("Main", [&](Engine& en, Scene&) {
         // Created in the opposite order of their execution order.
@@ -28,26 +28,27 @@ TEST(Lifecycle, SceneLoadRunsCreationAndEnableInExecutionOrderThenStartsBeforeFi
     EXPECT_TRUE(loaded);
     e.Step(k_Frame);
     const Journal expected = {
-        "storage.Awake", "storage.OnEnable", "game.Awake", "game.OnEnable", "plain.Awake", "plain.OnEnable",
-        "camera.Awake", "camera.OnEnable", "loaded:Main",
-        "storage.Start", "game.Start", "plain.Start", "camera.Start",
-        "storage.Update", "game.Update", "plain.Update", "camera.Update",
-        "storage.LateUpdate", "game.LateUpdate", "plain.LateUpdate", "camera.LateUpdate",
+        "storage.Awake",     "storage.OnEnable", "game.Awake",         "game.OnEnable",   "plain.Awake",
+        "plain.OnEnable",    "camera.Awake",     "camera.OnEnable",    "loaded:Main",     "storage.Start",
+        "game.Start",        "plain.Start",      "camera.Start",       "storage.Update",  "game.Update",
+        "plain.Update",      "camera.Update",    "storage.LateUpdate", "game.LateUpdate", "plain.LateUpdate",
+        "camera.LateUpdate",
     };
     // A 1/60 s frame runs no physics step yet (the step is 0.02 s).
     EXPECT_EQ(log, expected);
 }
 
 TEST(Lifecycle, TiesRunInCreationOrderAndPhysicsStepsFollowTheAccumulator) {
-    Journal log;  // outlives the engine, whose teardown still records
+    Journal log; // outlives the engine, whose teardown still records
     Engine e;
     e.CreateObject("x")->AddComponent<Recorder>(&log, "x");
     e.CreateObject("y")->AddComponent<Recorder>(&log, "y");
     log.clear();
-    e.Step(0.05f);  // two physics steps of 0.02 s, 0.01 s carried over
-    EXPECT_EQ(Only(log, {"FixedUpdate"}), (Journal{"x.FixedUpdate", "y.FixedUpdate", "x.FixedUpdate", "y.FixedUpdate"}));
+    e.Step(0.05f); // two physics steps of 0.02 s, 0.01 s carried over
+    EXPECT_EQ(Only(log, {"FixedUpdate"}),
+              (Journal{"x.FixedUpdate", "y.FixedUpdate", "x.FixedUpdate", "y.FixedUpdate"}));
     log.clear();
-    e.Step(0.01f);  // the carried 0.01 s completes one more step
+    e.Step(0.01f); // the carried 0.01 s completes one more step
     EXPECT_EQ(Only(log, {"FixedUpdate"}), (Journal{"x.FixedUpdate", "y.FixedUpdate"}));
     log.clear();
     e.GetTime().TimeScale = 0;
@@ -57,7 +58,7 @@ TEST(Lifecycle, TiesRunInCreationOrderAndPhysicsStepsFollowTheAccumulator) {
 }
 
 TEST(Lifecycle, ActivatingAndDeactivatingASubtreeRunsHooksDownIt) {
-    Journal log;  // outlives the engine, whose teardown still records
+    Journal log; // outlives the engine, whose teardown still records
     Engine e;
     GameObject* root = e.CreateObject("root");
     GameObject* child = e.CreateObject("child", root);
@@ -65,24 +66,25 @@ TEST(Lifecycle, ActivatingAndDeactivatingASubtreeRunsHooksDownIt) {
     root->AddComponent<Recorder>(&log, "root");
     child->AddComponent<Recorder>(&log, "child");
     grand->SetActive(false);
-    grand->AddComponent<Recorder>(&log, "grand");  // inactive: no hooks yet
+    grand->AddComponent<Recorder>(&log, "grand"); // inactive: no hooks yet
     e.Step(k_Frame);
     log.clear();
 
     root->SetActive(false);
     EXPECT_EQ(log, (Journal{"root.OnDisable", "child.OnDisable"}));
     log.clear();
-    grand->SetActive(true);  // still under an inactive parent
+    grand->SetActive(true); // still under an inactive parent
     EXPECT_TRUE(log.empty());
     root->SetActive(true);
     EXPECT_EQ(log, (Journal{"root.OnEnable", "child.OnEnable", "grand.Awake", "grand.OnEnable"}));
     log.clear();
     e.Step(k_Frame);
-    EXPECT_EQ(Only(log, {"Start", "Update"}), (Journal{"grand.Start", "root.Update", "child.Update", "grand.Update"}));
+    EXPECT_EQ(Only(log, {"Start", "Update"}),
+              (Journal{"grand.Start", "root.Update", "child.Update", "grand.Update"}));
 }
 
 TEST(Lifecycle, DestructionDuringAPerFrameWalkSkipsNoSiblingAndRunsNoFurtherHooks) {
-    Journal log;  // outlives the engine, whose teardown still records
+    Journal log; // outlives the engine, whose teardown still records
     Engine e;
     auto* a = e.CreateObject("a")->AddComponent<Recorder>(&log, "a");
     auto* b = e.CreateObject("b")->AddComponent<Recorder>(&log, "b");
@@ -110,7 +112,7 @@ TEST(Lifecycle, DestructionDuringAPerFrameWalkSkipsNoSiblingAndRunsNoFurtherHook
 }
 
 TEST(Lifecycle, AComponentAddedDuringAnotherCreationHookGetsItsHooksAtOnce) {
-    Journal log;  // outlives the engine, whose teardown still records
+    Journal log; // outlives the engine, whose teardown still records
     Engine e;
     e.RegisterScene("S", [&](Engine& en, Scene&) {
         auto* first = en.CreateObject("first")->AddComponent<OrderedRecorder<-300>>(&log, "first");
@@ -123,12 +125,13 @@ TEST(Lifecycle, AComponentAddedDuringAnotherCreationHookGetsItsHooksAtOnce) {
     e.LoadScene("S");
     e.Step(k_Frame);
     EXPECT_EQ(Only(log, {"Awake", "OnEnable", "Start"}),
-              (Journal{"first.Awake", "added.Awake", "added.OnEnable", "made.Awake", "made.OnEnable", "first.OnEnable",
-                       "second.Awake", "second.OnEnable", "first.Start", "second.Start", "added.Start", "made.Start"}));
+              (Journal{"first.Awake", "added.Awake", "added.OnEnable", "made.Awake", "made.OnEnable",
+                       "first.OnEnable", "second.Awake", "second.OnEnable", "first.Start", "second.Start",
+                       "added.Start", "made.Start"}));
 }
 
 TEST(Lifecycle, DisabledComponentsTakeNoPerFrameHooksAndReenableKeepsStartOnce) {
-    Journal log;  // outlives the engine, whose teardown still records
+    Journal log; // outlives the engine, whose teardown still records
     Engine e;
     auto* r = e.CreateObject("o")->AddComponent<Recorder>(&log, "r");
     r->SetEnabled(false);
@@ -146,7 +149,7 @@ TEST(Lifecycle, DisabledComponentsTakeNoPerFrameHooksAndReenableKeepsStartOnce) 
 }
 
 TEST(Lifecycle, ApplicationPauseResumeAndQuitReachLiveComponentsInOrder) {
-    Journal log;  // outlives the engine, whose teardown still records
+    Journal log; // outlives the engine, whose teardown still records
     Engine e;
     e.CreateObject("b")->AddComponent<OrderedRecorder<5>>(&log, "b");
     e.CreateObject("a")->AddComponent<OrderedRecorder<-5>>(&log, "a");
@@ -161,7 +164,7 @@ TEST(Lifecycle, ApplicationPauseResumeAndQuitReachLiveComponentsInOrder) {
 }
 
 TEST(Lifecycle, ComponentDestroyedAloneLeavesItsObject) {
-    Journal log;  // outlives the engine, whose teardown still records
+    Journal log; // outlives the engine, whose teardown still records
     Engine e;
     GameObject* o = e.CreateObject("o");
     auto* a = o->AddComponent<Recorder>(&log, "a");
@@ -169,7 +172,7 @@ TEST(Lifecycle, ComponentDestroyedAloneLeavesItsObject) {
     e.Step(k_Frame);
     log.clear();
     e.Destroy(a);
-    EXPECT_EQ(o->GetComponent<Recorder>()->Label(), "b");  // a destroyed component is not found any more
+    EXPECT_EQ(o->GetComponent<Recorder>()->Label(), "b"); // a destroyed component is not found any more
     e.Step(k_Frame);
     EXPECT_EQ(Only(log, {"Update", "LateUpdate", "OnDisable", "OnDestroy"}),
               (Journal{"b.Update", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
@@ -177,7 +180,7 @@ TEST(Lifecycle, ComponentDestroyedAloneLeavesItsObject) {
 }
 
 TEST(Lifecycle, HookThatThrowsIsReportedAndTheWalkGoesOn) {
-    Journal log;  // outlives the engine, whose teardown still records
+    Journal log; // outlives the engine, whose teardown still records
     Engine e;
     auto* a = e.CreateObject("a")->AddComponent<Recorder>(&log, "a");
     e.CreateObject("b")->AddComponent<Recorder>(&log, "b");
@@ -187,14 +190,14 @@ TEST(Lifecycle, HookThatThrowsIsReportedAndTheWalkGoesOn) {
 }
 
 TEST(Lifecycle, DestroyHooksThatDestroyTheirOwnTreeRunOnceEach) {
-    Journal log;  // outlives the engine, whose teardown still records
+    Journal log; // outlives the engine, whose teardown still records
     struct Wrecker : Recorder {
         using Recorder::Recorder;
         GameObject* Victim = nullptr;
         void OnDestroy() override {
             Recorder::OnDestroy();
-            GetEngine().DestroyImmediate(&GetGameObject());  // its own object, already going
-            if (Victim) GetEngine().DestroyImmediate(Victim);  // a sibling in the same tree
+            GetEngine().DestroyImmediate(&GetGameObject());   // its own object, already going
+            if (Victim) GetEngine().DestroyImmediate(Victim); // a sibling in the same tree
         }
     };
     {
@@ -207,7 +210,8 @@ TEST(Lifecycle, DestroyHooksThatDestroyTheirOwnTreeRunOnceEach) {
         e.Step(k_Frame);
         log.clear();
         e.DestroyImmediate(root);
-        EXPECT_EQ(Only(log, {"OnDisable", "OnDestroy"}), (Journal{"a.OnDisable", "b.OnDisable", "b.OnDestroy", "a.OnDestroy"}));
+        EXPECT_EQ(Only(log, {"OnDisable", "OnDestroy"}),
+                  (Journal{"a.OnDisable", "b.OnDisable", "b.OnDestroy", "a.OnDestroy"}));
         // The same during the engine's own teardown.
         GameObject* r2 = e.CreateObject("r2");
         GameObject* c = e.CreateObject("c", r2);
@@ -216,5 +220,6 @@ TEST(Lifecycle, DestroyHooksThatDestroyTheirOwnTreeRunOnceEach) {
         d->AddComponent<Recorder>(&log, "d");
         log.clear();
     }
-    EXPECT_EQ(Only(log, {"OnDisable", "OnDestroy"}), (Journal{"c.OnDisable", "d.OnDisable", "d.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(Only(log, {"OnDisable", "OnDestroy"}),
+              (Journal{"c.OnDisable", "d.OnDisable", "d.OnDestroy", "c.OnDestroy"}));
 }

@@ -15,11 +15,23 @@ public:
     Recorder(Journal* i_Log, std::string i_Name) : m_Log(i_Log), m_Name(std::move(i_Name)) {}
     std::function<void()> OnAwake, OnStartHook, OnUpdateHook, OnEnableHook;
 
-    void Awake() override { Note("Awake"); if (OnAwake) OnAwake(); }
-    void OnEnable() override { Note("OnEnable"); if (OnEnableHook) OnEnableHook(); }
+    void Awake() override {
+        Note("Awake");
+        if (OnAwake) OnAwake();
+    }
+    void OnEnable() override {
+        Note("OnEnable");
+        if (OnEnableHook) OnEnableHook();
+    }
     void OnDisable() override { Note("OnDisable"); }
-    void Start() override { Note("Start"); if (OnStartHook) OnStartHook(); }
-    void Update() override { Note("Update"); if (OnUpdateHook) OnUpdateHook(); }
+    void Start() override {
+        Note("Start");
+        if (OnStartHook) OnStartHook();
+    }
+    void Update() override {
+        Note("Update");
+        if (OnUpdateHook) OnUpdateHook();
+    }
     void FixedUpdate() override { Note("FixedUpdate"); }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDestroy() override { Note("OnDestroy"); }
@@ -45,7 +57,8 @@ inline Journal Only(const Journal& i_J, std::initializer_list<std::string> i_Hoo
     Journal out;
     for (auto& e : i_J)
         for (auto& h : i_Hooks)
-            if (e.size() > h.size() && e.compare(e.size() - h.size(), h.size(), h) == 0 && e[e.size() - h.size() - 1] == '.')
+            if (e.size() > h.size() && e.compare(e.size() - h.size(), h.size(), h) == 0 &&
+                e[e.size() - h.size() - 1] == '.')
                 out.push_back(e);
     return out;
 }

@@ -37,7 +37,7 @@ TEST(Routines, FirstStepRunsAtOnceThenEachWaitResumesInItsFrame) {
     Engine e;
     auto* h = e.CreateObject("h")->AddComponent<Host>();
     Journal log;
-    e.Step(k_Frame);  // frame 1
+    e.Step(k_Frame); // frame 1
     h->StartRoutine(Steps(&log, &e));
     EXPECT_EQ(log, (Journal{"first@1"}));
     for (int i = 0; i < 20; ++i) e.Step(k_Frame);
@@ -90,7 +90,7 @@ TEST(Routines, EndWithTheirComponentOrObjectAndWhenStopped) {
     EXPECT_EQ(ticks, 2);
 
     h->StartRoutine(forever());
-    o->SetActive(false);  // deactivation ends routines
+    o->SetActive(false); // deactivation ends routines
     o->SetActive(true);
     e.Step(k_Frame);
     EXPECT_EQ(ticks, 3);
@@ -125,9 +125,9 @@ TEST(ScheduledCalls, OnceRepeatingAndCancel) {
     h->Invoke([&] { once.push_back(e.GetTime().FrameCount); }, 0.05f);
     h->InvokeRepeating([&] { rep.push_back(e.GetTime().FrameCount); }, 0.1f, 0.25f, "refresh");
     EXPECT_TRUE(h->IsInvoking("refresh"));
-    for (int i = 0; i < 60; ++i) e.Step(0.05f);  // 3 s of game time
+    for (int i = 0; i < 60; ++i) e.Step(0.05f); // 3 s of game time
     EXPECT_EQ(once, (std::vector<long>{1}));
-    ASSERT_EQ(rep.size(), 12u);  // at 0.1, 0.35, ..., 2.85
+    ASSERT_EQ(rep.size(), 12u); // at 0.1, 0.35, ..., 2.85
     EXPECT_EQ(rep[0], 2);
     EXPECT_EQ(rep[1], 7);
     h->CancelInvoke("refresh");

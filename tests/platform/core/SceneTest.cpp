@@ -26,12 +26,13 @@ void Finder::Awake() {
 } // namespace
 
 TEST(Scenes, LoadReplacesTheLoadedSceneButKeepsPersistentObjects) {
-    Journal log;  // outlives the engine, whose teardown still records
+    Journal log; // outlives the engine, whose teardown still records
     Engine e;
     int loads = 0;
     e.RegisterScene("Level", [&](Engine& en, Scene&) {
         ++loads;
-        en.CreateObject("temp" + std::to_string(loads))->AddComponent<Recorder>(&log, "temp" + std::to_string(loads));
+        en.CreateObject("temp" + std::to_string(loads))
+            ->AddComponent<Recorder>(&log, "temp" + std::to_string(loads));
         if (loads == 1) {
             GameObject* keep = en.CreateObject("keep");
             keep->AddComponent<Recorder>(&log, "keep");
@@ -49,9 +50,10 @@ TEST(Scenes, LoadReplacesTheLoadedSceneButKeepsPersistentObjects) {
 }
 
 TEST(Scenes, AFailingBuilderLeavesTheLoadedScenesAsTheyWere) {
-    Journal log;  // outlives the engine, whose teardown still records
+    Journal log; // outlives the engine, whose teardown still records
     Engine e;
-    e.RegisterScene("Good", [&](Engine& en, Scene&) { en.CreateObject("good")->AddComponent<Recorder>(&log, "good"); });
+    e.RegisterScene(
+        "Good", [&](Engine& en, Scene&) { en.CreateObject("good")->AddComponent<Recorder>(&log, "good"); });
     e.RegisterScene("Bad", [&](Engine& en, Scene&) {
         en.CreateObject("half")->AddComponent<Recorder>(&log, "half");
         throw std::runtime_error("broken scene");
@@ -60,7 +62,7 @@ TEST(Scenes, AFailingBuilderLeavesTheLoadedScenesAsTheyWere) {
     log.clear();
     EXPECT_THROW(e.LoadScene("Bad"), std::runtime_error);
     EXPECT_THROW(e.LoadScene("Missing"), std::runtime_error);
-    EXPECT_TRUE(log.empty());  // neither the half-built scene nor the good one got hooks
+    EXPECT_TRUE(log.empty()); // neither the half-built scene nor the good one got hooks
     EXPECT_NE(e.FindObject("good"), nullptr);
     EXPECT_EQ(e.FindObject("half"), nullptr);
     EXPECT_EQ(e.ActiveScene().Name(), "Good");
@@ -116,7 +118,7 @@ TEST(Refs, ReadAsNoneOnceTheObjectOrComponentIsDestroyed) {
     Ref<Component> rc = rt;
     EXPECT_TRUE(ro && rt && rc);
     e.Destroy(o);
-    EXPECT_TRUE(ro);  // until the end of the frame
+    EXPECT_TRUE(ro); // until the end of the frame
     e.Step(k_Frame);
     EXPECT_FALSE(ro);
     EXPECT_TRUE(rt == nullptr);

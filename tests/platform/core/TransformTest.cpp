@@ -50,7 +50,7 @@ TEST(Transforms, ReparentKeepsTheWorldPoseOrTheLocalValues) {
     ExpectNear(x->GetTransform().LocalPosition(), {-4, 2, 3});
     x->SetParent(b, false);
     ExpectNear(x->GetTransform().Position(), {-4, 2, 3});
-    EXPECT_THROW(b->SetParent(x), std::logic_error);  // under its own descendant
+    EXPECT_THROW(b->SetParent(x), std::logic_error); // under its own descendant
 }
 
 TEST(Hierarchy, SiblingIndexChildLookupAndPaths) {

@@ -20,12 +20,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* i_Name, const char* i_Value) : m_Name(i_Name) {
         if (const char* old = std::getenv(i_Name)) m_Old = old;
-        if (i_Value) setenv(i_Name, i_Value, 1);
-        else unsetenv(i_Name);
+        if (i_Value)
+            setenv(i_Name, i_Value, 1);
+        else
+            unsetenv(i_Name);
     }
     ~ScopedEnv() {
-        if (m_Old) setenv(m_Name, m_Old->c_str(), 1);
-        else unsetenv(m_Name);
+        if (m_Old)
+            setenv(m_Name, m_Old->c_str(), 1);
+        else
+            unsetenv(m_Name);
     }
 
 private:
@@ -41,7 +45,8 @@ TEST(DataFolder, DefaultFollowsXdgDataHomeElseHome) {
     }
     for (const char* ignored : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
         ScopedEnv xdg("XDG_DATA_HOME", ignored);
-        EXPECT_EQ(DataFolder::DefaultPath(), fs::path("/home/player/.local/share/tidyhand")) << (ignored ? ignored : "unset");
+        EXPECT_EQ(DataFolder::DefaultPath(), fs::path("/home/player/.local/share/tidyhand"))
+            << (ignored ? ignored : "unset");
     }
 }
 
@@ -97,8 +102,9 @@ TEST(DeviceId, NewUuidsAreVersion4AndDistinct) {
         seen.insert(id);
     }
     EXPECT_EQ(seen.size(), 200u);
-    for (const char* bad : {"", "not-a-uuid", "123e4567-e89b-12d3-a456-426614174000" /* version 1 */,
-                            "123E4567-E89B-42D3-A456-426614174000" /* upper case */, "123e4567-e89b-42d3-c456-426614174000"})
+    for (const char* bad :
+         {"", "not-a-uuid", "123e4567-e89b-12d3-a456-426614174000" /* version 1 */,
+          "123E4567-E89B-42D3-A456-426614174000" /* upper case */, "123e4567-e89b-42d3-c456-426614174000"})
         EXPECT_FALSE(DeviceId::IsValid(bad)) << bad;
 }
 
@@ -109,7 +115,9 @@ TEST(DeviceId, DamagedFileIsMovedAsideAndReplaced) {
     DeviceId id(dir.Path());
     EXPECT_TRUE(id.WasCreated());
     EXPECT_TRUE(DeviceId::IsValid(id.Value()));
-    if constexpr (Log::k_Compiled) { EXPECT_TRUE(log.Has(eLogLevel::Error, {(dir / DeviceId::k_FileName).string()})); }
+    if constexpr (Log::k_Compiled) {
+        EXPECT_TRUE(log.Has(eLogLevel::Error, {(dir / DeviceId::k_FileName).string()}));
+    }
     int asides = 0;
     for (const auto& e : fs::directory_iterator(dir.Path()))
         if (e.path().filename().string().rfind("device-id.corrupt-", 0) == 0) ++asides;

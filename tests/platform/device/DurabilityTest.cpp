@@ -1,7 +1,7 @@
 // A writer process is killed with SIGKILL at random points, many times over; every write that had
 // returned before the kill must be there afterwards, in a database that passes the integrity check.
-#include "platform/device/SqlitePreferenceStore.h"
 #include "Numbered.h"
+#include "platform/device/SqlitePreferenceStore.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,9 @@ std::string IntegrityCheck(const std::filesystem::path& i_File) {
     sqlite3_open_v2(i_File.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
-    std::string answer = sqlite3_step(s) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : sqlite3_errmsg(db);
+    std::string answer = sqlite3_step(s) == SQLITE_ROW
+                             ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0))
+                             : sqlite3_errmsg(db);
     sqlite3_finalize(s);
     sqlite3_close(db);
     return answer;
@@ -91,8 +93,10 @@ TEST(SqlitePreferenceStoreDurability, EveryReturnedWriteSurvivesSigkill) {
         close(fds[0]);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        if (WIFSIGNALED(status)) ++killed;
-        else ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer failed, status " << status;
+        if (WIFSIGNALED(status))
+            ++killed;
+        else
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer failed, status " << status;
 
         ASSERT_EQ(IntegrityCheck(file), "ok");
         SqlitePreferenceStore store(file);
@@ -102,7 +106,8 @@ TEST(SqlitePreferenceStoreDurability, EveryReturnedWriteSurvivesSigkill) {
         // The write after the last report may or may not have landed; nothing before it may be lost.
         ASSERT_GE(counter, lastReturned);
         ASSERT_LE(counter, lastReturned + 1);
-        for (int32_t j = 1; j <= counter; ++j) ASSERT_EQ(store.GetInt(test::Numbered("k", j), -1), j) << "k" << j;
+        for (int32_t j = 1; j <= counter; ++j)
+            ASSERT_EQ(store.GetInt(test::Numbered("k", j), -1), j) << "k" << j;
         lastReturned = counter;
     }
     EXPECT_GT(lastReturned, k_Rounds);

@@ -14,7 +14,7 @@ TEST(RecordingHaptics, RecordsEachVibrationInOrderAndLogsIt) {
     haptics.Vibrate(eHapticKind::Success);
     haptics.Vibrate(static_cast<eHapticKind>(7));
     EXPECT_EQ(haptics.Kinds(), (std::vector<eHapticKind>{eHapticKind::Success, eHapticKind::HeavyImpact,
-                                                          eHapticKind::Success, eHapticKind::Default}));
+                                                         eHapticKind::Success, eHapticKind::Default}));
     const auto entries = haptics.Entries();
     EXPECT_TRUE(entries[1].DefaultToRegularVibrate);
     EXPECT_FALSE(entries[1].AllowVibrationOnLegacyDevices);

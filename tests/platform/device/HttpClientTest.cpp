@@ -18,10 +18,16 @@ struct Outcome {
 };
 
 // Issues one GET and waits (bounded) for its completion.
-Outcome Fetch(HttpClient& i_Client, const std::string& i_Url, std::chrono::milliseconds i_Timeout = HttpClient::k_DefaultTimeout) {
+Outcome Fetch(HttpClient& i_Client, const std::string& i_Url,
+              std::chrono::milliseconds i_Timeout = HttpClient::k_DefaultTimeout) {
     std::promise<Outcome> done;
     auto future = done.get_future();
-    i_Client.Get(i_Url, [&done](HttpResponse r) { done.set_value({std::move(r), std::this_thread::get_id()}); }, i_Timeout);
+    i_Client.Get(
+        i_Url,
+        [&done](HttpResponse r) {
+            done.set_value({std::move(r), std::this_thread::get_id()});
+        },
+        i_Timeout);
     if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
         ADD_FAILURE() << "no completion for " << i_Url;
         std::abort(); // the callback still references this frame
@@ -67,8 +73,9 @@ TEST(HttpClient, FailuresCarryAnErrorText) {
     LoopbackServer server(std::map<std::string, std::string>{{"/silent", ""}});
 
     HttpClient client;
-    for (const std::string& url : {"http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/", server.Url("/silent"),
-                                   std::string("file:///etc/hostname"), std::string("not a url")}) {
+    for (const std::string& url :
+         {"http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/", server.Url("/silent"),
+          std::string("file:///etc/hostname"), std::string("not a url")}) {
         SCOPED_TRACE(url);
         const Outcome o = Fetch(client, url, std::chrono::milliseconds(300));
         EXPECT_EQ(o.Response.Status, 0);
@@ -85,10 +92,13 @@ TEST(HttpClient, DestructionCompletesEveryRequestAsCancelled) {
     {
         HttpClient client;
         for (int i = 0; i < 3; ++i)
-            client.Get(server.Url("/silent"), [&](HttpResponse r) {
-                std::lock_guard lock(mutex);
-                results.push_back(std::move(r));
-            }, std::chrono::seconds(60));
+            client.Get(
+                server.Url("/silent"),
+                [&](HttpResponse r) {
+                    std::lock_guard lock(mutex);
+                    results.push_back(std::move(r));
+                },
+                std::chrono::seconds(60));
     }
     ASSERT_EQ(results.size(), 3u);
     for (const HttpResponse& r : results) {

@@ -1,8 +1,8 @@
 // Behaviour every preference store shares, run over the memory store and the SQLite store; the
 // SQLite store is also checked after closing and reopening its file.
+#include "Numbered.h"
 #include "platform/device/MemoryPreferenceStore.h"
 #include "platform/device/SqlitePreferenceStore.h"
-#include "Numbered.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,8 @@ struct MemoryBackend {
 
 struct SqliteBackend {
     test::TempDir Dir;
-    std::unique_ptr<SqlitePreferenceStore> Store = std::make_unique<SqlitePreferenceStore>(Dir / "prefs.sqlite3");
+    std::unique_ptr<SqlitePreferenceStore> Store =
+        std::make_unique<SqlitePreferenceStore>(Dir / "prefs.sqlite3");
     IPreferenceStore& Get() { return *Store; }
     void Reopen() {
         Store.reset();
@@ -57,9 +58,9 @@ enum class eKind { Int, Float, String };
 
 void SetAs(IPreferenceStore& i_Store, eKind i_Kind, const std::string& i_Key) {
     switch (i_Kind) {
-    case eKind::Int: ASSERT_TRUE(i_Store.SetInt(i_Key, 42)); break;
-    case eKind::Float: ASSERT_TRUE(i_Store.SetFloat(i_Key, 2.5f)); break;
-    case eKind::String: ASSERT_TRUE(i_Store.SetString(i_Key, "text")); break;
+        case eKind::Int: ASSERT_TRUE(i_Store.SetInt(i_Key, 42)); break;
+        case eKind::Float: ASSERT_TRUE(i_Store.SetFloat(i_Key, 2.5f)); break;
+        case eKind::String: ASSERT_TRUE(i_Store.SetString(i_Key, "text")); break;
     }
 }
 
@@ -141,7 +142,8 @@ TYPED_TEST(PreferenceStoreTest, KeysAreStoredLiterally) {
                                         "%_*",
                                         std::string("nul\0inside", 10),
                                         std::string("nul", 3)};
-    for (size_t i = 0; i < keys.size(); ++i) ASSERT_TRUE(this->Store().SetInt(keys[i], static_cast<int32_t>(i) + 100));
+    for (size_t i = 0; i < keys.size(); ++i)
+        ASSERT_TRUE(this->Store().SetInt(keys[i], static_cast<int32_t>(i) + 100));
     this->CheckNowAndAfterReopen([&](IPreferenceStore& i_Store) {
         for (size_t i = 0; i < keys.size(); ++i) {
             SCOPED_TRACE(i);
@@ -189,7 +191,8 @@ TYPED_TEST(PreferenceStoreTest, CallsFromSeveralThreadsAreSafe) {
     for (std::thread& t : threads) t.join();
     this->CheckNowAndAfterReopen([](IPreferenceStore& i_Store) {
         for (int t = 0; t < k_Threads; ++t)
-            for (int i = 0; i < k_Writes; ++i) EXPECT_EQ(i_Store.GetInt(test::Numbered(test::Numbered("t", t, "-"), i), -1), i);
+            for (int i = 0; i < k_Writes; ++i)
+                EXPECT_EQ(i_Store.GetInt(test::Numbered(test::Numbered("t", t, "-"), i), -1), i);
         EXPECT_EQ(i_Store.GetString("shared").substr(0, 1), "t");
     });
 }

@@ -1,7 +1,7 @@
 // The SQLite store's file: its layout as the command line sees it, and what happens to a damaged file.
 #include "platform/device/SqlitePreferenceStore.h"
-#include "tests/support/LogCapture.h"
 #include "Numbered.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +56,13 @@ TEST(SqlitePreferenceStore, FileHoldsOneRowPerKeyWithKindAndValue) {
         store.SetInt("Replaced", 3);
         store.SetString("Replaced", "now text");
         // Written while the store is open: another reader already sees it.
-        EXPECT_EQ(Query(file, "SELECT value FROM prefs WHERE key = 'IsMusicMuted'"), std::vector<std::string>{"1"});
+        EXPECT_EQ(Query(file, "SELECT value FROM prefs WHERE key = 'IsMusicMuted'"),
+                  std::vector<std::string>{"1"});
         EXPECT_EQ(Query(file, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
     }
     EXPECT_EQ(Query(file, "SELECT key, kind, typeof(value), value FROM prefs ORDER BY key"),
-              (std::vector<std::string>{"ConfigVersion|2|text|0.1", "IsMusicMuted|0|integer|1", "Replaced|2|text|now text",
-                                        "Volume|1|real|0.5"}));
+              (std::vector<std::string>{"ConfigVersion|2|text|0.1", "IsMusicMuted|0|integer|1",
+                                        "Replaced|2|text|now text", "Volume|1|real|0.5"}));
 }
 
 TEST(SqlitePreferenceStore, FullSyncModeStoresTheSame) {
@@ -81,7 +82,8 @@ struct Damage {
 // A store file with enough rows to span many pages, closed cleanly.
 void MakeLargeStore(const fs::path& i_File) {
     SqlitePreferenceStore store(i_File);
-    for (int i = 0; i < 400; ++i) store.SetString(test::Numbered("key", i), std::string(200, char('a' + i % 26)));
+    for (int i = 0; i < 400; ++i)
+        store.SetString(test::Numbered("key", i), std::string(200, char('a' + i % 26)));
 }
 
 class DamagedFile : public ::testing::TestWithParam<Damage> {};
@@ -108,7 +110,9 @@ TEST_P(DamagedFile, IsMovedAsideLoggedAndAFreshStoreWorks) {
         } else {
             EXPECT_TRUE(fs::is_directory(store.MovedAsidePath()));
         }
-        if constexpr (Log::k_Compiled) { EXPECT_TRUE(log.Has(eLogLevel::Error, {file.string(), "damaged or unreadable"})); }
+        if constexpr (Log::k_Compiled) {
+            EXPECT_TRUE(log.Has(eLogLevel::Error, {file.string(), "damaged or unreadable"}));
+        }
 
         EXPECT_FALSE(store.HasKey("key1"));
         EXPECT_TRUE(store.SetInt("fresh", 1));
@@ -121,28 +125,31 @@ TEST_P(DamagedFile, IsMovedAsideLoggedAndAFreshStoreWorks) {
 
 INSTANTIATE_TEST_SUITE_P(
     SqlitePreferenceStore, DamagedFile,
-    ::testing::Values(
-        Damage{"Garbage", [](const fs::path& f) { WriteFile(f, std::string(5000, '\x5a') + "not a database"); }},
-        Damage{"TruncatedToHalf",
-               [](const fs::path& f) {
-                   MakeLargeStore(f);
-                   fs::resize_file(f, fs::file_size(f) / 2);
-               }},
-        Damage{"PagesOverwritten",
-               [](const fs::path& f) {
-                   MakeLargeStore(f);
-                   std::string bytes = ReadFile(f);
-                   for (size_t i = 4096; i < bytes.size(); i += 4096) bytes.replace(i, 64, std::string(64, '\xee'));
-                   WriteFile(f, bytes);
-               }},
-        Damage{"OtherTableLayout",
-               [](const fs::path& f) {
-                   sqlite3* db = nullptr;
-                   sqlite3_open(f.c_str(), &db);
-                   sqlite3_exec(db, "CREATE TABLE prefs(a, b)", nullptr, nullptr, nullptr);
-                   sqlite3_close(db);
-               }},
-        Damage{"DirectoryInTheWay", [](const fs::path& f) { fs::create_directory(f); }}),
+    ::testing::Values(Damage{"Garbage",
+                             [](const fs::path& f) {
+                                 WriteFile(f, std::string(5000, '\x5a') + "not a database");
+                             }},
+                      Damage{"TruncatedToHalf",
+                             [](const fs::path& f) {
+                                 MakeLargeStore(f);
+                                 fs::resize_file(f, fs::file_size(f) / 2);
+                             }},
+                      Damage{"PagesOverwritten",
+                             [](const fs::path& f) {
+                                 MakeLargeStore(f);
+                                 std::string bytes = ReadFile(f);
+                                 for (size_t i = 4096; i < bytes.size(); i += 4096)
+                                     bytes.replace(i, 64, std::string(64, '\xee'));
+                                 WriteFile(f, bytes);
+                             }},
+                      Damage{"OtherTableLayout",
+                             [](const fs::path& f) {
+                                 sqlite3* db = nullptr;
+                                 sqlite3_open(f.c_str(), &db);
+                                 sqlite3_exec(db, "CREATE TABLE prefs(a, b)", nullptr, nullptr, nullptr);
+                                 sqlite3_close(db);
+                             }},
+                      Damage{"DirectoryInTheWay", [](const fs::path& f) { fs::create_directory(f); }}),
     [](const auto& i_Info) { return std::string(i_Info.param.Name); });
 
 TEST(SqlitePreferenceStore, DamagedFileMovesAsideWithItsWal) {

@@ -1,6 +1,6 @@
 // URL opening: which URLs are handed out, and that the URL reaches the opener as one argument.
-#include "platform/device/RecordingUrlOpener.h"
 #include "platform/device/UrlOpener.h"
+#include "platform/device/RecordingUrlOpener.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -59,7 +59,8 @@ TEST(UrlOpener, UrlIsOneArgumentOfOneProgram) {
     // A stand-in opener that writes its argument count and first argument; a shell would have run
     // the command substitutions and split on the separators.
     UrlOpener opener({"/bin/sh", "-c", "printf '%s\\n%s' \"$#\" \"$1\" > \"$0\"", out.string()});
-    const std::string url = "https://example.com/a b;touch \"" + (dir / "pwned").string() + "\";$(id)`id`|x&y";
+    const std::string url =
+        "https://example.com/a b;touch \"" + (dir / "pwned").string() + "\";$(id)`id`|x&y";
     ASSERT_TRUE(opener.OpenUrl(url));
     ASSERT_TRUE(opener.WaitForOpeners());
     std::ifstream in(out);

@@ -24,9 +24,15 @@ TEST_F(InputTest, PressedOnlyInTheFrameOfThePress) {
     struct Sample {
         bool Held, Pressed, Released;
     };
-    auto key = [&] { return Sample{input.IsKeyHeld(eKey::R), input.WasKeyPressed(eKey::R), input.WasKeyReleased(eKey::R)}; };
-    auto ptr = [&] { return Sample{input.IsPointerHeld(), input.WasPointerPressed(), input.WasPointerReleased()}; };
-    auto same = [](Sample a, Sample b) { return a.Held == b.Held && a.Pressed == b.Pressed && a.Released == b.Released; };
+    auto key = [&] {
+        return Sample{input.IsKeyHeld(eKey::R), input.WasKeyPressed(eKey::R), input.WasKeyReleased(eKey::R)};
+    };
+    auto ptr = [&] {
+        return Sample{input.IsPointerHeld(), input.WasPointerPressed(), input.WasPointerReleased()};
+    };
+    auto same = [](Sample a, Sample b) {
+        return a.Held == b.Held && a.Pressed == b.Pressed && a.Released == b.Released;
+    };
 
     input.InjectKey(eKey::R, true);
     input.InjectPointer({10, 20}, true);
@@ -122,14 +128,14 @@ TEST_F(InputTest, SdlPointerIsFlippedToBottomLeftPixels) {
 TEST_F(InputTest, FingersDriveThePrimaryPointerAndMirroredMouseIsIgnored) {
     input.SetDisplaySize(540, 960, 540, 960);
     input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f));
-    input.HandleSdlEvent(Mouse(SDL_MOUSEBUTTONDOWN, 500, 10, SDL_TOUCH_MOUSEID));  // SDL's copy
-    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f));                   // a second finger
+    input.HandleSdlEvent(Mouse(SDL_MOUSEBUTTONDOWN, 500, 10, SDL_TOUCH_MOUSEID)); // SDL's copy
+    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f));                  // a second finger
     Frame();
     EXPECT_EQ(input.PointerPosition(), Vector2(135, 240));
     EXPECT_TRUE(input.WasPointerPressed());
     EXPECT_EQ(input.TouchCount(), 2);
 
-    input.HandleSdlEvent(Finger(SDL_FINGERMOTION, 8, 0.5f, 0.5f));  // not the thumb
+    input.HandleSdlEvent(Finger(SDL_FINGERMOTION, 8, 0.5f, 0.5f)); // not the thumb
     input.HandleSdlEvent(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.75f));
     Frame();
     EXPECT_EQ(input.PointerPosition(), Vector2(270, 240));

@@ -14,9 +14,12 @@ TEST(ColorCounter, StaysEqualToARecountThroughTenThousandStrokesAndWashesToZero)
     const th::Color dark{0.3f, 0.05f, 0.05f, 1.f};
     auto* blood = AddCounter(s->GetGameObject(), k_Blood, 0.1f);
     auto* floor = AddCounter(s->GetGameObject(), k_Floor, 0.02f);
-    auto* other = AddCounter(s->GetGameObject(), dark, 0.25f);  // overlaps the blood band
+    auto* other = AddCounter(s->GetGameObject(), dark, 0.25f); // overlaps the blood band
 
-    struct Disc { th::Vector3 P; float R; };
+    struct Disc {
+        th::Vector3 P;
+        float R;
+    };
     std::vector<Disc> bloodDiscs;
     std::mt19937 rng(20240611);
     std::uniform_real_distribution<float> pos(-5.5f, 5.5f), rad(0.02f, 0.8f), unit(0, 1);
@@ -61,16 +64,20 @@ TEST(ColorCounter, ToleranceBoundaryIsInclusive) {
     // Target 100/255 in every channel but alpha, tolerance 10 levels.
     const th::Color target{100 / 255.f, 100 / 255.f, 100 / 255.f, 1.f};
     auto* c = AddCounter(s->GetGameObject(), target, 10 / 255.f);
-    struct Case { Rgba8 T; bool Counts; };
+    struct Case {
+        Rgba8 T;
+        bool Counts;
+    };
     const Case cases[] = {
-        {{100, 100, 100, 255}, true}, {{110, 100, 100, 255}, true}, {{90, 90, 110, 255}, true},
+        {{100, 100, 100, 255}, true},  {{110, 100, 100, 255}, true}, {{90, 90, 110, 255}, true},
         {{111, 100, 100, 255}, false}, {{100, 89, 100, 255}, false}, {{100, 100, 100, 244}, false},
         {{100, 100, 100, 245}, true},  {{0, 0, 0, 255}, false},
     };
     for (int i = 0; i < 8; ++i) s->SetTexel(i, 0, cases[i].T);
     int expected = 0;
     for (const Case& k : cases) {
-        EXPECT_EQ(c->Matches(k.T), k.Counts) << int(k.T.r) << "," << int(k.T.g) << "," << int(k.T.b) << "," << int(k.T.a);
+        EXPECT_EQ(c->Matches(k.T), k.Counts)
+            << int(k.T.r) << "," << int(k.T.g) << "," << int(k.T.b) << "," << int(k.T.a);
         expected += k.Counts;
     }
     EXPECT_EQ(c->Solid(), expected);
@@ -80,10 +87,10 @@ TEST(ColorCounter, TotalIsWhatAllCountersExamine) {
     th::Engine e;
     auto* a = MakeSurface(e, 20, 10);
     auto* c1 = AddCounter(a->GetGameObject(), k_Blood, 0.1f);
-    EXPECT_EQ(c1->Total(), 200);  // one counter on one surface: W × H
+    EXPECT_EQ(c1->Total(), 200); // one counter on one surface: W × H
 
     auto* c2 = AddCounter(a->GetGameObject(), k_Floor, 0.1f);
-    EXPECT_EQ(c1->Total(), 400);  // the same surface examined twice
+    EXPECT_EQ(c1->Total(), 400); // the same surface examined twice
     EXPECT_EQ(c2->Total(), 400);
 
     // A counter on another object pointing at a second surface.
@@ -104,7 +111,7 @@ TEST(ColorCounter, TotalIsWhatAllCountersExamine) {
     EXPECT_EQ(c2->Solid(), 0);
     EXPECT_EQ(c1->Total(), 220);
     c2->SetEnabled(true);
-    EXPECT_EQ(c2->Solid(), 200);  // recounted on enable
+    EXPECT_EQ(c2->Solid(), 200); // recounted on enable
     EXPECT_EQ(c1->Total(), 420);
 
     // Resolution changes show up at once.
@@ -136,7 +143,7 @@ TEST(ColorCounter, CountsSplatsWhateverTheWakeOrder) {
         s->BaseColor = k_Floor;
         s->Splats.push_back({{0, 0}, 2.f, k_Blood, 1.f});
     }
-    EXPECT_GT(c->Solid(), 1200);  // about pi × 20² texels
+    EXPECT_GT(c->Solid(), 1200); // about pi × 20² texels
     EXPECT_EQ(c->Solid(), BruteCount(*s, k_Blood, c->Tolerance));
 
     // An inactive object's counter counts once the object is activated.
@@ -159,9 +166,7 @@ TEST(ColorCounter, WithoutASurfaceItWarnsAndCountsNothing) {
     LogCapture log;
     auto* o = e.CreateObject("Hud");
     auto* c = o->AddComponent<th::ColorCounter>();
-    if (th::Log::k_Compiled) {
-        EXPECT_TRUE(log.Contains("ColorCounter on 'Hud': no PaintSurface"));
-    }
+    if (th::Log::k_Compiled) { EXPECT_TRUE(log.Contains("ColorCounter on 'Hud': no PaintSurface")); }
     EXPECT_EQ(c->Solid(), 0);
     EXPECT_EQ(c->Total(), 0);
 }

@@ -28,7 +28,9 @@ struct ReferencePainter {
     Vector2 Size;
     std::vector<Rgba8> Texels;
 
-    static int ClampToInt(float i_V, int i_Lo, int i_Hi) { return int(std::clamp(i_V, float(i_Lo), float(i_Hi))); }
+    static int ClampToInt(float i_V, int i_Lo, int i_Hi) {
+        return int(std::clamp(i_V, float(i_Lo), float(i_Hi)));
+    }
 
     void Disc(Vector2 i_Local, float i_R, const th::Color& i_C, float i_Hardness, float i_Opacity) {
         const float opacity = std::clamp(i_Opacity, 0.f, 1.f), hardness = std::clamp(i_Hardness, 0.f, 1.f);
@@ -54,7 +56,8 @@ struct ReferencePainter {
             channel(o.r, target.r), channel(o.g, target.g), channel(o.b, target.b), channel(o.a, target.a);
         };
         bool touched = false;
-        const int y0 = ClampToInt(std::floor(c.y - ry), 0, H), y1 = ClampToInt(std::ceil(c.y + ry), -1, H - 1);
+        const int y0 = ClampToInt(std::floor(c.y - ry), 0, H),
+                  y1 = ClampToInt(std::ceil(c.y + ry), -1, H - 1);
         for (int y = y0; y <= y1; ++y) {
             const float dy = (float(y) + 0.5f - c.y) * (1.f / ry);
             if (1.f - dy * dy < 0.f) continue;
@@ -90,10 +93,12 @@ TEST(PaintSurface, MappingFollowsAMovedRotatedScaledObject) {
     t.SetPosition({5, 1, -3});
     t.SetEulerAngles({0, 90, 0});
     t.SetLocalScale({2, 1, 0.5f});
-    ASSERT_NEAR(t.Forward().x, 1.f, 1e-5f);  // yaw 90: local +Z is world +X, local +X is world -Z
+    ASSERT_NEAR(t.Forward().x, 1.f, 1e-5f); // yaw 90: local +Z is world +X, local +X is world -Z
 
     // Texel (x, y) centre in local units, then by hand into the world.
-    struct Case { int X, Y; };
+    struct Case {
+        int X, Y;
+    };
     for (Case c : {Case{0, 0}, Case{99, 49}, Case{17, 42}, Case{50, 25}}) {
         SCOPED_TRACE(testing::Message() << c.X << "," << c.Y);
         const float lx = (c.X + 0.5f) / 100.f * 10.f - 5.f;
@@ -133,8 +138,8 @@ TEST(PaintSurface, DirtyRectIsTheBoundingBoxOfChangedTexels) {
     std::vector<Rgba8> before = s->Texels();
     for (int i = 0; i < 200; ++i) {
         const bool blood = unit(rng) < 0.6f;
-        s->PaintDisc({pos(rng), 0, pos(rng)}, rad(rng), blood ? k_Blood : k_Floor, unit(rng) < 0.5f ? 1.f : unit(rng),
-                     unit(rng));
+        s->PaintDisc({pos(rng), 0, pos(rng)}, rad(rng), blood ? k_Blood : k_Floor,
+                     unit(rng) < 0.5f ? 1.f : unit(rng), unit(rng));
         // Two strokes between takes now and then, so the rect also has to accumulate.
         if (i % 3 == 1) continue;
         int minX = 64, minY = 48, maxX = -1, maxY = -1;
@@ -161,28 +166,24 @@ TEST(PaintSurface, DirtyRectIsTheBoundingBoxOfChangedTexels) {
 
 TEST(PaintSurface, HardAndSoftDiscEdges) {
     th::Engine e;
-    auto* s = MakeSurface(e, 100, 100);  // 0.1 units per texel
+    auto* s = MakeSurface(e, 100, 100); // 0.1 units per texel
     const Rgba8 floor = Rgba8::FromColor(k_Floor), blood = Rgba8::FromColor(k_Blood);
-    auto red = [&](int x, int y) { return int(s->GetTexel(x, y).g); };  // g falls from floor to blood
+    auto red = [&](int x, int y) { return int(s->GetTexel(x, y).g); }; // g falls from floor to blood
 
     // Hard: every texel centre within the radius is blood, everything else untouched.
     s->PaintDisc(s->TexelToWorld(30, 30), 1.f, k_Blood, 1.f, 1.f);
     for (int y = 15; y < 45; ++y)
         for (int x = 15; x < 45; ++x) {
             const float d = std::hypot(float(x - 30), float(y - 30)) * 0.1f;
-            if (d <= 0.99f) {
-                ASSERT_EQ(s->GetTexel(x, y), blood) << x << "," << y;
-            }
-            if (d >= 1.01f) {
-                ASSERT_EQ(s->GetTexel(x, y), floor) << x << "," << y;
-            }
+            if (d <= 0.99f) { ASSERT_EQ(s->GetTexel(x, y), blood) << x << "," << y; }
+            if (d >= 1.01f) { ASSERT_EQ(s->GetTexel(x, y), floor) << x << "," << y; }
         }
 
     // Soft (hardness 0.4): solid core, then a monotone fade out to untouched floor at the radius.
     s->PaintDisc(s->TexelToWorld(70, 70), 1.f, k_Blood, 0.4f, 1.f);
     EXPECT_EQ(s->GetTexel(70, 70), blood);
-    EXPECT_EQ(s->GetTexel(73, 70), blood);  // 0.3 < 0.4
-    EXPECT_EQ(s->GetTexel(81, 70), floor);  // beyond the radius
+    EXPECT_EQ(s->GetTexel(73, 70), blood); // 0.3 < 0.4
+    EXPECT_EQ(s->GetTexel(81, 70), floor); // beyond the radius
     for (int x = 74; x < 80; ++x) EXPECT_LE(red(x, 70), red(x + 1, 70)) << x;
     EXPECT_GT(red(77, 70), blood.g);
     EXPECT_LT(red(77, 70), floor.g);
@@ -199,7 +200,7 @@ TEST(PaintSurface, HardAndSoftDiscEdges) {
     s->PaintDisc({0, 0, 0}, 1.f, k_Blood, 1.f, 0.f);
     s->PaintDisc({1e30f, 0, 0}, 1.f, k_Blood);
     EXPECT_TRUE(s->TakeDirtyRect().Empty());
-    s->PaintDisc({0, 0, 0}, 1e30f, k_Blood);  // huge: clipped to the texture, no overflow
+    s->PaintDisc({0, 0, 0}, 1e30f, k_Blood); // huge: clipped to the texture, no overflow
     EXPECT_EQ(s->TakeDirtyRect(), (th::TexelRect{0, 0, 100, 100}));
 }
 
@@ -220,7 +221,8 @@ TEST(PaintSurface, StrokesMatchTheTexelByTexelRuleWithManyCounters) {
         const float r = unit(rng) < 0.2f ? 0.01f + 0.05f * unit(rng) : 0.05f + 2.5f * unit(rng) * unit(rng);
         const float hardness = unit(rng) < 0.3f ? 1.f : (unit(rng) < 0.1f ? 0.f : unit(rng));
         const float opacity = unit(rng) < 0.5f ? 1.f : unit(rng);
-        const th::Color c = unit(rng) < 0.6f ? tones[i % 5] : th::Color{unit(rng), unit(rng), unit(rng), unit(rng)};
+        const th::Color c =
+            unit(rng) < 0.6f ? tones[i % 5] : th::Color{unit(rng), unit(rng), unit(rng), unit(rng)};
         s->TakeDirtyRect();
         const std::vector<Rgba8> before = s->Texels();
         s->PaintDiscLocal(at, r, r, c, hardness, opacity);
@@ -231,11 +233,13 @@ TEST(PaintSurface, StrokesMatchTheTexelByTexelRuleWithManyCounters) {
         for (int y = 0; y < 53; ++y)
             for (int x = 0; x < 77; ++x)
                 if (before[std::size_t(y) * 77 + x] != s->GetTexel(x, y))
-                    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+                    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+                    maxY = std::max(maxY, y);
         if (maxX >= 0) changed = {minX, minY, maxX - minX + 1, maxY - minY + 1};
         ASSERT_EQ(s->PeekDirtyRect(), changed) << "stroke " << i;
         if (i % 500 == 0) {
-            for (th::ColorCounter* k : counters) ASSERT_EQ(k->Solid(), BruteCount(*s, k->Color, k->Tolerance)) << i;
+            for (th::ColorCounter* k : counters)
+                ASSERT_EQ(k->Solid(), BruteCount(*s, k->Color, k->Tolerance)) << i;
         }
     }
     for (th::ColorCounter* k : counters) {
@@ -292,7 +296,7 @@ TEST(PaintSurface, BadDimensionsAreReportedAndClamped) {
 
 TEST(PaintSurface, LoadsFromDataThroughTheRegistry) {
     th::RegisterPaintTypes();
-    th::RegisterPaintTypes();  // twice is harmless
+    th::RegisterPaintTypes(); // twice is harmless
     const th::TypeInfo* info = th::TypeRegistry::Instance().Find("PaintSurface");
     ASSERT_NE(info, nullptr);
     ASSERT_NE(th::TypeRegistry::Instance().Find("ColorCounter"), nullptr);
@@ -306,14 +310,14 @@ TEST(PaintSurface, LoadsFromDataThroughTheRegistry) {
     info->Read(*made, th::Json::parse(R"({"Width": 20, "Height": 10, "Size": [4, 2], "BaseColor": "#FFFFFF",
         "Splats": [{"Center": [0, 0], "Radius": 0.5, "Color": [1, 0, 0, 1]}]})"),
                ctx, {});
-    auto* s = static_cast<th::PaintSurface*>(
-        o->AddComponent(std::unique_ptr<th::Component>(static_cast<th::Component*>(made.release())),
-                        info->ExecutionOrder));
+    auto* s = static_cast<th::PaintSurface*>(o->AddComponent(
+        std::unique_ptr<th::Component>(static_cast<th::Component*>(made.release())), info->ExecutionOrder));
     EXPECT_EQ(s->Width, 20);
     ASSERT_EQ(s->Splats.size(), 1u);
-    EXPECT_EQ(s->Splats[0].Hardness, 1.f);  // missing member keeps its default
+    EXPECT_EQ(s->Splats[0].Hardness, 1.f); // missing member keeps its default
 
     th::LoadContext bad("level.json", nullptr);
     auto other = info->Create();
-    EXPECT_THROW(info->Read(*other, th::Json::parse(R"({"Splats": [{"Radius": "big"}]})"), bad, {}), th::AssetError);
+    EXPECT_THROW(info->Read(*other, th::Json::parse(R"({"Splats": [{"Radius": "big"}]})"), bad, {}),
+                 th::AssetError);
 }

@@ -29,7 +29,7 @@ struct HoseScene {
         p->Direction = {0, -1, 0};
         p->BrushRadius = 0.3f;
         p->Hardness = 1.f;
-        p->Rate = 0;  // one full stroke per frame
+        p->Rate = 0; // one full stroke per frame
         return p;
     }
     Rgba8 At(const Vector3& i_World) const {
@@ -52,7 +52,7 @@ TEST(WaterPainter, CleansUnderItsNodeAsItSweepsAcrossFrames) {
 
     s.Frames(1);
     EXPECT_EQ(s.At({2, 0, 0}), floor);
-    EXPECT_EQ(s.At({2.6f, 0, 0}), blood);  // outside the brush
+    EXPECT_EQ(s.At({2.6f, 0, 0}), blood); // outside the brush
     EXPECT_LT(s.Blood->Solid(), start);
     ASSERT_NE(s.Painter->LastHit().Surface, nullptr);
     EXPECT_NEAR(s.Painter->LastHit().Distance, 2.f, 1e-5f);
@@ -77,16 +77,16 @@ TEST(WaterPainter, PaintsOnlyWhilePaintingInRangeAndActive) {
     EXPECT_EQ(s.Painter->LastHit().Surface, nullptr);
 
     s.Painter->IsPainting = true;
-    s.Hose->GetTransform().SetPosition({2, 6, 0});  // 6 above, Range 5
+    s.Hose->GetTransform().SetPosition({2, 6, 0}); // 6 above, Range 5
     s.Frames(3);
     EXPECT_EQ(s.Blood->Solid(), start);
 
     s.Hose->GetTransform().SetPosition({2, 2, 0});
-    s.Hose->SetActive(false);  // the hose put away
+    s.Hose->SetActive(false); // the hose put away
     s.Frames(3);
     EXPECT_EQ(s.Blood->Solid(), start);
 
-    s.Painter->Direction = {0, 1, 0};  // aiming away from the floor
+    s.Painter->Direction = {0, 1, 0}; // aiming away from the floor
     s.Hose->SetActive(true);
     s.Frames(3);
     EXPECT_EQ(s.Blood->Solid(), start);
@@ -111,7 +111,8 @@ TEST(WaterPainter, FollowsTheNodesForwardAtAnAngle) {
 
 TEST(WaterPainter, HitsTheNearestEnabledSurface) {
     HoseScene s;
-    auto* upper = MakeSurface(s.E, 10, 10, {10, 10}, [](th::PaintSurface& p) { p.BaseColor = th::Color::Blue(); });
+    auto* upper =
+        MakeSurface(s.E, 10, 10, {10, 10}, [](th::PaintSurface& p) { p.BaseColor = th::Color::Blue(); });
     upper->GetTransform().SetPosition({0, 1, 0});
     upper->PaintDisc({2, 1, 0}, 5.f, k_Blood);
     const std::int64_t lower = s.Blood->Solid();
@@ -137,15 +138,15 @@ TEST(WaterPainter, HitsTheNearestEnabledSurface) {
 
 TEST(WaterPainter, RateSpacesStrokesOnTheGameClock) {
     HoseScene s;
-    s.Painter->Rate = 10;       // one stroke per 0.1 s
-    s.Painter->Opacity = 0.5f;  // each stroke goes halfway
+    s.Painter->Rate = 10;      // one stroke per 0.1 s
+    s.Painter->Opacity = 0.5f; // each stroke goes halfway
     const Rgba8 blood = Rgba8::FromColor(k_Blood);
     s.E.Step(0.06f);
-    EXPECT_EQ(s.At({2, 0, 0}), blood);  // 0.6 of a stroke owed
+    EXPECT_EQ(s.At({2, 0, 0}), blood); // 0.6 of a stroke owed
     s.E.Step(0.06f);
     const int afterOne = s.At({2, 0, 0}).g;
     EXPECT_NEAR(afterOne, (blood.g + Rgba8::FromColor(k_Floor).g) / 2.0, 1.0);
-    s.E.GetTime().TimeScale = 0;  // paused game: no strokes
+    s.E.GetTime().TimeScale = 0; // paused game: no strokes
     s.E.Step(0.5f);
     EXPECT_EQ(s.At({2, 0, 0}).g, afterOne);
     s.E.GetTime().TimeScale = 1;
@@ -158,7 +159,7 @@ TEST(WaterPainter, CanPaintOnPhysicsSteps) {
     s.Painter->UpdateKind = th::WaterPainter::eUpdateKind::PhysicsStep;
     s.Painter->Rate = 0;
     const std::int64_t start = s.Blood->Solid();
-    s.E.Step(0.01f);  // no physics step due yet
+    s.E.Step(0.01f); // no physics step due yet
     EXPECT_EQ(s.Blood->Solid(), start);
     s.E.Step(0.015f);
     EXPECT_LT(s.Blood->Solid(), start);

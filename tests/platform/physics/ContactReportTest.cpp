@@ -11,7 +11,7 @@ namespace {
 // A static trigger zone at the origin and two gravity-free spheres flying through it along +X,
 // B half a second behind A.
 struct TwoBodiesThroughZone : ::testing::Test {
-    Lines log;  // outlives the engine, whose teardown still reports exits
+    Lines log; // outlives the engine, whose teardown still reports exits
     Engine e;
     GameObject* zone = nullptr;
     GameObject* a = nullptr;
@@ -38,10 +38,14 @@ struct TwoBodiesThroughZone : ::testing::Test {
 TEST_F(TwoBodiesThroughZone, EntersAndExitsInOrderOnBothSides) {
     RunFor(e, 1.6f);
     EXPECT_EQ(log, (Lines{
-                       "Zone TriggerEnter A/DeadBody", "A TriggerEnter Zone/Exit",
-                       "Zone TriggerEnter B/Player", "B TriggerEnter Zone/Exit",
-                       "Zone TriggerExit A/DeadBody", "A TriggerExit Zone/Exit",
-                       "Zone TriggerExit B/Player", "B TriggerExit Zone/Exit",
+                       "Zone TriggerEnter A/DeadBody",
+                       "A TriggerEnter Zone/Exit",
+                       "Zone TriggerEnter B/Player",
+                       "B TriggerEnter Zone/Exit",
+                       "Zone TriggerExit A/DeadBody",
+                       "A TriggerExit Zone/Exit",
+                       "Zone TriggerExit B/Player",
+                       "B TriggerExit Zone/Exit",
                    }));
     // Each body spends about (2 + 1) m / 5 m/s = 0.6 s = 30 steps inside; stays count both bodies.
     EXPECT_NEAR(zoneRec->Stays, 60, 4);
@@ -49,16 +53,16 @@ TEST_F(TwoBodiesThroughZone, EntersAndExitsInOrderOnBothSides) {
 }
 
 TEST_F(TwoBodiesThroughZone, StaysGoOutEveryStepInCreationOrder) {
-    RunFor(e, 0.7f);  // both inside
+    RunFor(e, 0.7f); // both inside
     log.clear();
     for (GameObject* o : {zone, a, b}) o->GetComponent<ContactRecorder>()->RecordStay = true;
     e.Step(k_Step);
-    EXPECT_EQ(log, (Lines{"Zone TriggerStay A/DeadBody", "A TriggerStay Zone/Exit", "Zone TriggerStay B/Player",
-                          "B TriggerStay Zone/Exit"}));
+    EXPECT_EQ(log, (Lines{"Zone TriggerStay A/DeadBody", "A TriggerStay Zone/Exit",
+                          "Zone TriggerStay B/Player", "B TriggerStay Zone/Exit"}));
 }
 
 TEST_F(TwoBodiesThroughZone, DeactivationSendsExitsToBothSidesAndReactivationEntersAgain) {
-    RunFor(e, 0.5f);  // A inside
+    RunFor(e, 0.5f); // A inside
     log.clear();
     a->SetActive(false);
     EXPECT_EQ(log, (Lines{"Zone TriggerExit A/DeadBody", "A TriggerExit Zone/Exit"}));
@@ -73,25 +77,25 @@ TEST_F(TwoBodiesThroughZone, DeactivationSendsExitsToBothSidesAndReactivationEnt
 TEST_F(TwoBodiesThroughZone, DestroyedBodySendsExitOnlyToTheOtherSide) {
     RunFor(e, 0.5f);
     log.clear();
-    e.Destroy(a);  // end of frame
+    e.Destroy(a); // end of frame
     e.Step(k_Step);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Zone TriggerExit A/DeadBody");
     EXPECT_EQ(std::count(log.begin(), log.end(), "Zone TriggerExit A/DeadBody"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "A TriggerExit Zone/Exit"), 0);
     log.clear();
-    RunFor(e, 1.5f);  // B still goes through normally
-    EXPECT_EQ(log, (Lines{"Zone TriggerEnter B/Player", "B TriggerEnter Zone/Exit", "Zone TriggerExit B/Player",
-                          "B TriggerExit Zone/Exit"}));
+    RunFor(e, 1.5f); // B still goes through normally
+    EXPECT_EQ(log, (Lines{"Zone TriggerEnter B/Player", "B TriggerEnter Zone/Exit",
+                          "Zone TriggerExit B/Player", "B TriggerExit Zone/Exit"}));
 }
 
 TEST_F(TwoBodiesThroughZone, DisabledColliderExitsAndItsOwnRecorderHearsIt) {
-    RunFor(e, 0.7f);  // both inside
+    RunFor(e, 0.7f); // both inside
     log.clear();
     a->GetComponent<SphereCollider>()->SetEnabled(false);
     EXPECT_EQ(log, (Lines{"Zone TriggerExit A/DeadBody", "A TriggerExit Zone/Exit"}));
     log.clear();
-    e.DestroyImmediate(zone);  // the zone's own recorder is going and hears nothing
+    e.DestroyImmediate(zone); // the zone's own recorder is going and hears nothing
     EXPECT_EQ(log, (Lines{"B TriggerExit Zone/Exit"}));
     log.clear();
     RunFor(e, 1.0f);
@@ -104,10 +108,10 @@ TEST(ContactRules, StaticPairsAndKinematicAgainstStaticReportNothingButTriggersM
     GameObject* zone = Spawn(e, "Zone", {0, 0, 0});
     Box(zone, {2, 2, 2}, true);
     Record(zone, log);
-    GameObject* wall = Spawn(e, "Wall", {0.5f, 0, 0});  // static, overlapping the zone
+    GameObject* wall = Spawn(e, "Wall", {0.5f, 0, 0}); // static, overlapping the zone
     Box(wall, {1, 1, 1});
     Record(wall, log);
-    GameObject* grip = Spawn(e, "Grip", {0, 0.5f, 0});  // kinematic, overlapping both
+    GameObject* grip = Spawn(e, "Grip", {0, 0.5f, 0}); // kinematic, overlapping both
     Sphere(grip, 0.3f);
     Body(grip)->SetKinematic(true);
     Record(grip, log);
@@ -131,13 +135,13 @@ TEST(ContactRules, CollisionEnterAndExitCarryTheOtherTagContactsAndVelocity) {
     EXPECT_EQ(hit.GetGameObject().Tag(), "Pushable");
     EXPECT_EQ(hit.OtherBody, nullptr);
     ASSERT_FALSE(hit.Contacts.empty());
-    EXPECT_NEAR(hit.Contacts[0].Normal.y, 1, 1e-3);  // pushes the ball up
+    EXPECT_NEAR(hit.Contacts[0].Normal.y, 1, 1e-3); // pushes the ball up
     EXPECT_NEAR(hit.Contacts[0].Point.y, 0, 0.05);
-    EXPECT_GT(hit.RelativeVelocity.y, 2);             // the floor comes up at the falling ball
+    EXPECT_GT(hit.RelativeVelocity.y, 2); // the floor comes up at the falling ball
     EXPECT_NEAR(floorRec->Collisions.at(0).Contacts[0].Normal.y, -1, 1e-3);
 
     log.clear();
-    ball->GetTransform().SetPosition({0, 3, 0});  // lifted by game code
+    ball->GetTransform().SetPosition({0, 3, 0}); // lifted by game code
     e.Step(k_Step);
     e.Step(k_Step);
     EXPECT_EQ(log, (Lines{"Floor CollisionExit Ball/Untagged", "Ball CollisionExit Floor/Pushable"}));

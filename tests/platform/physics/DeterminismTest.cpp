@@ -15,7 +15,7 @@ namespace {
 std::uint64_t Mix(std::uint64_t i_H, float i_V) {
     std::uint32_t bits;
     std::memcpy(&bits, &i_V, sizeof bits);
-    return (i_H ^ bits) * 1099511628211ull;  // FNV-1a step
+    return (i_H ^ bits) * 1099511628211ull; // FNV-1a step
 }
 
 std::uint64_t RunScene(int i_Frames) {
@@ -31,7 +31,8 @@ std::uint64_t RunScene(int i_Frames) {
     std::uint64_t h = 14695981039346656037ull;
     for (int f = 0; f < i_Frames; ++f) {
         if (f == 60)
-            for (Rigidbody* rb : balls) rb->AddExplosionForce(200.f, {0, 0, 2}, 6.f, 0.5f, eForceMode::Impulse);
+            for (Rigidbody* rb : balls)
+                rb->AddExplosionForce(200.f, {0, 0, 2}, 6.f, 0.5f, eForceMode::Impulse);
         e.Step(k_Step);
     }
     e.ForEachObject([&](GameObject& o) {
@@ -46,5 +47,5 @@ std::uint64_t RunScene(int i_Frames) {
 TEST(PhysicsDeterminism, SameSceneSameStepsSameStateHash) {
     const std::uint64_t first = RunScene(200);
     EXPECT_EQ(RunScene(200), first);
-    EXPECT_NE(RunScene(199), first);  // the hash does see the motion
+    EXPECT_NE(RunScene(199), first); // the hash does see the motion
 }

@@ -20,7 +20,8 @@ inline void RunFor(Engine& i_E, float i_Seconds) {
     for (int i = 0; i < frames; ++i) i_E.Step(k_Step);
 }
 
-inline GameObject* Spawn(Engine& i_E, const std::string& i_Name, const Vector3& i_Pos, const std::string& i_Tag = "Untagged") {
+inline GameObject* Spawn(Engine& i_E, const std::string& i_Name, const Vector3& i_Pos,
+                         const std::string& i_Tag = "Untagged") {
     GameObject* o = i_E.CreateObject(i_Name);
     o->SetTag(i_Tag);
     o->GetTransform().SetPosition(i_Pos);

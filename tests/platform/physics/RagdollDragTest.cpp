@@ -26,7 +26,7 @@ TEST(RagdollDrag, KinematicGripDragsARagdollAcrossTheFloor) {
     Box(floor, {60, 1, 60});
     Ragdoll body = Ragdoll::Build(e, {0, 0.2f, 0}, glm::angleAxis(glm::radians(90.f), Vector3(1, 0, 0)));
     ASSERT_EQ(body.Parts.size(), 10u);
-    RunFor(e, 1.0f);  // settle
+    RunFor(e, 1.0f); // settle
     for (Rigidbody* p : body.Parts) EXPECT_GT(p->Position().y, 0.0f) << p->GetGameObject().Name();
 
     Rigidbody* chest = body.Parts[2];
@@ -39,7 +39,7 @@ TEST(RagdollDrag, KinematicGripDragsARagdollAcrossTheFloor) {
     const Vector3 start = chest->Position();
     const Vector3 speed{3, 0, 0};
     float worstGrip = 0, worstJoint = 0, fastest = 0, lowest = 10;
-    const int steps = 150;  // 3 s, 9 m
+    const int steps = 150; // 3 s, 9 m
     for (int i = 1; i <= steps; ++i) {
         // Lift to hand height over the first half second, then walk.
         float lift = std::min(i * k_Step / 0.5f, 1.f) * 0.6f;
@@ -61,7 +61,7 @@ TEST(RagdollDrag, KinematicGripDragsARagdollAcrossTheFloor) {
     EXPECT_LT(fastest, 12.f);     // follows at walking pace, no blow-up
     EXPECT_GT(lowest, -0.05f);    // never through the floor
     Vector3 pelvis = body.Parts[0]->Position();
-    EXPECT_NEAR(pelvis.x - start.x, 9, 1.0f);  // the whole body came along
+    EXPECT_NEAR(pelvis.x - start.x, 9, 1.0f); // the whole body came along
     for (Rigidbody* p : body.Parts) EXPECT_LT(glm::distance(p->Position(), grip->Position()), 2.2f);
 
     // Letting go: the body drops and comes to rest on the floor.
@@ -80,7 +80,7 @@ TEST(RagdollDrag, JointToADestroyedBodyStaysBrokenAndAJointToTheWorldHangs) {
     Sphere(a, 0.2f);
     Rigidbody* ra = Body(a);
     auto* toWorld = a->AddComponent<PointJoint>();
-    toWorld->SetAnchor({0, 0.5f, 0});  // hangs from a world point 0.5 m above
+    toWorld->SetAnchor({0, 0.5f, 0}); // hangs from a world point 0.5 m above
     GameObject* b = Spawn(e, "B", {0, 1, 0});
     Sphere(b, 0.2f);
     Body(b);
@@ -91,9 +91,9 @@ TEST(RagdollDrag, JointToADestroyedBodyStaysBrokenAndAJointToTheWorldHangs) {
     EXPECT_TRUE(toWorld->IsLive());
     EXPECT_TRUE(toA->IsLive());
     EXPECT_NEAR(glm::distance(a->GetTransform().Position(), Vector3(0, 2.5f, 0)), 0.5f, 0.05f);
-    EXPECT_LT(a->GetTransform().Position().y, 2.1f);  // hangs below its pivot
+    EXPECT_LT(a->GetTransform().Position().y, 2.1f); // hangs below its pivot
     e.Destroy(a);
     RunFor(e, 1.0f);
     EXPECT_FALSE(toA->IsLive());
-    EXPECT_LT(b->GetTransform().Position().y, 0);  // falls freely
+    EXPECT_LT(b->GetTransform().Position().y, 0); // falls freely
 }

@@ -22,7 +22,7 @@ TEST(Rigidbody, BoxFallsOntoStaticBoxAndRestsOnTop) {
     Box(box, {1, 1, 1});
     Rigidbody* rb = Body(box, 5);
     RunFor(e, 0.5f);
-    EXPECT_LT(rb->Velocity().y, -3);  // falling, about g * t
+    EXPECT_LT(rb->Velocity().y, -3); // falling, about g * t
     RunFor(e, 4.5f);
     EXPECT_NEAR(box->GetTransform().Position().y, 0.5f, 0.02f);
     EXPECT_NEAR(box->GetTransform().Position().x, 0, 0.01f);
@@ -39,7 +39,7 @@ TEST(Rigidbody, KinematicSwitchAtRunTime) {
     Rigidbody* rb = Body(o);
     rb->SetKinematic(true);
     RunFor(e, 0.5f);
-    EXPECT_FLOAT_EQ(o->GetTransform().Position().y, 5);  // gravity does not move it
+    EXPECT_FLOAT_EQ(o->GetTransform().Position().y, 5); // gravity does not move it
     rb->AddForce({0, 100, 0}, eForceMode::Impulse);
     EXPECT_EQ(rb->Velocity(), Vector3(0));
 
@@ -79,7 +79,8 @@ TEST(Rigidbody, FreezeRotationKeepsTheBodyUpright) {
         eRigidbodyConstraints Constraints;
         bool Turns;
     };
-    for (Case c : {Case{eRigidbodyConstraints::None, true}, Case{eRigidbodyConstraints::FreezeRotation, false}}) {
+    for (Case c :
+         {Case{eRigidbodyConstraints::None, true}, Case{eRigidbodyConstraints::FreezeRotation, false}}) {
         Engine e;
         GameObject* o = Spawn(e, "Player", {0, 1, 0});
         auto* cap = o->AddComponent<CapsuleCollider>();
@@ -88,7 +89,8 @@ TEST(Rigidbody, FreezeRotationKeepsTheBodyUpright) {
         Rigidbody* rb = Body(o, 70, false);
         rb->SetConstraints(c.Constraints);
         e.Step(k_Step);
-        rb->AddForceAtPosition({200, 0, 0}, o->GetTransform().Position() + Vector3(0, 0.8f, 0), eForceMode::Impulse);
+        rb->AddForceAtPosition({200, 0, 0}, o->GetTransform().Position() + Vector3(0, 0.8f, 0),
+                               eForceMode::Impulse);
         RunFor(e, 0.5f);
         float tilt = glm::degrees(glm::angle(o->GetTransform().Rotation()));
         SCOPED_TRACE(c.Turns ? "free" : "frozen");
@@ -98,7 +100,7 @@ TEST(Rigidbody, FreezeRotationKeepsTheBodyUpright) {
             EXPECT_LT(tilt, 1e-3);
             EXPECT_LT(glm::length(rb->AngularVelocity()), 1e-6);
         }
-        EXPECT_GT(rb->Velocity().x, 2.5f);  // the push moves it either way (200 / 70)
+        EXPECT_GT(rb->Velocity().x, 2.5f); // the push moves it either way (200 / 70)
     }
 }
 
@@ -115,12 +117,12 @@ TEST(Rigidbody, ExplosionImpulseDirectionAndFallOff) {
         {{0.25f * R, 0, 0}, R, 0, {k * 0.75f, 0, 0}},
         {{0.5f * R, 0, 0}, R, 0, {k * 0.5f, 0, 0}},
         {{0.75f * R, 0, 0}, R, 0, {k * 0.25f, 0, 0}},
-        {{1.25f * R, 0, 0}, R, 0, {0, 0, 0}},                   // beyond the radius
-        {{0, 0, -0.5f * R}, R, 0, {0, 0, -k * 0.5f}},           // any direction
-        {{0.5f * R, 0, 0}, R, 0.5f * R, diag * (k * 0.5f)},     // lowered centre lifts it; fall-off unchanged
-        {{0, 0, 0}, R, 1, {0, k, 0}},                           // at the centre: straight up
-        {{0, 0, 0}, R, 0, {0, 0, 0}},                           // at the centre, no modifier: no direction
-        {{10, 0, 0}, 0, 0, {k, 0, 0}},                          // radius 0 reaches everywhere
+        {{1.25f * R, 0, 0}, R, 0, {0, 0, 0}},               // beyond the radius
+        {{0, 0, -0.5f * R}, R, 0, {0, 0, -k * 0.5f}},       // any direction
+        {{0.5f * R, 0, 0}, R, 0.5f * R, diag * (k * 0.5f)}, // lowered centre lifts it; fall-off unchanged
+        {{0, 0, 0}, R, 1, {0, k, 0}},                       // at the centre: straight up
+        {{0, 0, 0}, R, 0, {0, 0, 0}},                       // at the centre, no modifier: no direction
+        {{10, 0, 0}, 0, 0, {k, 0, 0}},                      // radius 0 reaches everywhere
     };
     for (const Case& c : cases) {
         Engine e;
@@ -128,7 +130,8 @@ TEST(Rigidbody, ExplosionImpulseDirectionAndFallOff) {
         Sphere(o, 0.1f);
         Rigidbody* rb = Body(o, mass, false);
         rb->AddExplosionForce(force, {0, 0, 0}, c.Radius, c.Upwards, eForceMode::Impulse);
-        SCOPED_TRACE(testing::Message() << "at " << c.Position.x << "," << c.Position.z << " up " << c.Upwards);
+        SCOPED_TRACE(testing::Message()
+                     << "at " << c.Position.x << "," << c.Position.z << " up " << c.Upwards);
         EXPECT_NEAR(glm::distance(rb->Velocity(), c.ExpectedDeltaV), 0, 1e-4);
     }
     // Velocity change ignores the mass.
@@ -168,7 +171,7 @@ TEST(Rigidbody, TransformMovedByGameCodeTeleportsTheBodyAndScaleResizesColliders
     o->GetTransform().SetPosition({3, 0.5f, 0});
     e.Step(k_Step);
     EXPECT_NEAR(rb->Position().x, 3, 1e-4);
-    o->GetTransform().SetLocalScale({2, 2, 2});  // radius 1 now: pushed out of the floor
+    o->GetTransform().SetLocalScale({2, 2, 2}); // radius 1 now: pushed out of the floor
     RunFor(e, 1.0f);
     EXPECT_NEAR(o->GetTransform().Position().y, 1, 0.03f);
 }
@@ -199,7 +202,7 @@ TEST(PhysicsWorldQueries, RaycastHitsTheFirstSolidColliderAndSkipsTriggers) {
     EXPECT_EQ(&hit.HitCollider->GetGameObject(), ball);
     EXPECT_EQ(hit.Body, ball->GetComponent<Rigidbody>());
     EXPECT_NEAR(hit.Distance, 2.5f, 1e-3);
-    EXPECT_FALSE(w.Raycast({0, 1, 0}, {1, 0, 0}, 2, hit));  // too short
+    EXPECT_FALSE(w.Raycast({0, 1, 0}, {1, 0, 0}, 2, hit)); // too short
 
     ball->SetActive(false);
     EXPECT_FALSE(w.Raycast({0, 1, 0}, {1, 0, 0}, 10, hit));
@@ -217,7 +220,7 @@ TEST(Rigidbody, CompoundBodyReportsTheColliderThatWasTouched) {
     auto* left = Sphere(dumbbell, 0.25f);
     left->SetCenter({-1, 0, 0});
     auto* right = Box(dumbbell, {0.5f, 0.5f, 0.5f});
-    right->SetCenter({1, 2, 0});  // higher: touches later
+    right->SetCenter({1, 2, 0}); // higher: touches later
     Body(dumbbell, 1);
     RunFor(e, 0.1f);
     ASSERT_EQ(floorRec->Others.size(), 1u);

@@ -12,7 +12,7 @@ TEST(LineRenderer, PointsInWorldOrLocalSpace) {
     EXPECT_TRUE(line->WorldPositions().empty());
     line->SetPositionCount(3);
     line->SetPosition(1, {1, 2, 3});
-    line->SetPosition(3, {9, 9, 9});  // out of range: ignored
+    line->SetPosition(3, {9, 9, 9}); // out of range: ignored
     line->SetPosition(-1, {9, 9, 9});
     EXPECT_EQ(line->GetPosition(1), Vector3(1, 2, 3));
     EXPECT_EQ(line->GetPosition(2), Vector3(0));

@@ -209,7 +209,7 @@ TEST_F(Particles, ShorteningTheCycleMidwayNeitherFloodsNorStalls) {
     ps->Play();
     Run(1.5f);
     const int before = ps->ParticleCount();
-    ps->Duration = 1;  // the cycle is now already past its end
+    ps->Duration = 1; // the cycle is now already past its end
     e.Step(k_Dt);
     EXPECT_NEAR(ps->ParticleCount() - before, 60 * k_Dt, 1) << "one frame's worth, not the overshoot's";
     EXPECT_LT(ps->PlaybackTime(), 1);

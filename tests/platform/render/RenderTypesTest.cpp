@@ -10,7 +10,7 @@ using namespace th;
 
 TEST(RenderTypes, RegisteredComponentsReadAndCopyTheirFields) {
     RegisterRenderTypes();
-    RegisterRenderTypes();  // idempotent
+    RegisterRenderTypes(); // idempotent
     for (const char* name : {"MeshRenderer", "Camera", "Light", "LineRenderer", "ParticleSystem"})
         EXPECT_NE(TypeRegistry::Instance().Find(name), nullptr) << name;
 
@@ -44,7 +44,9 @@ TEST(RenderTypes, RegisteredComponentsReadAndCopyTheirFields) {
         EXPECT_NE(std::string(err.what()).find("Material.Texture"), std::string::npos) << err.what();
     }
     auto* ps = e.CreateObject("Fx")->AddComponent<ParticleSystem>();
-    TypeRegistry::Instance().Find("ParticleSystem")->Read(*ps, Json::parse(R"({"Shape": "Sphere", "BurstCount": 30})"), ctx, {});
+    TypeRegistry::Instance()
+        .Find("ParticleSystem")
+        ->Read(*ps, Json::parse(R"({"Shape": "Sphere", "BurstCount": 30})"), ctx, {});
     EXPECT_EQ(ps->Shape, EmitterShape::eSphere);
     EXPECT_EQ(ps->BurstCount, 30);
 }

@@ -22,7 +22,9 @@ using namespace th;
 
 // Mesa's software driver keeps a few allocations for the life of the process; under the leak
 // checker they would fail every test that draws.
-extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\n";
+}
 
 namespace {
 
@@ -69,8 +71,10 @@ TEST(RendererHeadless, NoDisplayMeansNoWindowAndNoRenderer) {
     EXPECT_FALSE(w.Open());
     EXPECT_FALSE(w.IsOpen());
     EXPECT_NE(w.LastError().find("running without a window"), std::string::npos) << w.LastError();
-    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    if (old)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
     Engine e;
     EXPECT_THROW(e.AddSystem<Renderer>(e), std::runtime_error);
 }
@@ -129,15 +133,17 @@ protected:
 TEST_F(RendererGl, FloorColourTexturedRegionAndClearColour) {
     MeshRenderer* floor = AddFloor(true);
     auto tex = MakeImage(8, 8, k_FloorColour);
-    Paint(*tex, 0, 0, 4, 4, k_Red);  // uv [0, 0.5)²: world x and z in [-5, 0)
+    Paint(*tex, 0, 0, 4, 4, k_Red); // uv [0, 0.5)²: world x and z in [-5, 0)
     floor->GetMaterial().Texture = tex;
     // A hidden red box and a disabled one over the floor colour must not show.
     for (int i = 0; i < 2; ++i) {
         auto* box = e.CreateObject("Box")->AddComponent<MeshRenderer>();
         box->GetTransform().SetPosition({2.5f, 0.5f, 2.5f});
         box->GetMaterial().Color = Color::Red();
-        if (i == 0) box->GetGameObject().SetActive(false);
-        else box->SetEnabled(false);
+        if (i == 0)
+            box->GetGameObject().SetActive(false);
+        else
+            box->SetEnabled(false);
     }
     // A lit white box: grey-ish, shaded, neither floor nor clear.
     auto* lit = e.CreateObject("Lit")->AddComponent<MeshRenderer>();
@@ -169,14 +175,15 @@ TEST_F(RendererGl, ProvidedTextureUploadsOnlyItsDirtyRegion) {
     MeshRenderer* floor = AddFloor(true);
     auto paint = MakeImage(8, 8, k_FloorColour);
     DirtyRect dirty;
-    floor->SetTextureProvider({[&] { return paint.get(); }, [&] { return std::exchange(dirty, DirtyRect{}); }});
+    floor->SetTextureProvider(
+        {[&] { return paint.get(); }, [&] { return std::exchange(dirty, DirtyRect{}); }});
     e.Step(1.f / 60);
     EXPECT_EQ(renderer->LastStats().TextureUploads, 1);
     ExpectColor(WorldPixel(renderer->ReadPixels(), {2.5f, 0, 2.5f}), k_FloorColour, "before painting");
 
     // Paint two blocks of 2 × 2 texels (1.25 m each), report only one: only that one shows.
-    Paint(*paint, 5, 5, 2, 2, k_Red);  // centred on world (2.5, 2.5)
-    Paint(*paint, 1, 5, 2, 2, k_Red);  // centred on world (-2.5, 2.5)
+    Paint(*paint, 5, 5, 2, 2, k_Red); // centred on world (2.5, 2.5)
+    Paint(*paint, 1, 5, 2, 2, k_Red); // centred on world (-2.5, 2.5)
     dirty = {5, 5, 2, 2};
     e.Step(1.f / 60);
     EXPECT_EQ(renderer->LastStats().TextureUploads, 0);
@@ -185,7 +192,7 @@ TEST_F(RendererGl, ProvidedTextureUploadsOnlyItsDirtyRegion) {
     ExpectColor(WorldPixel(img, {2.5f, 0, 2.5f}), k_Red, "reported texel");
     ExpectColor(WorldPixel(img, {-2.5f, 0, 2.5f}), k_FloorColour, "unreported texel");
 
-    ++paint->Version;  // a new version uploads the whole image
+    ++paint->Version; // a new version uploads the whole image
     e.Step(1.f / 60);
     EXPECT_EQ(renderer->LastStats().TextureUploads, 1);
     ExpectColor(WorldPixel(renderer->ReadPixels(), {-2.5f, 0, 2.5f}), k_Red, "after a full upload");
@@ -195,15 +202,16 @@ TEST_F(RendererGl, OverlayFillsHalfARectangleOverTheScene) {
     AddFloor();
     OverlayDrawList list;
     auto quad = [](OverlayBatch& b, float x0, float y0, float x1, float y1, Color c) {
-        const OverlayVertex a{{x0, y0}, {0, 0}, c}, bb{{x1, y0}, {1, 0}, c}, cc{{x1, y1}, {1, 1}, c}, d{{x0, y1}, {0, 1}, c};
+        const OverlayVertex a{{x0, y0}, {0, 0}, c}, bb{{x1, y0}, {1, 0}, c}, cc{{x1, y1}, {1, 1}, c},
+            d{{x0, y1}, {0, 1}, c};
         b.Vertices.insert(b.Vertices.end(), {a, bb, cc, a, cc, d});
     };
-    OverlayBatch back;  // untextured grey frame of the bar
+    OverlayBatch back; // untextured grey frame of the bar
     quad(back, 10, 10, 90, 30, Color(0.5f, 0.5f, 0.5f, 1));
-    OverlayBatch fill;  // a white image tinted green, filled to 50 %
+    OverlayBatch fill; // a white image tinted green, filled to 50 %
     fill.Texture = MakeImage(2, 2, {255, 255, 255, 255});
     quad(fill, 10, 10, 50, 30, Color(0, 1, 0, 1));
-    OverlayBatch clipped;  // a half-transparent red sheet clipped to a small window
+    OverlayBatch clipped; // a half-transparent red sheet clipped to a small window
     quad(clipped, 0, 0, k_W, k_H, Color(1, 0, 0, 0.5f));
     clipped.Clip = true;
     clipped.ClipRect = {60, 100, 10, 10};
@@ -289,7 +297,7 @@ TEST_F(RendererGl, WindowEventsReachTheEngineAndTheListener) {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
-    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);  // a repeat does not pause twice
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED); // a repeat does not pause twice
     push(SDL_MOUSEBUTTONDOWN);
     push(SDL_FINGERMOTION);
     push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);

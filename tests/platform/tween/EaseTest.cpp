@@ -18,8 +18,14 @@ constexpr double k_C4 = 2 * k_Pi / 3, k_C5 = 2 * k_Pi / 4.5;
 double OutBounceRef(double x) {
     const double n = 7.5625, d = 2.75;
     if (x < 1 / d) return n * x * x;
-    if (x < 2 / d) { x -= 1.5 / d; return n * x * x + 0.75; }
-    if (x < 2.5 / d) { x -= 2.25 / d; return n * x * x + 0.9375; }
+    if (x < 2 / d) {
+        x -= 1.5 / d;
+        return n * x * x + 0.75;
+    }
+    if (x < 2.5 / d) {
+        x -= 2.25 / d;
+        return n * x * x + 0.9375;
+    }
     x -= 2.625 / d;
     return n * x * x + 0.984375;
 }
@@ -42,10 +48,12 @@ const EaseCase k_Cases[] = {
     {eEase::InOutCubic, [](double x) { return x < 0.5 ? 4 * x * x * x : 1 - std::pow(-2 * x + 2, 3) / 2; }},
     {eEase::InQuart, [](double x) { return std::pow(x, 4); }},
     {eEase::OutQuart, [](double x) { return 1 - std::pow(1 - x, 4); }},
-    {eEase::InOutQuart, [](double x) { return x < 0.5 ? 8 * std::pow(x, 4) : 1 - std::pow(-2 * x + 2, 4) / 2; }},
+    {eEase::InOutQuart,
+     [](double x) { return x < 0.5 ? 8 * std::pow(x, 4) : 1 - std::pow(-2 * x + 2, 4) / 2; }},
     {eEase::InQuint, [](double x) { return std::pow(x, 5); }},
     {eEase::OutQuint, [](double x) { return 1 - std::pow(1 - x, 5); }},
-    {eEase::InOutQuint, [](double x) { return x < 0.5 ? 16 * std::pow(x, 5) : 1 - std::pow(-2 * x + 2, 5) / 2; }},
+    {eEase::InOutQuint,
+     [](double x) { return x < 0.5 ? 16 * std::pow(x, 5) : 1 - std::pow(-2 * x + 2, 5) / 2; }},
     {eEase::InExpo, [](double x) { return x == 0 ? 0 : std::pow(2, 10 * x - 10); }},
     {eEase::OutExpo, [](double x) { return x == 1 ? 1 : 1 - std::pow(2, -10 * x); }},
     {eEase::InOutExpo,
@@ -57,7 +65,8 @@ const EaseCase k_Cases[] = {
     {eEase::OutCirc, [](double x) { return std::sqrt(1 - (x - 1) * (x - 1)); }},
     {eEase::InOutCirc,
      [](double x) {
-         return x < 0.5 ? (1 - std::sqrt(1 - 4 * x * x)) / 2 : (std::sqrt(1 - std::pow(-2 * x + 2, 2)) + 1) / 2;
+         return x < 0.5 ? (1 - std::sqrt(1 - 4 * x * x)) / 2
+                        : (std::sqrt(1 - std::pow(-2 * x + 2, 2)) + 1) / 2;
      }},
     {eEase::InBack, [](double x) { return k_C3 * x * x * x - k_C1 * x * x; }},
     {eEase::OutBack, [](double x) { return 1 + k_C3 * std::pow(x - 1, 3) + k_C1 * std::pow(x - 1, 2); }},
@@ -85,7 +94,9 @@ const EaseCase k_Cases[] = {
     {eEase::InBounce, [](double x) { return 1 - OutBounceRef(1 - x); }},
     {eEase::OutBounce, [](double x) { return OutBounceRef(x); }},
     {eEase::InOutBounce,
-     [](double x) { return x < 0.5 ? (1 - OutBounceRef(1 - 2 * x)) / 2 : (1 + OutBounceRef(2 * x - 1)) / 2; }},
+     [](double x) {
+         return x < 0.5 ? (1 - OutBounceRef(1 - 2 * x)) / 2 : (1 + OutBounceRef(2 * x - 1)) / 2;
+     }},
 };
 
 } // namespace
@@ -112,5 +123,6 @@ TEST(Ease, KnownMidpoints) {
 
 TEST(Ease, UnsetMeansTheDefaultOutQuad) {
     EXPECT_EQ(th::k_DefaultEase, eEase::OutQuad);
-    for (float x : {0.1f, 0.5f, 0.9f}) EXPECT_EQ(th::Ease::Evaluate(eEase::Unset, x), th::Ease::Evaluate(eEase::OutQuad, x));
+    for (float x : {0.1f, 0.5f, 0.9f})
+        EXPECT_EQ(th::Ease::Evaluate(eEase::Unset, x), th::Ease::Evaluate(eEase::OutQuad, x));
 }

@@ -48,8 +48,8 @@ protected:
 
     th::Tween Make(float* i_V, bool i_Twin) {
         const LaneCase& c = GetParam();
-        th::Tween t = c.Setter ? m_Tweens.To([i_V] { return *i_V; }, [i_V](const float& x) { *i_V = x; }, 10.f,
-                                             c.Duration)
+        th::Tween t = c.Setter ? m_Tweens.To([i_V] { return *i_V; }, [i_V](const float& x) { *i_V = x; },
+                                             10.f, c.Duration)
                                : m_Tweens.To(i_V, 10.f, c.Duration);
         t.SetEase(c.Ease).SetLoops(c.Loops, c.Type).SetDelay(c.Delay).SetId(7);
         if (c.Unscaled) t.SetUpdate(true);
@@ -78,14 +78,29 @@ TEST_P(FastLane, MatchesTheSlotPathThroughHandleCalls) {
     m_S = Make(&m_Slot, true);
     for (int f = 0; f < 120; ++f) {
         switch (f) {
-        case 10: m_L.Pause(); m_S.Pause(); break;
-        case 14: m_L.Play(); m_S.Play(); break;
-        case 20: m_L.SetEase(eEase::InCubic); m_S.SetEase(eEase::InCubic); break;
-        case 30: m_L.Goto(0.15f, true); m_S.Goto(0.15f, true); break;
-        case 40: m_Tweens.PauseById(7); break;
-        case 43: m_Tweens.PlayById(7); break;
-        case 50: m_L.SetLoops(-1, eLoopType::Yoyo); m_S.SetLoops(-1, eLoopType::Yoyo); break;
-        default: break;
+            case 10:
+                m_L.Pause();
+                m_S.Pause();
+                break;
+            case 14:
+                m_L.Play();
+                m_S.Play();
+                break;
+            case 20:
+                m_L.SetEase(eEase::InCubic);
+                m_S.SetEase(eEase::InCubic);
+                break;
+            case 30:
+                m_L.Goto(0.15f, true);
+                m_S.Goto(0.15f, true);
+                break;
+            case 40: m_Tweens.PauseById(7); break;
+            case 43: m_Tweens.PlayById(7); break;
+            case 50:
+                m_L.SetLoops(-1, eLoopType::Yoyo);
+                m_S.SetLoops(-1, eLoopType::Yoyo);
+                break;
+            default: break;
         }
         Step(f);
         ExpectSame(f);
@@ -95,13 +110,12 @@ TEST_P(FastLane, MatchesTheSlotPathThroughHandleCalls) {
     EXPECT_FALSE(m_L.IsActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FastLane, ::testing::ValuesIn(k_Cases),
-                         [](const auto& i_Info) {
-                             std::string n = i_Info.param.Name;
-                             for (char& ch : n)
-                                 if (ch == '-') ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, FastLane, ::testing::ValuesIn(k_Cases), [](const auto& i_Info) {
+    std::string n = i_Info.param.Name;
+    for (char& ch : n)
+        if (ch == '-') ch = '_';
+    return n;
+});
 
 using FastLaneOrder = TweenFixture;
 
@@ -119,7 +133,11 @@ TEST_F(FastLaneOrder, CreationOrderHoldsAcrossPathsAndKillsTakeEffectMidFrame) {
         tweens.To(&v[1], 1.f, 1.f).SetEase(eEase::Linear).OnUpdate([] {});
         th::Tween victim;
         bool kill = false;
-        plain(tweens.To([] { return 0.f; }, [&](const float&) { if (kill) victim.Kill(); }, 1.f, 10.f));
+        plain(tweens.To([] { return 0.f; },
+                        [&](const float&) {
+                            if (kill) victim.Kill();
+                        },
+                        1.f, 10.f));
         victim = plain(tweens.To(&v[2], 1.f, 1.f).SetEase(eEase::Linear));
         for (int i = 0; i < 3; ++i) tweens.Update(eTweenUpdate::Normal, 0.1f, 0.1f);
         const float before = v[2];

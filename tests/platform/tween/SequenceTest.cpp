@@ -21,7 +21,9 @@ protected:
         ++m_Step;
         Advance(i_Dt);
     }
-    th::Tween Linear(float* i_V, float i_End, float i_D) { return m_Tweens.To(i_V, i_End, i_D).SetEase(eEase::Linear); }
+    th::Tween Linear(float* i_V, float i_End, float i_D) {
+        return m_Tweens.To(i_V, i_End, i_D).SetEase(eEase::Linear);
+    }
 };
 } // namespace
 
@@ -29,10 +31,10 @@ TEST_F(SequenceTest, TimelineWithInsertedTweensAndCallbacks) {
     float a = 0, b = 0, c = 0;
     th::Sequence s = m_Tweens.CreateSequence();
     th::Tween ta = Linear(&a, 1, 1);
-    s.Append(ta)                      // 0 .. 1
+    s.Append(ta)                       // 0 .. 1
         .AppendCallback(Note("end-a")) // 1
         .AppendInterval(0.5f)
-        .Append(Linear(&b, 2, 1))        // 1.5 .. 2.5
+        .Append(Linear(&b, 2, 1))          // 1.5 .. 2.5
         .Insert(0.5f, Linear(&c, 1, 0.5f)) // 0.5 .. 1
         .InsertCallback(0.25f, Note("quarter"))
         .InsertCallback(0, Note("zero"))
@@ -65,8 +67,11 @@ TEST_F(SequenceTest, RestartLoopsRewindChildrenAndRepeatCallbacks) {
     float a = 0;
     int steps = 0;
     th::Sequence s = m_Tweens.CreateSequence();
-    s.Append(Linear(&a, 1, 1)).InsertCallback(0.5f, Note("mid")).SetLoops(2).OnStepComplete([&] { ++steps; }).OnComplete(
-        Note("done"));
+    s.Append(Linear(&a, 1, 1))
+        .InsertCallback(0.5f, Note("mid"))
+        .SetLoops(2)
+        .OnStepComplete([&] { ++steps; })
+        .OnComplete(Note("done"));
     std::vector<float> seen;
     for (int i = 0; i < 8; ++i) {
         Tick();

@@ -13,9 +13,10 @@ namespace {
 class ShakeTest : public TweenFixture {
 protected:
     Vector3 m_P{0, 0, 0};
-    th::Tween ShakeP(float i_D, float i_Strength, int i_Vibrato, float i_Randomness, bool i_Snap, bool i_Fade) {
-        return m_Tweens.Shake([this] { return m_P; }, [this](const Vector3& v) { m_P = v; }, i_D, i_Strength, i_Vibrato,
-                              i_Randomness, i_Snap, i_Fade);
+    th::Tween ShakeP(float i_D, float i_Strength, int i_Vibrato, float i_Randomness, bool i_Snap,
+                     bool i_Fade) {
+        return m_Tweens.Shake([this] { return m_P; }, [this](const Vector3& v) { m_P = v; }, i_D, i_Strength,
+                              i_Vibrato, i_Randomness, i_Snap, i_Fade);
     }
     // Offsets sampled every 0.01 s over a 1 s shake.
     std::vector<Vector3> Samples() {

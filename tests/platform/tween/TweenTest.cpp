@@ -59,8 +59,10 @@ TEST_F(TweenBasics, EveryValueTypeThroughGetterAndSetter) {
     th::Vector2 v2{0, 0};
     Vector3 v3{0, 0, 0};
     th::Color col = th::Color::Black();
-    m_Tweens.To([&] { return v2; }, [&](const th::Vector2& v) { v2 = v; }, th::Vector2(4, -2), 1.f).SetEase(eEase::Linear);
-    m_Tweens.To([&] { return v3; }, [&](const Vector3& v) { v3 = v; }, Vector3(1, 2, 3), 1.f).SetEase(eEase::Linear);
+    m_Tweens.To([&] { return v2; }, [&](const th::Vector2& v) { v2 = v; }, th::Vector2(4, -2), 1.f)
+        .SetEase(eEase::Linear);
+    m_Tweens.To([&] { return v3; }, [&](const Vector3& v) { v3 = v; }, Vector3(1, 2, 3), 1.f)
+        .SetEase(eEase::Linear);
     m_Tweens.To([&] { return col; }, [&](const th::Color& v) { col = v; }, th::Color(1, 0.5f, 0, 0), 1.f)
         .SetEase(eEase::Linear);
     Advance(0.25f);
@@ -111,7 +113,8 @@ TEST_F(TweenBasics, StartValueIsReadWhenTheDelayEnds) {
 TEST_F(TweenBasics, FillClampsItsTargetIntoUnitRange) {
     float high = 0.5f, low = 0.5f;
     auto fill = [](float& f) {
-        return std::pair{std::function<float()>([&f] { return f; }), std::function<void(const float&)>([&f](const float& v) { f = v; })};
+        return std::pair{std::function<float()>([&f] { return f; }),
+                         std::function<void(const float&)>([&f](const float& v) { f = v; })};
     };
     auto [gh, sh] = fill(high);
     auto [gl, sl] = fill(low);
@@ -181,9 +184,10 @@ TEST_F(TweenBasics, LoopTypesOverSeveralCycles) {
 TEST_F(TweenBasics, EndlessLoopsNeverComplete) {
     float x = 0;
     bool done = false;
-    th::Tween t = m_Tweens.To(&x, 1.f, 0.5f).SetLoops(-1, eLoopType::Incremental).SetEase(eEase::Linear).OnComplete([&] {
-        done = true;
-    });
+    th::Tween t = m_Tweens.To(&x, 1.f, 0.5f)
+                      .SetLoops(-1, eLoopType::Incremental)
+                      .SetEase(eEase::Linear)
+                      .OnComplete([&] { done = true; });
     Advance(0.25f, 41); // 10.25 s
     EXPECT_TRUE(t.IsActive());
     EXPECT_FALSE(done);
@@ -193,7 +197,9 @@ TEST_F(TweenBasics, EndlessLoopsNeverComplete) {
 TEST_F(TweenBasics, OneBigStepCrossesSeveralCycles) {
     float x = 0;
     int steps = 0;
-    m_Tweens.To(&x, 1.f, 1.f).SetLoops(5, eLoopType::Restart).SetEase(eEase::Linear).OnStepComplete([&] { ++steps; });
+    m_Tweens.To(&x, 1.f, 1.f).SetLoops(5, eLoopType::Restart).SetEase(eEase::Linear).OnStepComplete([&] {
+        ++steps;
+    });
     Advance(3.5f);
     EXPECT_FLOAT_EQ(x, 0.5f);
     EXPECT_EQ(steps, 3);
@@ -214,9 +220,12 @@ TEST_F(TweenBasics, QuaternionTweenTakesTheShortestWay) {
 TEST_F(TweenBasics, FastBeyond360TurnsWholeTurnsAndIncrementalSpinsOn) {
     th::GameObject* o = m_Engine.CreateObject("Spinner");
     th::Transform& tr = o->GetTransform();
-    auto yawIs = [&](float i_Degrees) { return SameRotation(tr.Rotation(), th::QuaternionFromEuler({0, i_Degrees, 0})); };
+    auto yawIs = [&](float i_Degrees) {
+        return SameRotation(tr.Rotation(), th::QuaternionFromEuler({0, i_Degrees, 0}));
+    };
     // Two whole turns in 1 s, not a 0-to-0 no-op.
-    th::Tween twice = m_Tweens.Rotate(tr, Vector3(0, 720, 0), 1.f, th::eRotateMode::FastBeyond360).SetEase(eEase::Linear);
+    th::Tween twice =
+        m_Tweens.Rotate(tr, Vector3(0, 720, 0), 1.f, th::eRotateMode::FastBeyond360).SetEase(eEase::Linear);
     Advance(0.125f);
     EXPECT_TRUE(yawIs(90));
     Advance(0.25f);
@@ -268,9 +277,10 @@ TEST_F(TweenBasics, KillWithAndWithoutCompleting) {
 TEST_F(TweenBasics, CompletingAnEndlessTweenEndsItsCurrentCycle) {
     float x = 0;
     int completes = 0;
-    th::Tween t = m_Tweens.To(&x, 1.f, 1.f).SetLoops(-1, eLoopType::Incremental).SetEase(eEase::Linear).OnComplete([&] {
-        ++completes;
-    });
+    th::Tween t =
+        m_Tweens.To(&x, 1.f, 1.f).SetLoops(-1, eLoopType::Incremental).SetEase(eEase::Linear).OnComplete([&] {
+            ++completes;
+        });
     Advance(1.5f);
     t.Complete();
     EXPECT_EQ(x, 2.f);
@@ -494,7 +504,11 @@ TEST_F(TweenBasics, TransformHelpersUseTheTransformAsTarget) {
 
 TEST_F(TweenBasics, FacadeReachesTheCurrentEnginesSystem) {
     float x = 0;
-    th::Tween t = th::Tweens::To(&x, 1.f, 0.5f).SetEase(eEase::OutBack).SetDelay(0.5f).SetLoops(2, eLoopType::Yoyo).SetId(7);
+    th::Tween t = th::Tweens::To(&x, 1.f, 0.5f)
+                      .SetEase(eEase::OutBack)
+                      .SetDelay(0.5f)
+                      .SetLoops(2, eLoopType::Yoyo)
+                      .SetId(7);
     EXPECT_TRUE(th::Tweens::IsTweening(7));
     EXPECT_EQ(&th::Tweens::System(), &m_Tweens);
     Frames(121);

@@ -26,7 +26,7 @@ TEST_F(Layout, AnchorsPivotAndSizeOnA540x960Screen) {
         const char* Name;
         float Scale;
         Vector2 AnchorMin, AnchorMax, Pivot, Pos, SizeDelta;
-        UiRect Want;  // screen pixels
+        UiRect Want; // screen pixels
     };
     const Case cases[] = {
         {"centred", 1, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {220, 455, 100, 50}},
@@ -60,7 +60,7 @@ TEST_F(Layout, NestedRectsScaleAndScreenPositions) {
     EXPECT_FLOAT_EQ(cv->EffectiveScaleFactor(), 0.5f);
     EXPECT_EQ(cv->Size(), Vector2(1080, 1920));
     cv->MatchWidthOrHeight = 1;
-    screen.Width = 1080;  // twice the reference aspect: width 1, height 0.5 -> log blend by height
+    screen.Width = 1080; // twice the reference aspect: width 1, height 0.5 -> log blend by height
     EXPECT_FLOAT_EQ(cv->EffectiveScaleFactor(), 0.5f);
     cv->MatchWidthOrHeight = 0.5f;
     EXPECT_NEAR(cv->EffectiveScaleFactor(), std::sqrt(0.5f), 1e-5f);
@@ -87,7 +87,7 @@ TEST_F(Layout, NestedRectsScaleAndScreenPositions) {
     EXPECT_NEAR(child->Position().y, 600, 1e-3f);
     child->SetWidth(30);
     EXPECT_FLOAT_EQ(child->Width(), 30);
-    panel->SetHeight(100);  // stretched vertically: the size delta absorbs the anchors' span
+    panel->SetHeight(100); // stretched vertically: the size delta absorbs the anchors' span
     EXPECT_FLOAT_EQ(panel->Height(), 100);
     EXPECT_FLOAT_EQ(panel->SizeDelta.y, 100 - 240);
 }
@@ -104,7 +104,7 @@ float Area(const std::vector<th::OverlayVertex>& v) {
 TEST(ImageFill, GeometryCutsTheQuad) {
     using th::eFillMethod;
     namespace fo = th::FillOrigin;
-    const UiRect rect{100, 200, 200, 100};  // centre 200, 250
+    const UiRect rect{100, 200, 200, 100}; // centre 200, 250
     struct Case {
         const char* Name;
         eFillMethod Method;
@@ -112,17 +112,47 @@ TEST(ImageFill, GeometryCutsTheQuad) {
         bool Clockwise;
         float Amount;
         float AreaShare;
-        UiRect Bounds;  // bounding box of the vertices
+        UiRect Bounds; // bounding box of the vertices
     };
     const Case cases[] = {
         {"none", eFillMethod::None, 0, true, 0.3f, 1, {100, 200, 200, 100}},
         {"horizontal 50% left", eFillMethod::Horizontal, fo::k_Left, true, 0.5f, 0.5f, {100, 200, 100, 100}},
-        {"horizontal 25% right", eFillMethod::Horizontal, fo::k_Right, true, 0.25f, 0.25f, {250, 200, 50, 100}},
+        {"horizontal 25% right",
+         eFillMethod::Horizontal,
+         fo::k_Right,
+         true,
+         0.25f,
+         0.25f,
+         {250, 200, 50, 100}},
         {"vertical 30% top", eFillMethod::Vertical, fo::k_Top, true, 0.3f, 0.3f, {100, 270, 200, 30}},
-        {"horizontal clamps above 1", eFillMethod::Horizontal, fo::k_Left, true, 1.7f, 1, {100, 200, 200, 100}},
-        {"radial 25% top clockwise", eFillMethod::Radial360, fo::k_RadialTop, true, 0.25f, 0.25f, {200, 250, 100, 50}},
-        {"radial 25% top anticlockwise", eFillMethod::Radial360, fo::k_RadialTop, false, 0.25f, 0.25f, {100, 250, 100, 50}},
-        {"radial 50% bottom clockwise", eFillMethod::Radial360, fo::k_RadialBottom, true, 0.5f, 0.5f, {100, 200, 100, 100}},
+        {"horizontal clamps above 1",
+         eFillMethod::Horizontal,
+         fo::k_Left,
+         true,
+         1.7f,
+         1,
+         {100, 200, 200, 100}},
+        {"radial 25% top clockwise",
+         eFillMethod::Radial360,
+         fo::k_RadialTop,
+         true,
+         0.25f,
+         0.25f,
+         {200, 250, 100, 50}},
+        {"radial 25% top anticlockwise",
+         eFillMethod::Radial360,
+         fo::k_RadialTop,
+         false,
+         0.25f,
+         0.25f,
+         {100, 250, 100, 50}},
+        {"radial 50% bottom clockwise",
+         eFillMethod::Radial360,
+         fo::k_RadialBottom,
+         true,
+         0.5f,
+         0.5f,
+         {100, 200, 100, 100}},
         {"radial full", eFillMethod::Radial360, fo::k_RadialRight, true, 1, 1, {100, 200, 200, 100}},
     };
     for (const Case& c : cases) {
@@ -172,11 +202,11 @@ TEST_F(Layout, DrawListHoldsVisibleCanvasesBackToFront) {
 
     const auto& batches = ui.DrawList().Batches;
     ASSERT_EQ(batches.size(), 3u);
-    EXPECT_EQ(batches[0].Texture, nullptr);  // the plain half-filled bar first: lower canvas
+    EXPECT_EQ(batches[0].Texture, nullptr); // the plain half-filled bar first: lower canvas
     EXPECT_EQ(batches[0].Vertices.size(), 6u);
     EXPECT_FLOAT_EQ(batches[0].Vertices[1].Position.x, 10);
     EXPECT_EQ(batches[1].Texture, ui.Fonts().Atlas().Texture());
-    EXPECT_EQ(batches[1].Vertices.size(), 6u * 6u);  // six inked glyphs in "Level 3"
+    EXPECT_EQ(batches[1].Vertices.size(), 6u * 6u); // six inked glyphs in "Level 3"
     EXPECT_EQ(batches[2].Texture, sprite);
     EXPECT_EQ(batches[2].Vertices[0].Tint, th::Color::Red());
 

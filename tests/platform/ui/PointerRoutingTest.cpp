@@ -15,9 +15,9 @@
 
 namespace {
 
-using th::Vector2;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using th::Vector2;
 
 std::vector<std::string> g_Log;
 
@@ -66,21 +66,22 @@ TEST_F(PointerRouting, TopmostElementTakesTheTap_SortOrderBeatsHierarchy) {
 
     struct Case {
         Vector2 At;
-        const char* Expect;  // object that hears the tap, or "" for none
+        const char* Expect; // object that hears the tap, or "" for none
     };
     const Case cases[] = {
-        {{50, 50}, "Under"},   // only Under is there
-        {{150, 150}, "Over"},  // both: the later sibling draws on top
-        {{280, 280}, "Top"},   // Over is there too, but its canvas sorts lower
-        {{450, 50}, ""},       // not a raycast target, nothing under it
-        {{520, 900}, ""},      // inactive element takes nothing
+        {{50, 50}, "Under"},  // only Under is there
+        {{150, 150}, "Over"}, // both: the later sibling draws on top
+        {{280, 280}, "Top"},  // Over is there too, but its canvas sorts lower
+        {{450, 50}, ""},      // not a raycast target, nothing under it
+        {{520, 900}, ""},     // inactive element takes nothing
     };
     for (const Case& c : cases) {
         g_Log.clear();
         Tap(c.At);
         std::vector<std::string> want;
-        if (*c.Expect) want = {std::string(c.Expect) + ":down", std::string(c.Expect) + ":up",
-                               std::string(c.Expect) + ":click"};
+        if (*c.Expect)
+            want = {std::string(c.Expect) + ":down", std::string(c.Expect) + ":up",
+                    std::string(c.Expect) + ":click"};
         EXPECT_EQ(g_Log, want) << "tap at " << c.At.x << "," << c.At.y;
     }
 
@@ -120,7 +121,7 @@ TEST_F(PointerRouting, LabelOnButtonPassesTheTapToTheButtonAndPressTints) {
     auto* btnObj = MakeImage(canvas, "Button", {50, 50}, {200, 100});
     auto* button = btnObj->AddComponent<th::Button>();
     auto* label = MakeBox(btnObj, "Label", {0, 0}, {200, 100});
-    label->AddComponent<th::Text>()->RaycastTarget = true;  // even a label that takes the pointer
+    label->AddComponent<th::Text>()->RaycastTarget = true; // even a label that takes the pointer
     int clicks = 0;
     button->OnClick.AddLambda([&] { ++clicks; });
 
@@ -153,7 +154,8 @@ TEST_F(PointerRouting, EventOrderForTapDragAndPressThatLeaves) {
     }
     input.InjectPointer({160, 100}, false);
     Frame();
-    EXPECT_THAT(g_Log, ElementsAre("Pad:down", "Pad:begin", "Pad:drag 25", "Pad:drag 30", "Pad:end", "Pad:up"));
+    EXPECT_THAT(g_Log,
+                ElementsAre("Pad:down", "Pad:begin", "Pad:drag 25", "Pad:drag 30", "Pad:end", "Pad:up"));
     EXPECT_EQ(rec->BeginPress, Vector2(100, 100));
 
     // Pressed on the pad, released over another element: up goes to the pad, nobody clicks.
@@ -194,7 +196,8 @@ TEST_F(PointerRouting, HandlerDeactivatedByDownGetsNoUpOrClick) {
 
 class Listener {
 public:
-    explicit Listener(std::vector<std::string>& i_Log, std::string i_Name) : m_Log(i_Log), m_Name(std::move(i_Name)) {}
+    explicit Listener(std::vector<std::string>& i_Log, std::string i_Name)
+        : m_Log(i_Log), m_Name(std::move(i_Name)) {}
     void OnTap() { m_Log.push_back(m_Name); }
 
 private:
@@ -235,7 +238,7 @@ TEST_F(PointerRouting, SliderValueClampsMovesItsFillAndFollowsADrag) {
     EXPECT_NEAR(fill->ScreenRect().Width, 125, 1e-3f);
     slider->SetValue(1.5f);
     EXPECT_FLOAT_EQ(slider->Value(), 1);
-    slider->SetValue(1);  // unchanged: not raised
+    slider->SetValue(1); // unchanged: not raised
     EXPECT_EQ(heard, (std::vector<float>{0.25f, 1}));
 
     input.InjectPointer({20 + 100, 120}, true);
@@ -271,7 +274,7 @@ TEST_F(PointerRouting, InjectingStraightIntoTheUiSystemWorksWithoutInput) {
     c->AddComponent<th::Canvas>();
     auto* o = e.CreateObject("Pad", c);
     o->AddComponent<th::Image>();
-    auto* r = o->GetComponent<th::RectTransform>();  // added by the image
+    auto* r = o->GetComponent<th::RectTransform>(); // added by the image
     ASSERT_NE(r, nullptr);
     r->SizeDelta = {540, 960};
     o->AddComponent<Recorder>();

@@ -3,12 +3,12 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/assets/Reflection.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiTypes.h"
-#include "platform/assets/Reflection.h"
 #include "tests/platform/ui/UiTestScene.h"
 
 namespace {
@@ -65,7 +65,8 @@ TEST_F(TextFonts, LayoutMeasuresWithTheRealFont) {
     EXPECT_EQ(one.LineCount, 1);
     EXPECT_EQ(one.Quads.size(), 5u);
     EXPECT_GT(Lay({MakeRun("Hello", true)}).Size.x, one.Size.x) << "bold is wider";
-    EXPECT_NEAR(Lay({MakeRun("Hello", false, Color::White(), 28)}).Size.x, 2 * one.Size.x, 3) << "size scales";
+    EXPECT_NEAR(Lay({MakeRun("Hello", false, Color::White(), 28)}).Size.x, 2 * one.Size.x, 3)
+        << "size scales";
     th::TextLayoutSettings twice;
     twice.PixelScale = 2;
     EXPECT_NEAR(Lay({MakeRun("Hello")}, twice).Size.x, 2 * one.Size.x, 3) << "canvas scale scales";
@@ -156,7 +157,7 @@ TEST_F(TextComponent, PreferredSizeAndRegistration) {
     EXPECT_LT(size.x, 60) << "canvas units, not pixels";
 
     th::RegisterUiTypes();
-    th::RegisterUiTypes();  // idempotent
+    th::RegisterUiTypes(); // idempotent
     const th::TypeInfo* info = th::TypeRegistry::Instance().Find("Text");
     ASSERT_NE(info, nullptr);
     for (const char* n : {"RectTransform", "Canvas", "Image", "Button", "Slider"})
@@ -164,7 +165,10 @@ TEST_F(TextComponent, PreferredSizeAndRegistration) {
     // Reading a Text from data: base fields and its own.
     th::Text loaded;
     th::LoadContext ctx("inline.json", nullptr);
-    info->Read(loaded, th::Json::parse(R"({"Text":"Hi","FontSize":20,"Alignment":"MiddleCenter","Colour":"#FF0000"})"), ctx, {});
+    info->Read(
+        loaded,
+        th::Json::parse(R"({"Text":"Hi","FontSize":20,"Alignment":"MiddleCenter","Colour":"#FF0000"})"), ctx,
+        {});
     EXPECT_EQ(loaded.GetText(), "Hi");
     EXPECT_EQ(loaded.FontSize, 20);
     EXPECT_EQ(loaded.Alignment, th::eTextAnchor::MiddleCenter);

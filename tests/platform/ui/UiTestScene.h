@@ -22,14 +22,16 @@ protected:
         screen.Height = 960;
     }
 
-    th::GameObject* MakeCanvas(const std::string& i_Name, int i_Sort = 0, th::GameObject* i_Parent = nullptr) {
+    th::GameObject* MakeCanvas(const std::string& i_Name, int i_Sort = 0,
+                               th::GameObject* i_Parent = nullptr) {
         auto* o = engine.CreateObject(i_Name, i_Parent);
         o->AddComponent<th::RectTransform>();
         o->AddComponent<th::Canvas>()->SortingOrder = i_Sort;
         return o;
     }
     /// An element placed by its bottom-left corner and size, in the parent's units.
-    th::GameObject* MakeBox(th::GameObject* i_Parent, const std::string& i_Name, th::Vector2 i_Min, th::Vector2 i_Size) {
+    th::GameObject* MakeBox(th::GameObject* i_Parent, const std::string& i_Name, th::Vector2 i_Min,
+                            th::Vector2 i_Size) {
         auto* o = engine.CreateObject(i_Name, i_Parent);
         auto* r = o->AddComponent<th::RectTransform>();
         r->AnchorMin = r->AnchorMax = r->Pivot = {0, 0};
@@ -37,7 +39,8 @@ protected:
         r->SizeDelta = i_Size;
         return o;
     }
-    th::GameObject* MakeImage(th::GameObject* i_Parent, const std::string& i_Name, th::Vector2 i_Min, th::Vector2 i_Size) {
+    th::GameObject* MakeImage(th::GameObject* i_Parent, const std::string& i_Name, th::Vector2 i_Min,
+                              th::Vector2 i_Size) {
         auto* o = MakeBox(i_Parent, i_Name, i_Min, i_Size);
         o->AddComponent<th::Image>();
         return o;

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Makes every picture in docs/ from the game itself, rendered offscreen. Builds the release program first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset release >/dev/null
+cmake --build --preset release -j "${TH_JOBS:-$(nproc)}" --target tidyhand >/dev/null
+prog=build/release/app/tidyhand
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+# shot NAME OPTIONS...: docs/NAME.png from a fresh data folder.
+shot() {
+  local name=$1
+  shift
+  "$prog" --data-dir "$data/$name" "$@" --screenshot "docs/$name.png" >/dev/null
+  echo "docs/$name.png"
+}
+
+shot game --frames 30

@@ -1,20 +1,15 @@
 #pragma once
 // The analytics manager's Firebase-ready signal. Only the signal lives here for now; the rest of the
 // manager (services, events) is added to this class later.
-#include "platform/core/Event.h"
+#include "kit/core/AnalyticsSignals.h"
 
 namespace VelmoraSDKSlim {
 
 class AnalyticsManagerBase {
 public:
-    /// Raised when Firebase is ready. Holds one do-nothing handler from the start, so a raise never
-    /// meets an empty list. Add and remove from any thread; raise on the main thread.
-    static inline th::Event<> OnFirebaseInitializedEvent;
-
-private:
-    static void NoOp() {}
-    // Defined after the event, so initialised after it in every translation unit.
-    static inline const bool s_Seeded = (OnFirebaseInitializedEvent.Add(&AnalyticsManagerBase::NoOp), true);
+    /// Raised when Firebase is ready (AnalyticsSignals::OnFirebaseInitializedEvent, the list that
+    /// the remote settings manager listens to). Add and remove from any thread; raise on the main thread.
+    static inline th::Event<>& OnFirebaseInitializedEvent = AnalyticsSignals::OnFirebaseInitializedEvent;
 };
 
 } // namespace VelmoraSDKSlim

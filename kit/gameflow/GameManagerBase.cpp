@@ -1,6 +1,6 @@
 #include "kit/gameflow/GameManagerBase.h"
 
-#include "kit/gameflow/ManagerAccess.h"
+#include "kit/core/ManagerAccess.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/tween/TweenSystem.h"

@@ -4,10 +4,10 @@
 // counters and reports to analytics before it raises its static event.
 #include "kit/core/ExecutionOrderAttribute.h"
 #include "kit/core/IGameFlow.h"
+#include "kit/core/IGameFlowAnalytics.h"
 #include "kit/core/ManagerTypes.h"
 #include "kit/core/Singleton.h"
 #include "kit/gameflow/GameEvent.h"
-#include "kit/gameflow/IGameFlowAnalytics.h"
 #include "kit/gameflow/LevelEvent.h"
 #include "kit/gameflow/TweenIDsBase.h"
 #include "kit/gameflow/eGameState.h"

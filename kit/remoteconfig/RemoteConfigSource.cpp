@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "kit/analytics/AnalyticsManagerBase.h"
+#include "kit/core/AnalyticsSignals.h"
 #include "kit/remoteconfig/FirebaseRemoteConfigBase.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
 #include "platform/core/Log.h"
@@ -101,7 +101,7 @@ void RemoteConfigSource::Start() {
     th::Component::Start();
     if (Source.empty()) return;
     RemoteSettingsManager::Instance()->FirebaseRemoteConfig.SetSource(this);
-    AnalyticsManagerBase::OnFirebaseInitializedEvent.Raise();
+    AnalyticsSignals::OnFirebaseInitializedEvent.Raise();
 }
 
 void RemoteConfigSource::Fetch(FirebaseRemoteConfigBase& i_Config, FirebaseRemoteConfigUpdatedEvent i_Done) {

@@ -41,7 +41,8 @@ public:
     ~RemoteConfigSource() override;
 
     /// Attaches itself to the remote settings manager's parameters and raises
-    /// AnalyticsManagerBase::OnFirebaseInitializedEvent (when Source is set).
+    /// AnalyticsSignals::OnFirebaseInitializedEvent, the analytics manager's Firebase-ready signal
+    /// (when Source is set).
     void Start() override;
     /// Applies the documents that have arrived and calls their completions.
     void Update() override;

@@ -1,10 +1,16 @@
 #include "kit/remoteconfig/RemoteSettingsManager.h"
 
-#include "kit/analytics/AnalyticsManagerBase.h"
+#include "kit/core/AnalyticsSignals.h"
+#include "kit/core/ManagerAccess.h"
+#include "kit/core/ManagersBase.h"
 #include "kit/storage/PreferenceStore.h"
 #include "platform/device/IPreferenceStore.h"
 
 namespace VelmoraSDKSlim {
+
+RemoteSettingsManager& RootRemoteSettings() {
+    return RequireManager<RemoteSettingsManager>(Root().RemoteSettings.Component(), "RemoteSettings");
+}
 
 void RemoteSettingsManager::OnCreatedEvent() {
     Singleton<RemoteSettingsManager>::OnCreatedEvent();
@@ -15,15 +21,14 @@ void RemoteSettingsManager::OnEnable() {
     Singleton<RemoteSettingsManager>::OnEnable();
     // A duplicate that destroyed itself at creation must not answer the signal meanwhile.
     if (IsDestroyed() || m_IsListening) return;
-    AnalyticsManagerBase::OnFirebaseInitializedEvent.Add(this, &RemoteSettingsManager::OnFirebaseInitialized);
+    AnalyticsSignals::OnFirebaseInitializedEvent.Add(this, &RemoteSettingsManager::OnFirebaseInitialized);
     m_IsListening = true;
 }
 
 void RemoteSettingsManager::OnDisable() {
     Singleton<RemoteSettingsManager>::OnDisable();
     if (!m_IsListening) return;
-    AnalyticsManagerBase::OnFirebaseInitializedEvent.Remove(this,
-                                                            &RemoteSettingsManager::OnFirebaseInitialized);
+    AnalyticsSignals::OnFirebaseInitializedEvent.Remove(this, &RemoteSettingsManager::OnFirebaseInitialized);
     m_IsListening = false;
 }
 

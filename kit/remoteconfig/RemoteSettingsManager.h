@@ -64,4 +64,7 @@ private:
     bool m_IsListening = false;
 };
 
+/// The managers root's remote settings manager; throws std::logic_error when none is set. Main thread.
+RemoteSettingsManager& RootRemoteSettings();
+
 } // namespace VelmoraSDKSlim

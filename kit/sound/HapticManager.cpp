@@ -1,7 +1,7 @@
 #include "kit/sound/HapticManager.h"
 
+#include "kit/core/ManagerAccess.h"
 #include "kit/core/Managers.h"
-#include "kit/gameflow/ManagerAccess.h"
 #include "kit/sound/HapticsSystem.h"
 #include "kit/storage/StorageManagerBase.h"
 #include "platform/core/Engine.h"

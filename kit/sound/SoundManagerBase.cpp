@@ -3,8 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "kit/core/ManagerAccess.h"
 #include "kit/gameflow/GameManagerBase.h"
-#include "kit/gameflow/ManagerAccess.h"
 #include "kit/sound/SoundManager.h"
 #include "kit/storage/StorageManagerBase.h"
 #include "platform/audio/AudioSystem.h"

@@ -1,5 +1,7 @@
 #include "kit/storage/StorageManagerBase.h"
 
+#include "kit/core/ManagerAccess.h"
+#include "kit/core/ManagersBase.h"
 #include "kit/storage/PreferenceStore.h"
 #include "platform/core/Log.h"
 #include "platform/device/DataFolder.h"
@@ -8,6 +10,10 @@
 #include "platform/device/UrlOpener.h"
 
 namespace VelmoraSDKSlim {
+
+StorageManagerBase& RootStorage() {
+    return RequireManager<StorageManagerBase>(Root().Storage.Component(), "Storage");
+}
 
 th::IPreferenceStore& StorageManagerBase::Store() const { return PreferenceStore::Of(GetEngine()); }
 

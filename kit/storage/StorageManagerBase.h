@@ -133,4 +133,7 @@ private:
     std::unique_ptr<th::IUrlOpener> m_DesktopOpener;
 };
 
+/// The managers root's storage manager; throws std::logic_error when none is set. Main thread.
+StorageManagerBase& RootStorage();
+
 } // namespace VelmoraSDKSlim

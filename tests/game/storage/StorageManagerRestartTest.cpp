@@ -1,8 +1,10 @@
 // The game's storage manager over one SQLite preference file across two start-ups.
 #include "game/storage/GameStorageTypes.h"
 #include "game/storage/StorageManager.h"
+#include "kit/storage/PreferenceStore.h"
 #include "platform/assets/Reflection.h"
 #include "platform/core/Engine.h"
+#include "platform/device/IPreferenceStore.h"
 #include "platform/device/PreferencesSystem.h"
 #include "platform/device/SqlitePreferenceStore.h"
 #include "tests/support/TempDir.h"
@@ -68,6 +70,20 @@ TEST(StorageManagerRestart, FreshInstallThenSecondStartUp) {
     EXPECT_EQ(s.ExtendedVariablePersistent(), 7);
     EXPECT_EQ(s.ExtendedVariableNonPersistent, 0);
     EXPECT_EQ(s.InterstitialCoolDownCounter, 0);
+}
+
+// The game's two slots over the kit's base, on an in-memory store.
+TEST(StorageManagerSlots, PersistentSlotLivesUnderItsKeyAndTheSessionSlotIsNeverStored) {
+    th::Engine engine;
+    th::IPreferenceStore& store = VelmoraSDKSlim::PreferenceStore::Of(engine);
+    auto* s = engine.CreateObject("Storage")->AddComponent<StorageManager>();
+    EXPECT_EQ(s->ExtendedVariablePersistent(), 0);
+    s->SetExtendedVariablePersistent(5);
+    EXPECT_EQ(store.GetInt("ExtendedVariablePersistent", -1), 5);
+    store.SetInt("ExtendedVariablePersistent", -9); // taken as stored, not corrected
+    EXPECT_EQ(s->ExtendedVariablePersistent(), -9);
+    s->ExtendedVariableNonPersistent = 9;
+    EXPECT_FALSE(store.HasKey("ExtendedVariableNonPersistent"));
 }
 
 TEST(StorageManagerRestart, RegisteredWithItsOrderAndFields) {

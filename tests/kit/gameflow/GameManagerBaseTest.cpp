@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "game/storage/StorageManager.h"
 #include "kit/core/IDebugLogSettings.h"
 #include "kit/core/Managers.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
@@ -16,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/IPreferenceStore.h"
 #include "platform/tween/TweenSystem.h"
+#include "tests/support/StandInStorageManager.h"
 
 // The kit's manager names the game's class; here it adds nothing.
 class GameManager : public VelmoraSDKSlim::GameManagerV1::GameManagerBase {};

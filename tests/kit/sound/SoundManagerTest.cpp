@@ -8,7 +8,6 @@
 #include <cmath>
 #include <vector>
 
-#include "game/storage/StorageManager.h"
 #include "kit/core/IDebugLogSettings.h"
 #include "kit/core/Managers.h"
 #include "kit/gameflow/GameManagerBase.h"
@@ -22,6 +21,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/IPreferenceStore.h"
 #include "platform/device/RecordingHaptics.h"
+#include "tests/support/StandInStorageManager.h"
 
 namespace {
 using namespace VelmoraSDKSlim;

@@ -1,5 +1,4 @@
 // The storage manager's properties over an in-memory preference store, driven frame by frame.
-#include "game/storage/StorageManager.h"
 #include "kit/storage/PreferenceStore.h"
 #include "kit/storage/PrefsBool.h"
 #include "platform/core/Engine.h"
@@ -7,6 +6,7 @@
 #include "platform/device/MemoryPreferenceStore.h"
 #include "platform/device/PreferencesSystem.h"
 #include "platform/device/RecordingUrlOpener.h"
+#include "tests/support/StandInStorageManager.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,9 @@ TEST_F(StorageManagerTest, FreshValuesAndTheLaunchCount) {
     EXPECT_TRUE(m_Storage->IsVibrationOn());
     EXPECT_FALSE(m_Storage->IsMusicMuted());
     EXPECT_FALSE(m_Storage->IsSFXMuted());
-    for (int v : {m_Storage->CurrentLevelAttempts(), m_Storage->TotalAttempts(), m_Storage->TotalGameWins(),
-                  m_Storage->HighScore(), m_Storage->TotalVideosWatched(),
-                  m_Storage->TotalInterstitialsWatched(), m_Storage->ExtendedVariablePersistent()})
+    for (int v :
+         {m_Storage->CurrentLevelAttempts(), m_Storage->TotalAttempts(), m_Storage->TotalGameWins(),
+          m_Storage->HighScore(), m_Storage->TotalVideosWatched(), m_Storage->TotalInterstitialsWatched()})
         EXPECT_EQ(v, 0);
     // Only the launch count was written at creation.
     EXPECT_TRUE(m_Store.HasKey("GameLaunchCount"));
@@ -56,9 +56,7 @@ TEST_F(StorageManagerTest, IntegerPropertiesLiveUnderTheirExactKeys) {
           Key{"TotalVideosWatched", &StorageManager::TotalVideosWatched,
               &StorageManager::SetTotalVideosWatched},
           Key{"TotalInterstitialsWatched", &StorageManager::TotalInterstitialsWatched,
-              &StorageManager::SetTotalInterstitialsWatched},
-          Key{"ExtendedVariablePersistent", &StorageManager::ExtendedVariablePersistent,
-              &StorageManager::SetExtendedVariablePersistent}}) {
+              &StorageManager::SetTotalInterstitialsWatched}}) {
         (m_Storage->*k.Set)(5);
         EXPECT_EQ(m_Store.GetInt(k.Name, -1), 5) << k.Name;
         m_Store.SetInt(k.Name, -9); // taken as stored, not corrected
@@ -154,9 +152,8 @@ TEST_F(StorageManagerTest, BooleansAreTrueOnlyForAStoredOne) {
 TEST_F(StorageManagerTest, SessionValuesAreNeverStored) {
     m_Storage->SetCurrentLevel(1);
     m_Storage->SetCurrentScore(0);
-    m_Storage->ExtendedVariableNonPersistent = 9;
-    for (const char* key : {"CurrentLevel", "CurrentScore", "GameOverSessionAttempts",
-                            "GameWonSessionAttempts", "ExtendedVariableNonPersistent"})
+    for (const char* key :
+         {"CurrentLevel", "CurrentScore", "GameOverSessionAttempts", "GameWonSessionAttempts"})
         EXPECT_FALSE(m_Store.HasKey(key)) << key;
 }
 

@@ -5,18 +5,12 @@
 
 #include <SDL.h>
 
-#include "game/config/GameConfigTypes.h"
-#include "game/flow/GameFlowTypes.h"
-#include "game/storage/GameStorageTypes.h"
-#include "kit/core/KitCoreTypes.h"
+#include "game/GameTypes.h"
+#include "kit/KitTypes.h"
 #include "kit/remoteconfig/RemoteConfigSource.h"
-#include "kit/remoteconfig/RemoteConfigTypes.h"
-#include "kit/sound/KitSoundTypes.h"
-#include "kit/storage/KitStorageTypes.h"
-#include "platform/anim/AnimTypes.h"
+#include "platform/PlatformTypes.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioDevice.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -25,32 +19,19 @@
 #include "platform/device/PreferencesSystem.h"
 #include "platform/device/SqlitePreferenceStore.h"
 #include "platform/input/Input.h"
-#include "platform/paint/PaintTypes.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/render/FramePacer.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
 
 namespace {
 constexpr float k_HeadlessFrame = 1.f / 60.f;
 
+// Every layer's types, through the one entry point the build generates for each layer.
 void RegisterAllTypes() {
-    th::RegisterRenderTypes();
-    th::RegisterUiTypes();
-    th::RegisterPhysicsTypes();
-    th::RegisterPaintTypes();
-    th::RegisterAnimTypes();
-    VelmoraSDKSlim::RegisterKitCoreTypes();
-    RegisterGameConfigTypes();
-    VelmoraSDKSlim::RegisterKitStorageTypes();
-    RegisterGameStorageTypes();
-    VelmoraSDKSlim::RegisterRemoteConfigTypes();
-    th::RegisterAudioTypes();
-    VelmoraSDKSlim::RegisterKitSoundTypes();
-    RegisterGameFlowTypes();
+    th::RegisterPlatformTypes();
+    VelmoraSDKSlim::RegisterKitTypes();
+    RegisterGameTypes();
 }
 
 // The player's progress: the SQLite store in the data folder (a fresh store when it is corrupt).

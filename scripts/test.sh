@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/check-format.sh
+bash scripts/check-layers.sh
 jobs="${TH_JOBS:-$(nproc)}"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 

@@ -22,6 +22,10 @@ const char* AppUsage() {
            "  --screenshot FILE     with --frames N, save frame N as a PNG\n"
            "  --remote-config SRC   remote configuration source: a JSON file or an http(s) URL\n"
            "  --dpi N               screen density to stand in for a phone's (default: the display's)\n"
+           "  --record FILE         write every frame's input and frame time to FILE\n"
+           "  --replay FILE         play FILE's input back instead of the real input; stops at its end\n"
+           "  --print-state-hash    print a hash of the game's state at exit (the same for the same\n"
+           "                        input and options)\n"
            "  --help                show this text\n";
 }
 
@@ -57,11 +61,20 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
             long n = 0;
             if (!value(v) || !ParseNumber(v, n) || n <= 0) return "--dpi needs a positive number";
             o_Options.Dpi = static_cast<float>(n);
+        } else if (a == "--record") {
+            if (!value(o_Options.Record) || o_Options.Record.empty()) return "--record needs a file name";
+        } else if (a == "--replay") {
+            if (!value(o_Options.Replay) || o_Options.Replay.empty())
+                return "--replay needs a recording file";
+        } else if (a == "--print-state-hash") {
+            o_Options.PrintStateHash = true;
         } else {
             return "unknown option '" + a + "'";
         }
     }
     if (!o_Options.Screenshot.empty() && o_Options.Frames < 1)
         return "--screenshot needs --frames N (N of 1 or more)";
+    if (!o_Options.Record.empty() && o_Options.Record == o_Options.Replay)
+        return "--record and --replay name the same file";
     return std::nullopt;
 }

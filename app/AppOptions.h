@@ -13,6 +13,11 @@ struct AppOptions {
     std::string RemoteConfig;
     float Dpi = 0; // 0: the display's own
     bool Help = false;
+
+    // Recorded input, determinism and the bot.
+    std::string Record;          // write every frame's input here
+    std::string Replay;          // play this recording back instead of the real input
+    bool PrintStateHash = false; // print the state hash at exit
 };
 
 /// Parses argv; returns an error message for a bad option, nothing on success.

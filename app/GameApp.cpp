@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/GameSession.h"
+#include "platform/core/StateHash.h"
 
 int RunGame(const AppOptions& i_Options) {
     if (i_Options.Headless && !i_Options.Screenshot.empty()) {
@@ -23,5 +24,7 @@ int RunGame(const AppOptions& i_Options) {
         }
     }
     game.Quit();
+    if (i_Options.PrintStateHash)
+        std::printf("state hash %s\n", th::StateHash::Of(game.Engine()).ToString().c_str());
     return 0;
 }

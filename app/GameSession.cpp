@@ -19,6 +19,9 @@
 #include "platform/device/PreferencesSystem.h"
 #include "platform/device/SqlitePreferenceStore.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputRecording.h"
+#include "platform/input/InputReplay.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -55,6 +58,9 @@ void AddRemoteConfigSource(th::Engine& io_Engine, const AppOptions& i_Options) {
 } // namespace
 
 GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
+    // A damaged recording is refused before anything opens.
+    if (!i_Options.Replay.empty())
+        m_Replay = std::make_unique<th::InputReplay>(th::InputRecording::Load(i_Options.Replay));
     RegisterAllTypes();
     m_Engine = std::make_unique<th::Engine>();
     th::Engine& engine = *m_Engine;
@@ -63,6 +69,7 @@ GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
     InstallPreferences(engine, i_Options);
     th::AssetDatabase::Of(engine).InstallSceneResolver(engine);
     OpenPresentation(i_Options, i_HiddenWindow);
+    AttachRecording(i_Options);
     engine.LoadScene(i_Options.Scene);
     AddRemoteConfigSource(engine, i_Options);
 }
@@ -80,6 +87,11 @@ void GameSession::OpenPresentation(const AppOptions& i_Options, bool i_Hidden) {
     if (i_Options.Headless) return;
     th::WindowOptions wo;
     wo.Hidden = i_Hidden;
+    if (m_Replay && !m_Replay->AtEnd()) { // the screen it was recorded on
+        wo.Width = m_Replay->Peek().ScreenWidth;
+        wo.Height = m_Replay->Peek().ScreenHeight;
+        wo.Resizable = false;
+    }
     if (!m_Window.Open(wo)) {
         std::fprintf(stderr, "tidyhand: no window (%s); running headless\n", m_Window.LastError().c_str());
         return;
@@ -101,13 +113,35 @@ void GameSession::OpenPresentation(const AppOptions& i_Options, bool i_Hidden) {
     m_Renderer = &renderer;
 }
 
+// A recording takes every frame the input system samples; a replay gives them back, and the screen
+// the recording ran on is in effect before the scene's first hooks read it.
+void GameSession::AttachRecording(const AppOptions& i_Options) {
+    auto& input = *m_Engine->FindSystem<th::Input>();
+    if (m_Replay) {
+        input.SetReplay(m_Replay.get());
+        if (!m_Replay->AtEnd()) {
+            const th::InputFrame& first = m_Replay->Peek();
+            auto& screen = m_Engine->GetOrAddSystem<th::Screen>();
+            screen.Width = first.ScreenWidth;
+            screen.Height = first.ScreenHeight;
+            screen.Dpi = first.ScreenDpi;
+        }
+    }
+    if (!i_Options.Record.empty()) {
+        m_Recorder = std::make_unique<th::InputRecorder>(i_Options.Record);
+        input.SetRecorder(m_Recorder.get());
+    }
+}
+
 bool GameSession::Frame() {
+    if (m_Replay && m_Replay->AtEnd()) return false;
     float dt = k_HeadlessFrame;
     if (Windowed()) {
         m_Window.PumpEvents(*m_Engine);
         if (m_Window.QuitRequested()) return false;
         dt = static_cast<float>(m_Pacer.WaitForNextFrame(m_Engine->GetTime().TargetFrameRate));
     }
+    if (m_Replay) dt = m_Replay->Peek().Seconds; // paced as recorded, stepped exactly as recorded
     m_Engine->Step(dt);
     return !m_Engine->QuitRequested();
 }
@@ -120,4 +154,8 @@ void GameSession::Quit() {
     if (m_Quit) return;
     m_Quit = true;
     m_Engine->SendApplicationQuit();
+    if (m_Recorder) {
+        m_Engine->FindSystem<th::Input>()->SetRecorder(nullptr);
+        m_Recorder->Finish();
+    }
 }

@@ -9,6 +9,8 @@
 
 namespace th {
 class AudioDevice;
+class InputRecorder;
+class InputReplay;
 class Renderer;
 } // namespace th
 
@@ -23,16 +25,21 @@ public:
 
     th::Engine& Engine() { return *m_Engine; }
     bool Windowed() const { return m_Renderer != nullptr; }
-    /// Runs one frame; returns false once the window was closed or the game asked to quit.
+    /// Runs one frame; returns false once the window was closed, the game asked to quit or a
+    /// replay has run out of frames. A replayed frame runs for its recorded seconds.
     bool Frame();
     bool SavePng(const std::string& i_Path) const;
-    /// Runs the quit hooks.
+    /// Runs the quit hooks and closes a recording (throws InputRecordingError when it could not be
+    /// written).
     void Quit();
 
 private:
     void OpenPresentation(const AppOptions& i_Options, bool i_Hidden);
+    void AttachRecording(const AppOptions& i_Options);
 
     th::Window m_Window; // declared first: it outlives the engine, whose GL objects need its context
+    std::unique_ptr<th::InputReplay> m_Replay; // both outlive the engine's input system, which holds them
+    std::unique_ptr<th::InputRecorder> m_Recorder;
     std::unique_ptr<th::Engine> m_Engine;
     std::unique_ptr<th::AudioDevice> m_Audio;
     th::Renderer* m_Renderer = nullptr;

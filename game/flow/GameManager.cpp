@@ -15,6 +15,16 @@ void GameManager::Reflect(th::Reflector<GameManager>& r) {
         .Field("IsCleaningComplete", &GameManager::IsCleaningComplete);
 }
 
+void GameManager::HashState(th::StateHasher& io_H) const {
+    GameManagerBase::HashState(io_H);
+    io_H.Add(CurrentLevelIndex);
+    io_H.Add(CurrentLevelInstance ? CurrentLevelInstance->Name() : std::string_view("none"));
+    io_H.Add(DeadBodies);
+    io_H.Add(DeadBodiesDisposed);
+    io_H.Add(ThrewAllBodies);
+    io_H.Add(IsCleaningComplete);
+}
+
 void GameManager::OnCreatedEvent() {
     GameManagerBase::OnCreatedEvent();
     VelmoraSDKSlim::StorageManagerBase& storage = Storage();

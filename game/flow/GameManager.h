@@ -39,6 +39,9 @@ public:
     /// Called by a body released inside an open disposal point.
     void DeadBodyDisposed();
 
+    /// The kit's state, then the level index and the body counters and flags.
+    void HashState(th::StateHasher& io_Hasher) const override;
+
     static void Reflect(th::Reflector<GameManager>& r);
 
 protected:

@@ -13,6 +13,8 @@
 #include "kit/gameflow/eGameState.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
 #include "kit/storage/StorageManagerBase.h"
+#include "platform/core/IStateHashed.h"
+#include "platform/core/StateHasher.h"
 
 namespace th {
 class Template;
@@ -25,7 +27,7 @@ namespace VelmoraSDKSlim::GameManagerV1 {
 /// told through IGameFlowAnalytics when the root's analytics manager implements it.
 /// Every virtual hook is defined here in the header: the singleton base needs the complete game
 /// class, which only the game's translation units see. Main thread only.
-class GameManagerBase : public Singleton<::GameManager>, public IGameFlow {
+class GameManagerBase : public Singleton<::GameManager>, public IGameFlow, public th::IStateHashed {
 public:
     VELMORA_EXECUTION_ORDER(eExecutionOrder::GameManager);
 
@@ -156,6 +158,13 @@ public:
     /// The events alone, with no state change.
     void RaiseOnLevelCompleted() { OnLevelCompleted.Raise(); }
     void RaiseOnLevelContinue() { OnLevelContinue.Raise(); }
+
+    /// "flow": the state and the continues used.
+    std::string_view StateHashSection() const override { return "flow"; }
+    void HashState(th::StateHasher& io_Hasher) const override {
+        io_Hasher.Add(static_cast<int>(GameState));
+        io_Hasher.Add(CurrContinueAmount);
+    }
 
     static void Reflect(th::Reflector<GameManagerBase>& r) {
         r.Base<Singleton<::GameManager>>()

@@ -7,6 +7,8 @@
 #include "kit/core/ExecutionOrderAttribute.h"
 #include "kit/core/ManagerTypes.h"
 #include "kit/core/Singleton.h"
+#include "platform/core/IStateHashed.h"
+#include "platform/core/StateHasher.h"
 #include "platform/device/IUrlOpener.h"
 
 namespace th {
@@ -20,7 +22,7 @@ namespace VelmoraSDKSlim {
 /// start at their construction values on every start-up and are never stored.
 /// Every virtual hook is defined here in the header: the singleton base needs the complete game
 /// class, which only the game's translation units see. Main thread only.
-class StorageManagerBase : public Singleton<::StorageManager> {
+class StorageManagerBase : public Singleton<::StorageManager>, public th::IStateHashed {
 public:
     VELMORA_EXECUTION_ORDER(eExecutionOrder::StorageManager);
 
@@ -92,6 +94,19 @@ public:
     /// The opener OpenPersistentPath uses; not owned, must outlive this manager. Null restores the
     /// desktop opener (xdg-open).
     void SetUrlOpener(th::IUrlOpener* i_Opener) { m_UrlOpener = i_Opener; }
+
+    /// "flow": the session values and the interstitial cool-down (persistent values are hashed
+    /// with the preference store).
+    std::string_view StateHashSection() const override { return "flow"; }
+    void HashState(th::StateHasher& io_Hasher) const override {
+        io_Hasher.Add(m_CurrentLevel);
+        io_Hasher.Add(m_CurrentScore);
+        io_Hasher.Add(m_GameOverSessionAttempts);
+        io_Hasher.Add(m_GameWonSessionAttempts);
+        io_Hasher.Add(m_IsFirstAttempt);
+        io_Hasher.Add(InterstitialCoolDownCounter);
+        io_Hasher.Add(m_Timer);
+    }
 
     /// Counts the launch.
     void OnCreatedEvent() override {

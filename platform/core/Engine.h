@@ -145,6 +145,8 @@ public:
         m_Systems.push_back(std::move(s));
         return ref;
     }
+    /// Every system, in the order added.
+    const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return m_Systems; }
     template <class T> T& GetOrAddSystem() {
         if (T* s = FindSystem<T>()) return *s;
         return AddSystem<T>();

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/device/PreferenceMap.h"
 
 namespace th {
 
@@ -26,6 +29,8 @@ public:
     virtual float GetFloat(std::string_view i_Key, float i_Default = 0.0f) const = 0;
     virtual std::string GetString(std::string_view i_Key, std::string_view i_Default = {}) const = 0;
 
+    /// Every entry, sorted by key.
+    virtual std::vector<PreferenceEntry> SortedEntries() const = 0;
     /// Whether the key holds an entry of any kind.
     virtual bool HasKey(std::string_view i_Key) const = 0;
     /// Removes the key's entry; true when nothing of it is left (also when it was absent).

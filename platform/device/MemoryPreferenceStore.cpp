@@ -35,6 +35,11 @@ std::string MemoryPreferenceStore::GetString(std::string_view i_Key, std::string
     return m_Map.Get<std::string>(i_Key, i_Default);
 }
 
+std::vector<PreferenceEntry> MemoryPreferenceStore::SortedEntries() const {
+    std::lock_guard lock(m_Mutex);
+    return m_Map.SortedEntries();
+}
+
 bool MemoryPreferenceStore::HasKey(std::string_view i_Key) const {
     std::lock_guard lock(m_Mutex);
     return m_Map.Has(i_Key);

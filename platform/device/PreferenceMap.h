@@ -1,17 +1,22 @@
 #pragma once
 // The in-memory table behind both preference stores (the memory store itself, and the cache in front
 // of the SQLite file). Not locked: its owner locks.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace th {
 
 /// One entry: the alternative's index is its kind (0 int, 1 float, 2 string), as in the database.
 using PreferenceValue = std::variant<int32_t, float, std::string>;
+/// A key with its entry.
+using PreferenceEntry = std::pair<std::string, PreferenceValue>;
 
 /// Key to entry, looked up by string_view without allocating. Not thread-safe.
 class PreferenceMap {
@@ -40,6 +45,12 @@ public:
     }
     void Clear() { m_Entries.clear(); }
     size_t Size() const { return m_Entries.size(); }
+    /// Every entry, sorted by key (the table's own order depends on its hashing).
+    std::vector<PreferenceEntry> SortedEntries() const {
+        std::vector<PreferenceEntry> out(m_Entries.begin(), m_Entries.end());
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return out;
+    }
 
 private:
     struct Hash {

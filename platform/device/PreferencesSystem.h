@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/IStateHashed.h"
 #include "platform/device/IPreferenceStore.h"
 
 namespace th {
@@ -11,7 +12,7 @@ namespace th {
 /// Holds the one preference store of an engine, and the data folder it lives in (if any).
 /// The app installs a SqlitePreferenceStore from its data folder; a default-made system holds a
 /// MemoryPreferenceStore and no folder. Lives as long as the engine. Main thread, like the store.
-class PreferencesSystem : public EngineSystem {
+class PreferencesSystem : public EngineSystem, public IStateHashed {
 public:
     /// A MemoryPreferenceStore, no data folder.
     PreferencesSystem();
@@ -22,6 +23,10 @@ public:
     IPreferenceStore& Store() const { return *m_Store; }
     /// The persistent folder the store belongs to; empty when the store has none.
     const std::filesystem::path& DataFolder() const { return m_DataFolder; }
+
+    /// "preferences": every stored entry (key, kind, value), in key order.
+    std::string_view StateHashSection() const override { return "preferences"; }
+    void HashState(StateHasher& io_Hasher) const override;
 
 private:
     std::unique_ptr<IPreferenceStore> m_Store;

@@ -258,6 +258,11 @@ std::string SqlitePreferenceStore::GetString(std::string_view i_Key, std::string
     return m_Cache.Get<std::string>(i_Key, i_Default);
 }
 
+std::vector<PreferenceEntry> SqlitePreferenceStore::SortedEntries() const {
+    std::lock_guard lock(m_Mutex);
+    return m_Cache.SortedEntries();
+}
+
 bool SqlitePreferenceStore::HasKey(std::string_view i_Key) const {
     std::lock_guard lock(m_Mutex);
     return m_Cache.Has(i_Key);

@@ -41,6 +41,7 @@ public:
     int32_t GetInt(std::string_view i_Key, int32_t i_Default = 0) const override;
     float GetFloat(std::string_view i_Key, float i_Default = 0.0f) const override;
     std::string GetString(std::string_view i_Key, std::string_view i_Default = {}) const override;
+    std::vector<PreferenceEntry> SortedEntries() const override;
     bool HasKey(std::string_view i_Key) const override;
     bool DeleteKey(std::string_view i_Key) override;
     bool DeleteAll() override;

@@ -6,6 +6,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputReplay.h"
 
 namespace th {
 
@@ -109,22 +111,52 @@ void Input::HandleSdlEvent(const SDL_Event& i_Event) {
     }
 }
 
-void Input::OnFrameBegin(float) {
-    const Vector2 previous = m_Frame.Position;
-    m_Frame.Position = m_RawPosition;
-    m_Frame.Delta = m_RawPosition - previous;
-    m_Frame.Held = m_RawDown;
-    m_Frame.Pressed = m_LatchPressed;
-    m_Frame.Released = m_LatchReleased;
+// The raw state as the feeds left it becomes a frame's view; the latches start over.
+InputFrame Input::SampleRaw(float i_Seconds) {
+    InputFrame f;
+    f.Seconds = i_Seconds;
+    const Screen defaults;
+    const Screen* screen = m_Engine ? m_Engine->FindSystem<Screen>() : nullptr;
+    if (!screen) screen = &defaults;
+    f.ScreenWidth = screen->Width;
+    f.ScreenHeight = screen->Height;
+    f.ScreenDpi = screen->Dpi;
+    f.Position = m_RawPosition;
+    f.Held = m_RawDown;
+    f.Pressed = m_LatchPressed;
+    f.Released = m_LatchReleased;
     const int fingers = int(m_Fingers.size());
-    m_Frame.TouchCount = fingers > 0 ? fingers : (m_RawDown ? 1 : 0);
+    f.TouchCount = fingers > 0 ? fingers : (m_RawDown ? 1 : 0);
     m_LatchPressed = m_LatchReleased = false;
 
-    m_KeyHeld = m_RawKeys;
-    m_KeyPressed = m_LatchKeyPressed;
-    m_KeyReleased = m_LatchKeyReleased;
+    f.KeyHeld = m_RawKeys;
+    f.KeyPressed = m_LatchKeyPressed;
+    f.KeyReleased = m_LatchKeyReleased;
     m_LatchKeyPressed.fill(false);
     m_LatchKeyReleased.fill(false);
+    return f;
+}
+
+// The UI lays out by the screen size, so a replay runs on the screen it was recorded on.
+void Input::ApplyReplayedScreen(const InputFrame& i_Frame) {
+    if (!m_Engine) return;
+    Screen& screen = m_Engine->GetOrAddSystem<Screen>();
+    screen.Width = i_Frame.ScreenWidth;
+    screen.Height = i_Frame.ScreenHeight;
+    screen.Dpi = i_Frame.ScreenDpi;
+}
+
+void Input::OnFrameBegin(float i_UnscaledDeltaTime) {
+    const Vector2 previous = m_Frame.Position;
+    // The feeds are drained either way, so nothing pressed during a replay leaks out after it.
+    InputFrame sampled = SampleRaw(i_UnscaledDeltaTime);
+    if (m_Replay) {
+        sampled = m_Replay->Take();
+        ApplyReplayedScreen(sampled);
+    }
+    m_Frame = sampled;
+    m_Delta = m_Frame.Position - previous;
+    if (m_Recorder) m_Recorder->Write(m_Frame);
 }
 
 eKey Input::KeyFromScancode(SDL_Scancode i_Code) {

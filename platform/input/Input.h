@@ -12,11 +12,14 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
+#include "platform/input/InputFrame.h"
 #include "platform/input/Key.h"
 
 namespace th {
 
 class Engine;
+class InputRecorder;
+class InputReplay;
 
 class Input : public EngineSystem {
 public:
@@ -29,7 +32,7 @@ public:
     /// Primary pointer (first finger, or the mouse as a thumb), screen pixels, origin bottom-left.
     Vector2 PointerPosition() const { return m_Frame.Position; }
     /// Movement of the primary pointer since the previous frame, pixels.
-    Vector2 PointerDelta() const { return m_Frame.Delta; }
+    Vector2 PointerDelta() const { return m_Delta; }
     /// The primary pointer is down at the end of the sampled events.
     bool IsPointerHeld() const { return m_Frame.Held; }
     /// The primary pointer went down since the previous frame.
@@ -39,9 +42,19 @@ public:
     /// Fingers on the screen (the held left mouse button counts as one).
     int TouchCount() const { return m_Frame.TouchCount; }
 
-    bool IsKeyHeld(eKey i_Key) const { return m_KeyHeld[Index(i_Key)]; }
-    bool WasKeyPressed(eKey i_Key) const { return m_KeyPressed[Index(i_Key)]; }
-    bool WasKeyReleased(eKey i_Key) const { return m_KeyReleased[Index(i_Key)]; }
+    bool IsKeyHeld(eKey i_Key) const { return m_Frame.KeyHeld[Index(i_Key)]; }
+    bool WasKeyPressed(eKey i_Key) const { return m_Frame.KeyPressed[Index(i_Key)]; }
+    bool WasKeyReleased(eKey i_Key) const { return m_Frame.KeyReleased[Index(i_Key)]; }
+    /// The whole view of this frame, as a recording stores it.
+    const InputFrame& Sampled() const { return m_Frame; }
+
+    // ----- recording and replay (not owned; detach with nullptr before they go) -----------------
+    /// Every frame's view is written to i_Recorder from the next frame on.
+    void SetRecorder(InputRecorder* i_Recorder) { m_Recorder = i_Recorder; }
+    /// From the next frame on, each frame's view is the replay's next frame; the window's events
+    /// and injected input no longer reach the view. The screen takes the recorded size.
+    void SetReplay(InputReplay* i_Replay) { m_Replay = i_Replay; }
+    bool IsReplaying() const { return m_Replay != nullptr; }
 
     // ----- feeds (take effect at the next frame's sample) --------------------------------------
     /// Sets the primary pointer: screen pixels, origin bottom-left.
@@ -60,18 +73,11 @@ public:
 
 private:
     static constexpr std::size_t Index(eKey i_Key) { return static_cast<std::size_t>(i_Key); }
-    static constexpr std::size_t k_KeyCount = static_cast<std::size_t>(eKey::Count);
-
-    struct PointerFrame {
-        Vector2 Position{0, 0};
-        Vector2 Delta{0, 0};
-        bool Held = false;
-        bool Pressed = false;
-        bool Released = false;
-        int TouchCount = 0;
-    };
+    static constexpr std::size_t k_KeyCount = InputFrame::k_KeyCount;
 
     void SetRawPointer(Vector2 i_Position, bool i_Down);
+    InputFrame SampleRaw(float i_Seconds);
+    void ApplyReplayedScreen(const InputFrame& i_Frame);
     Vector2 FromSdlPoint(float i_X, float i_Y) const;
     Vector2 FromSdlNormalized(float i_X, float i_Y) const;
     Vector2 PixelSize() const;
@@ -94,10 +100,10 @@ private:
     std::array<bool, k_KeyCount> m_LatchKeyPressed{};
     std::array<bool, k_KeyCount> m_LatchKeyReleased{};
 
-    PointerFrame m_Frame;
-    std::array<bool, k_KeyCount> m_KeyHeld{};
-    std::array<bool, k_KeyCount> m_KeyPressed{};
-    std::array<bool, k_KeyCount> m_KeyReleased{};
+    InputFrame m_Frame;
+    Vector2 m_Delta{0, 0};
+    InputRecorder* m_Recorder = nullptr;
+    InputReplay* m_Replay = nullptr;
 };
 
 } // namespace th

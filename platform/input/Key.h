@@ -1,6 +1,7 @@
 #pragma once
 // Keyboard keys the game and its development shortcuts read, by physical position (scancode), so
 // the shortcuts stay put on any keyboard layout.
+#include <string_view>
 
 namespace th {
 
@@ -71,5 +72,11 @@ enum class eKey {
     F12,
     Count
 };
+
+/// The key's name as input recordings spell it ("A", "Digit1", "Space", "F12"); "Unknown" for
+/// eKey::Unknown and out-of-range values.
+std::string_view KeyName(eKey i_Key);
+/// The key of that name, or eKey::Unknown when no key has it.
+eKey KeyFromName(std::string_view i_Name);
 
 } // namespace th

@@ -3,11 +3,22 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/StateHasher.h"
 #include "platform/paint/ColorCounter.h"
+#include "platform/paint/PaintSurface.h"
 
 namespace th {
 
 PaintSystem& PaintSystem::Of(Engine& i_Engine) { return i_Engine.GetOrAddSystem<PaintSystem>(); }
+
+void PaintSystem::HashState(StateHasher& io_H) const {
+    for (const PaintSurface* s : m_Surfaces) {
+        io_H.Add(s->TexWidth());
+        io_H.Add(s->TexHeight());
+        static_assert(sizeof(Rgba8) == 4, "texels hash as their four bytes");
+        io_H.Bytes(s->Data(), s->Texels().size() * sizeof(Rgba8));
+    }
+}
 
 std::int64_t PaintSystem::TotalExamined() const {
     std::int64_t total = 0;

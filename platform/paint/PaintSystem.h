@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/IStateHashed.h"
 
 namespace th {
 
@@ -13,7 +14,7 @@ class Engine;
 class PaintSurface;
 class ColorCounter;
 
-class PaintSystem : public EngineSystem {
+class PaintSystem : public EngineSystem, public IStateHashed {
 public:
     /// The engine's paint system, added on first use.
     static PaintSystem& Of(Engine& i_Engine);
@@ -26,6 +27,10 @@ public:
     /// Texels examined by all enabled counters: the sum over counters of their surface's
     /// Width × Height (a surface watched by two counters is examined twice).
     std::int64_t TotalExamined() const;
+
+    /// "paint": every enabled surface's size and texels, in the order they were enabled.
+    std::string_view StateHashSection() const override { return "paint"; }
+    void HashState(StateHasher& io_Hasher) const override;
 
     void AddSurface(PaintSurface& i_S);
     void RemoveSurface(PaintSurface& i_S);

@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/StateHasher.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -83,6 +84,16 @@ struct PhysicsWorld::Bullet {
     btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Config};
     PairFilter Filter;
 };
+
+void PhysicsWorld::HashState(StateHasher& io_H) const {
+    for (const Rigidbody* b : m_Bodies) {
+        io_H.Add(b->GetGameObject().Name());
+        io_H.Add(b->Position());
+        io_H.Add(b->Rotation());
+        io_H.Add(b->Velocity());
+        io_H.Add(b->AngularVelocity());
+    }
+}
 
 PhysicsWorld::PhysicsWorld() : m_Bullet(std::make_unique<Bullet>()) {
     m_DynamicsWorld = &m_Bullet->World;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/core/IStateHashed.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/RaycastHit.h"
@@ -40,7 +41,7 @@ class Collider;
 class Joint;
 class Rigidbody;
 
-class PhysicsWorld : public EngineSystem {
+class PhysicsWorld : public EngineSystem, public IStateHashed {
 public:
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -67,6 +68,11 @@ public:
     std::size_t JointCount() const { return m_Joints.size(); }
     /// Collider pairs touching or overlapping after the last step.
     std::size_t ContactPairCount() const { return m_Pairs.size(); }
+
+    /// "bodies": every body's object name, pose, velocity and angular velocity, in the order the
+    /// bodies joined the world.
+    std::string_view StateHashSection() const override { return "bodies"; }
+    void HashState(StateHasher& io_Hasher) const override;
 
 private:
     friend class Rigidbody;

@@ -12,12 +12,21 @@ TEST(AppOptions, ParsesTheDocumentedOptions) {
     EXPECT_EQ(o.DataDir, "/tmp/x");
     EXPECT_EQ(o.RemoteConfig, "https://example.invalid/rc.json");
     EXPECT_FLOAT_EQ(o.Dpi, 480);
+
+    AppOptions r;
+    EXPECT_FALSE(ParseAppOptions({"--record", "out.rec", "--replay", "in.rec", "--print-state-hash"}, r));
+    EXPECT_EQ(r.Record, "out.rec");
+    EXPECT_EQ(r.Replay, "in.rec");
+    EXPECT_TRUE(r.PrintStateHash);
 }
 
 TEST(AppOptions, RejectsBadOptionsWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "ten"},       {"--frames", "-1"}, {"--data-dir"},
-        {"--bogus"},  {"--screenshot", "a.png"}, {"--dpi", "0"},
+        {"--frames"},       {"--frames", "ten"},
+        {"--frames", "-1"}, {"--data-dir"},
+        {"--bogus"},        {"--screenshot", "a.png"},
+        {"--dpi", "0"},     {"--record"},
+        {"--replay"},       {"--record", "a.rec", "--replay", "a.rec"},
     };
     for (const auto& args : bad) {
         AppOptions o;

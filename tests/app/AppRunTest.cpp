@@ -1,7 +1,6 @@
 // Runs the tidyhand program the way a player or tester does, and reads what it left behind.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,24 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/TidyhandRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 int RunTidyhand(std::vector<std::string> i_Args, const std::vector<std::string>& i_Env = {}) {
-    i_Args.insert(i_Args.begin(), TH_TIDYHAND_EXE);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (auto& e : i_Env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        for (auto& a : i_Args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return th::test::RunTidyhand(std::move(i_Args), i_Env).Exit;
 }
 
 std::string ReadPref(const fs::path& i_Db, const std::string& i_Key) {

@@ -1,0 +1,67 @@
+// Recorded sessions and the state hash, through the program: the same run twice, and a recorded
+// run and its replay, print the same hash; a damaged recording is refused by name and frame.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/app/TidyhandRun.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using th::test::RunTidyhand;
+
+// The hash line's first value, or "" when the run printed none.
+std::string HashOf(const th::test::TidyhandRun& i_Run) {
+    const std::string tag = "state hash ";
+    const auto at = i_Run.Out.find(tag);
+    return at == std::string::npos ? "" : i_Run.Out.substr(at + tag.size(), 16);
+}
+
+} // namespace
+
+TEST(RecordReplay, SameRunTwiceAndARecordedRunAndItsReplayPrintOneHash) {
+    th::test::TempDir dir;
+    const std::string rec = (dir / "run.rec").string();
+    auto run = [&](const std::string& i_Data, std::vector<std::string> i_More) {
+        std::vector<std::string> args = {"--headless", "--print-state-hash", "--data-dir",
+                                         (dir / i_Data).string()};
+        args.insert(args.end(), i_More.begin(), i_More.end());
+        return RunTidyhand(args);
+    };
+    const auto first = run("a", {"--frames", "240", "--record", rec});
+    ASSERT_EQ(first.Exit, 0) << first.Err;
+    ASSERT_EQ(HashOf(first).size(), 16u) << first.Out;
+    EXPECT_EQ(HashOf(run("b", {"--frames", "240"})), HashOf(first));
+    EXPECT_EQ(HashOf(run("c", {"--replay", rec})), HashOf(first));
+    EXPECT_NE(HashOf(run("d", {"--frames", "239"})), HashOf(first)) << "the hash sees one frame less";
+}
+
+TEST(RecordReplay, AWindowedRecordingReplaysHeadlessToTheSameState) {
+    th::test::TempDir dir;
+    const std::string rec = (dir / "window.rec").string();
+    const auto windowed = RunTidyhand(
+        {"--frames", "60", "--record", rec, "--print-state-hash", "--data-dir", (dir / "a").string()},
+        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_EQ(windowed.Exit, 0) << windowed.Err;
+    if (windowed.Err.find("running headless") != std::string::npos) GTEST_SKIP() << "no GL context here";
+    // Real frame times vary from run to run; the replay steps by the recorded ones.
+    const auto replay = RunTidyhand(
+        {"--headless", "--replay", rec, "--print-state-hash", "--data-dir", (dir / "b").string()});
+    ASSERT_EQ(replay.Exit, 0) << replay.Err;
+    EXPECT_EQ(HashOf(replay), HashOf(windowed));
+}
+
+TEST(RecordReplay, ADamagedRecordingIsRefusedNamingTheFileAndTheFrame) {
+    th::test::TempDir dir;
+    const std::string rec = (dir / "bad.rec").string();
+    std::ofstream(rec) << "tidyhand-input 1\nscreen 540 960 160\n0.016 1 2 - 0\n0.016 1 2 DQ 1\nend 2\n";
+    const auto run = RunTidyhand({"--headless", "--replay", rec, "--data-dir", (dir / "d").string()});
+    EXPECT_NE(run.Exit, 0);
+    EXPECT_NE(run.Err.find("input recording '" + rec + "': frame 2 (line 4): the pointer state 'DQ'"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "d" / "prefs.sqlite3")) << "refused before the game started";
+}

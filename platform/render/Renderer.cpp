@@ -362,18 +362,36 @@ struct TextureEntry {
     long LastUsed = 0;
 };
 
+// What one frame draws and from where, gathered once and read by every pass.
+struct FrameView {
+    int Width = 0, Height = 0;
+    std::vector<MeshRenderer*> Meshes;
+    std::vector<LineRenderer*> Lines;
+    std::vector<ParticleSystem*> Particles;
+    Light* Sun = nullptr;
+    Camera* Cam = nullptr;
+    Matrix4 ViewProj{1.f};
+    Vector3 CamPos{0}, CamForward{0, 0, -1}, CamRight{1, 0, 0}, CamUp{0, 1, 0};
+    Vector3 LightDir{0, -1, 0}, LightColor{1};
+    float Ambient = 0.4f;
+    bool Shadows = false;
+    Matrix4 LightViewProj{1.f};
+};
+
 } // namespace
 
 struct Renderer::Impl {
     Program MeshProg, DepthProg, FxProg, OverlayProg;
     Mesh Meshes[5];
-    StreamBuffer Fx, Overlay;
+    StreamBuffer Lines, Overlay;
     GLuint Fbo = 0, ColorTex = 0, DepthRb = 0;
     int FboW = 0, FboH = 0;
     GLuint ShadowFbo = 0, ShadowTex = 0;
     std::unordered_map<const Image2D*, TextureEntry> Textures;
     long Frame = 0;
     std::vector<FxVertex> FxVerts;
+    StreamBuffer Particles;
+    FrameView View;
     RenderStats* Stats = nullptr;
 
     void EnsureTarget(int i_W, int i_H) {
@@ -472,6 +490,251 @@ struct Renderer::Impl {
         return e.Id;
     }
 
+    // Every enabled mesh, line and particle renderer of an active object, and the first light.
+    void Gather(Engine& i_Engine, bool i_Scene) {
+        FrameView& f = View;
+        f.Meshes.clear();
+        f.Lines.clear();
+        f.Particles.clear();
+        f.Sun = nullptr;
+        if (i_Scene) {
+            i_Engine.ForEachObject([&](GameObject& o) {
+                if (!o.ActiveInHierarchy()) return;
+                for (auto& c : o.Components()) {
+                    Component* comp = c.get();
+                    if (!comp->Enabled()) continue;
+                    if (auto* m = dynamic_cast<MeshRenderer*>(comp))
+                        f.Meshes.push_back(m);
+                    else if (auto* l = dynamic_cast<LineRenderer*>(comp))
+                        f.Lines.push_back(l);
+                    else if (auto* p = dynamic_cast<ParticleSystem*>(comp))
+                        f.Particles.push_back(p);
+                    else if (auto* li = dynamic_cast<Light*>(comp); li && !f.Sun)
+                        f.Sun = li;
+                }
+            });
+        }
+        f.Cam = Camera::Main(i_Engine);
+        if (!f.Cam) return;
+        const float aspect = static_cast<float>(f.Width) / static_cast<float>(f.Height);
+        const Matrix4 proj = glm::perspective(glm::radians(f.Cam->FieldOfView), aspect, f.Cam->NearClipPlane,
+                                              f.Cam->FarClipPlane);
+        f.ViewProj = proj * f.Cam->ViewMatrix();
+        const Transform& camT = f.Cam->GetGameObject().GetTransform();
+        f.CamPos = camT.Position();
+        f.CamForward = camT.Forward();
+        f.CamRight = camT.Right();
+        f.CamUp = camT.Up();
+    }
+
+    // The light (a default sun without one) and, when shadows are on, one orthographic view from
+    // it around all meshes.
+    void SetUpLight(bool i_ShadowsOn) {
+        FrameView& f = View;
+        const Light* light = f.Sun;
+        f.LightDir = light ? glm::normalize(light->Direction()) : glm::normalize(Vector3(-0.3f, -1.f, 0.4f));
+        f.LightColor =
+            light ? Vector3(light->Color.r, light->Color.g, light->Color.b) * light->Intensity : Vector3(1);
+        f.Ambient = light ? light->Ambient : 0.4f;
+        f.LightViewProj = Matrix4(1.f);
+        f.Shadows = i_ShadowsOn && f.Cam && !f.Meshes.empty();
+        if (!f.Shadows) return;
+        Vector3 lo(1e30f), hi(-1e30f);
+        for (MeshRenderer* m : f.Meshes) {
+            const Transform& t = m->GetGameObject().GetTransform();
+            const Vector3 s = glm::abs(t.LossyScale());
+            const float r = Meshes[static_cast<int>(m->Primitive)].Radius * std::max({s.x, s.y, s.z});
+            lo = glm::min(lo, t.Position() - Vector3(r));
+            hi = glm::max(hi, t.Position() + Vector3(r));
+        }
+        const Vector3 centre = (lo + hi) * 0.5f;
+        const float radius = std::max(glm::length(hi - lo) * 0.5f, 0.01f);
+        const Vector3 up = std::abs(f.LightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+        const Matrix4 view = glm::lookAt(centre - f.LightDir * radius * 2.f, centre, up);
+        f.LightViewProj = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) * view;
+    }
+
+    // Shadows: the depth of every shadow-casting mesh (planes only receive) into the shadow map.
+    void ShadowPass() {
+        const FrameView& f = View;
+        if (!f.Shadows) return;
+        EnsureShadowMap();
+        glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
+        glViewport(0, 0, k_ShadowSize, k_ShadowSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(DepthProg.Id);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.f, 4.f);
+        for (MeshRenderer* m : f.Meshes) {
+            if (!m->CastShadows || m->Primitive == PrimitiveKind::ePlane) continue;
+            const Mesh& mesh = Meshes[static_cast<int>(m->Primitive)];
+            DepthProg.Set("uMvp", f.LightViewProj * m->GetGameObject().GetTransform().LocalToWorld());
+            glBindVertexArray(mesh.Vao);
+            glDrawElements(GL_TRIANGLES, mesh.Count, GL_UNSIGNED_INT, nullptr);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    void ClearTarget() {
+        const FrameView& f = View;
+        glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
+        glViewport(0, 0, f.Width, f.Height);
+        const Color clear = f.Cam ? f.Cam->ClearColor : Color::Black();
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // Opaque meshes: lit, shadowed and textured (a texture provider's image first, else the
+    // material's), depth-tested and alpha-blended in gathering order.
+    void OpaquePass() {
+        const FrameView& f = View;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(MeshProg.Id);
+        MeshProg.Set("uViewProj", f.ViewProj);
+        MeshProg.Set("uLightVP", f.LightViewProj);
+        MeshProg.Set("uLightDir", f.LightDir);
+        MeshProg.Set("uLightColor", f.LightColor);
+        MeshProg.Set("uAmbient", f.Ambient);
+        MeshProg.Set("uViewDir", f.CamForward);
+        MeshProg.Set("uShadows", f.Shadows);
+        MeshProg.Set("uTex", 0);
+        MeshProg.Set("uShadowMap", 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, f.Shadows ? ShadowTex : 0);
+        glActiveTexture(GL_TEXTURE0);
+        for (MeshRenderer* m : f.Meshes) {
+            const Material& mat = m->GetMaterial();
+            const Matrix4& model = m->GetGameObject().GetTransform().LocalToWorld();
+            GLuint tex = 0;
+            if (const TextureProvider& tp = m->GetTextureProvider(); tp) {
+                const DirtyRect dirty = tp.TakeDirty ? tp.TakeDirty() : DirtyRect{};
+                tex = Bind(tp.Image(), nullptr, dirty, true);
+            }
+            if (!tex && mat.Texture) tex = Bind(mat.Texture.get(), &mat.Texture, {}, true);
+            MeshProg.Set("uModel", model);
+            MeshProg.Set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(model))));
+            MeshProg.Set("uColor", Vector4(mat.Color.r, mat.Color.g, mat.Color.b, mat.Color.a));
+            MeshProg.Set("uUvST", Vector4(mat.TextureScale, mat.TextureOffset));
+            MeshProg.Set("uHasTex", tex != 0);
+            MeshProg.Set("uUnlit", mat.Unlit);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            const Mesh& mesh = Meshes[static_cast<int>(m->Primitive)];
+            glBindVertexArray(mesh.Vao);
+            glDrawElements(GL_TRIANGLES, mesh.Count, GL_UNSIGNED_INT, nullptr);
+            ++Stats->Meshes;
+        }
+    }
+
+    // Draws FxVerts from i_Buffer with the effects program (depth test and blending as the opaque
+    // pass left them).
+    void DrawEffects(StreamBuffer& i_Buffer, bool i_Disc) {
+        if (FxVerts.empty()) return;
+        glUseProgram(FxProg.Id);
+        FxProg.Set("uViewProj", View.ViewProj);
+        FxProg.Set("uDisc", i_Disc);
+        i_Buffer.Fill(FxVerts.data(), static_cast<GLsizeiptr>(FxVerts.size() * sizeof(FxVertex)));
+        glBindVertexArray(i_Buffer.Vao);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(FxVerts.size()));
+    }
+
+    // Lines: each segment of each line renderer a quad turned to face the camera, depth-tested.
+    void LinePass() {
+        const FrameView& f = View;
+        FxVerts.clear();
+        for (LineRenderer* l : f.Lines) {
+            const std::vector<Vector3> pts = l->WorldPositions();
+            const float half = l->Width * 0.5f;
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+                const Vector3 a = pts[i], b = pts[i + 1];
+                const Vector3 dir = b - a;
+                Vector3 side = glm::cross(dir, f.CamPos - (a + b) * 0.5f);
+                const float len = glm::length(side);
+                if (len < 1e-8f) continue;
+                side *= half / len;
+                const FxVertex va0{a - side, {0, 0}, l->Color}, va1{a + side, {0, 1}, l->Color};
+                const FxVertex vb0{b - side, {1, 0}, l->Color}, vb1{b + side, {1, 1}, l->Color};
+                FxVerts.insert(FxVerts.end(), {va0, vb0, vb1, va0, vb1, va1});
+            }
+            ++Stats->Lines;
+        }
+        DrawEffects(Lines, false);
+    }
+
+    // Particles: soft camera-facing discs, depth-tested against the scene but not writing depth,
+    // so billboards do not hide each other.
+    void ParticlePass() {
+        const FrameView& f = View;
+        FxVerts.clear();
+        for (ParticleSystem* ps : f.Particles) {
+            for (const Particle& p : ps->Particles()) {
+                const Vector3 c = ps->WorldPosition(p);
+                const Vector3 r = f.CamRight * (p.Size * 0.5f), u = f.CamUp * (p.Size * 0.5f);
+                const FxVertex v0{c - r - u, {0, 0}, p.Color}, v1{c + r - u, {1, 0}, p.Color};
+                const FxVertex v2{c + r + u, {1, 1}, p.Color}, v3{c - r + u, {0, 1}, p.Color};
+                FxVerts.insert(FxVerts.end(), {v0, v1, v2, v0, v2, v3});
+                ++Stats->Particles;
+            }
+        }
+        glDepthMask(GL_FALSE);
+        DrawEffects(Particles, true);
+        glDepthMask(GL_TRUE);
+    }
+
+    // Overlay: each source's batches in screen pixels over everything, the sources in the order
+    // they were added, so a later source draws on top of an earlier one.
+    void OverlayPass(const std::vector<OverlaySource>& i_Sources) {
+        if (i_Sources.empty()) return;
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(OverlayProg.Id);
+        OverlayProg.Set("uScreen", Vector2(static_cast<float>(View.Width), static_cast<float>(View.Height)));
+        OverlayProg.Set("uTex", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(Overlay.Vao);
+        for (const auto& source : i_Sources) {
+            for (const OverlayBatch& b : source().Batches) {
+                if (b.Vertices.size() < 3) continue;
+                const GLuint tex = b.Texture ? Bind(b.Texture.get(), &b.Texture, {}, false) : 0;
+                if (b.Texture && !tex) continue; // a broken image draws nothing rather than a white block
+                if (b.Clip) {
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(static_cast<GLint>(std::floor(b.ClipRect.x)),
+                              static_cast<GLint>(std::floor(b.ClipRect.y)),
+                              static_cast<GLsizei>(std::max(0.f, std::ceil(b.ClipRect.z))),
+                              static_cast<GLsizei>(std::max(0.f, std::ceil(b.ClipRect.w))));
+                }
+                OverlayProg.Set("uHasTex", tex != 0);
+                glBindTexture(GL_TEXTURE_2D, tex);
+                Overlay.Fill(b.Vertices.data(),
+                             static_cast<GLsizeiptr>(b.Vertices.size() * sizeof(OverlayVertex)));
+                const auto count = static_cast<GLsizei>(b.Vertices.size() / 3 * 3);
+                glDrawArrays(GL_TRIANGLES, 0, count);
+                Stats->OverlayTriangles += count / 3;
+                if (b.Clip) glDisable(GL_SCISSOR_TEST);
+            }
+        }
+    }
+
+    // The target copied to the window, whose buffers are then swapped.
+    void Present(Window* i_Window) {
+        if (!i_Window || !i_Window->IsOpen()) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, Fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, View.Width, View.Height, 0, 0, i_Window->DrawableWidth(),
+                          i_Window->DrawableHeight(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        i_Window->SwapBuffers();
+        glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
+    }
+
     void EvictIdleTextures() {
         for (auto it = Textures.begin(); it != Textures.end();) {
             const bool gone = it->second.Shared && it->second.Owner.expired();
@@ -499,7 +762,8 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
     g.Meshes[static_cast<int>(PrimitiveKind::eCapsule)] = Upload(BuildSphere(0.5f, 0.5f, 16));
     g.Meshes[static_cast<int>(PrimitiveKind::eCylinder)] = Upload(BuildCylinder());
     g.Meshes[static_cast<int>(PrimitiveKind::ePlane)] = Upload(BuildPlane());
-    g.Fx.Create({{3, 0}, {2, 3}, {4, 5}}, 9);
+    g.Lines.Create({{3, 0}, {2, 3}, {4, 5}}, 9);
+    g.Particles.Create({{3, 0}, {2, 3}, {4, 5}}, 9);
     g.Overlay.Create({{2, 0}, {2, 2}, {4, 4}}, 8);
 }
 
@@ -512,7 +776,8 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &m.Ebo);
         glDeleteVertexArrays(1, &m.Vao);
     }
-    g.Fx.Destroy();
+    g.Lines.Destroy();
+    g.Particles.Destroy();
     g.Overlay.Destroy();
     for (auto& [k, t] : g.Textures) glDeleteTextures(1, &t.Id);
     glDeleteFramebuffers(1, &g.Fbo);
@@ -539,230 +804,40 @@ int Renderer::TargetHeight() const {
     return s && s->Height > 0 ? s->Height : 960;
 }
 
+void Renderer::SetOverlaySource(OverlaySource i_Source) {
+    m_OverlaySources.clear();
+    AddOverlaySource(std::move(i_Source));
+}
+
+void Renderer::AddOverlaySource(OverlaySource i_Source) {
+    if (i_Source) m_OverlaySources.push_back(std::move(i_Source));
+}
+
 void Renderer::OnRender() { RenderFrame(); }
 
 void Renderer::RenderFrame() {
     Impl& g = *m_Impl;
     ++g.Frame;
     m_Stats = RenderStats{};
-    const int w = TargetWidth(), h = TargetHeight();
-    g.EnsureTarget(w, h);
+    FrameView& f = g.View;
+    f.Width = TargetWidth();
+    f.Height = TargetHeight();
+    g.EnsureTarget(f.Width, f.Height);
+    g.Gather(m_Engine, !m_ClearOnly);
+    g.SetUpLight(m_Shadows);
 
-    // Gather what is visible this frame.
-    std::vector<MeshRenderer*> meshes;
-    std::vector<LineRenderer*> lines;
-    std::vector<ParticleSystem*> particles;
-    Light* light = nullptr;
-    if (!m_ClearOnly) {
-        m_Engine.ForEachObject([&](GameObject& o) {
-            if (!o.ActiveInHierarchy()) return;
-            for (auto& c : o.Components()) {
-                Component* comp = c.get();
-                if (!comp->Enabled()) continue;
-                if (auto* m = dynamic_cast<MeshRenderer*>(comp))
-                    meshes.push_back(m);
-                else if (auto* l = dynamic_cast<LineRenderer*>(comp))
-                    lines.push_back(l);
-                else if (auto* p = dynamic_cast<ParticleSystem*>(comp))
-                    particles.push_back(p);
-                else if (auto* li = dynamic_cast<Light*>(comp); li && !light)
-                    light = li;
-            }
-        });
+    // The passes, in drawing order (Renderer.h says what each draws).
+    g.ShadowPass();
+    g.ClearTarget();
+    if (f.Cam && !m_ClearOnly) {
+        g.OpaquePass();
+        g.LinePass();
+        g.ParticlePass();
     }
-    Camera* cam = Camera::Main(m_Engine);
-
-    const Vector3 lightDir =
-        light ? glm::normalize(light->Direction()) : glm::normalize(Vector3(-0.3f, -1.f, 0.4f));
-    const Vector3 lightCol =
-        light ? Vector3(light->Color.r, light->Color.g, light->Color.b) * light->Intensity : Vector3(1);
-    const float ambient = light ? light->Ambient : 0.4f;
-
-    // Shadow map: one orthographic view from the light around all casters.
-    Matrix4 lightVP(1.f);
-    const bool shadows = m_Shadows && cam && !meshes.empty();
-    if (shadows) {
-        g.EnsureShadowMap();
-        Vector3 lo(1e30f), hi(-1e30f);
-        for (MeshRenderer* m : meshes) {
-            const Transform& t = m->GetGameObject().GetTransform();
-            const Vector3 s = glm::abs(t.LossyScale());
-            const float r = g.Meshes[static_cast<int>(m->Primitive)].Radius * std::max({s.x, s.y, s.z});
-            lo = glm::min(lo, t.Position() - Vector3(r));
-            hi = glm::max(hi, t.Position() + Vector3(r));
-        }
-        const Vector3 centre = (lo + hi) * 0.5f;
-        const float radius = std::max(glm::length(hi - lo) * 0.5f, 0.01f);
-        const Vector3 up = std::abs(lightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
-        const Matrix4 view = glm::lookAt(centre - lightDir * radius * 2.f, centre, up);
-        lightVP = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) * view;
-        glBindFramebuffer(GL_FRAMEBUFFER, g.ShadowFbo);
-        glViewport(0, 0, k_ShadowSize, k_ShadowSize);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glUseProgram(g.DepthProg.Id);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(2.f, 4.f);
-        for (MeshRenderer* m : meshes) {
-            if (!m->CastShadows || m->Primitive == PrimitiveKind::ePlane) continue;
-            const Mesh& mesh = g.Meshes[static_cast<int>(m->Primitive)];
-            g.DepthProg.Set("uMvp", lightVP * m->GetGameObject().GetTransform().LocalToWorld());
-            glBindVertexArray(mesh.Vao);
-            glDrawElements(GL_TRIANGLES, mesh.Count, GL_UNSIGNED_INT, nullptr);
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
-
-    glBindFramebuffer(GL_FRAMEBUFFER, g.Fbo);
-    glViewport(0, 0, w, h);
-    const Color clear = cam ? cam->ClearColor : Color::Black();
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    if (cam && !m_ClearOnly) {
-        const float aspect = static_cast<float>(w) / static_cast<float>(h);
-        const Matrix4 proj =
-            glm::perspective(glm::radians(cam->FieldOfView), aspect, cam->NearClipPlane, cam->FarClipPlane);
-        const Matrix4 viewProj = proj * cam->ViewMatrix();
-        const Transform& camT = cam->GetGameObject().GetTransform();
-        const Vector3 camPos = camT.Position(), camFwd = camT.Forward(), camRight = camT.Right(),
-                      camUp = camT.Up();
-
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(g.MeshProg.Id);
-        g.MeshProg.Set("uViewProj", viewProj);
-        g.MeshProg.Set("uLightVP", lightVP);
-        g.MeshProg.Set("uLightDir", lightDir);
-        g.MeshProg.Set("uLightColor", lightCol);
-        g.MeshProg.Set("uAmbient", ambient);
-        g.MeshProg.Set("uViewDir", camFwd);
-        g.MeshProg.Set("uShadows", shadows);
-        g.MeshProg.Set("uTex", 0);
-        g.MeshProg.Set("uShadowMap", 1);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadows ? g.ShadowTex : 0);
-        glActiveTexture(GL_TEXTURE0);
-        for (MeshRenderer* m : meshes) {
-            const Material& mat = m->GetMaterial();
-            const Matrix4& model = m->GetGameObject().GetTransform().LocalToWorld();
-            GLuint tex = 0;
-            if (const TextureProvider& tp = m->GetTextureProvider(); tp) {
-                const DirtyRect dirty = tp.TakeDirty ? tp.TakeDirty() : DirtyRect{};
-                tex = g.Bind(tp.Image(), nullptr, dirty, true);
-            }
-            if (!tex && mat.Texture) tex = g.Bind(mat.Texture.get(), &mat.Texture, {}, true);
-            g.MeshProg.Set("uModel", model);
-            g.MeshProg.Set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(model))));
-            g.MeshProg.Set("uColor", Vector4(mat.Color.r, mat.Color.g, mat.Color.b, mat.Color.a));
-            g.MeshProg.Set("uUvST", Vector4(mat.TextureScale, mat.TextureOffset));
-            g.MeshProg.Set("uHasTex", tex != 0);
-            g.MeshProg.Set("uUnlit", mat.Unlit);
-            glBindTexture(GL_TEXTURE_2D, tex);
-            const Mesh& mesh = g.Meshes[static_cast<int>(m->Primitive)];
-            glBindVertexArray(mesh.Vao);
-            glDrawElements(GL_TRIANGLES, mesh.Count, GL_UNSIGNED_INT, nullptr);
-            ++m_Stats.Meshes;
-        }
-
-        // Lines: each segment a quad turned to face the camera.
-        auto& fx = g.FxVerts;
-        fx.clear();
-        for (LineRenderer* l : lines) {
-            const std::vector<Vector3> pts = l->WorldPositions();
-            const float half = l->Width * 0.5f;
-            for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-                const Vector3 a = pts[i], b = pts[i + 1];
-                const Vector3 dir = b - a;
-                Vector3 side = glm::cross(dir, camPos - (a + b) * 0.5f);
-                const float len = glm::length(side);
-                if (len < 1e-8f) continue;
-                side *= half / len;
-                const FxVertex va0{a - side, {0, 0}, l->Color}, va1{a + side, {0, 1}, l->Color};
-                const FxVertex vb0{b - side, {1, 0}, l->Color}, vb1{b + side, {1, 1}, l->Color};
-                fx.insert(fx.end(), {va0, vb0, vb1, va0, vb1, va1});
-            }
-            ++m_Stats.Lines;
-        }
-        const std::size_t lineVerts = fx.size();
-        for (ParticleSystem* ps : particles) {
-            for (const Particle& p : ps->Particles()) {
-                const Vector3 c = ps->WorldPosition(p);
-                const Vector3 r = camRight * (p.Size * 0.5f), u = camUp * (p.Size * 0.5f);
-                const FxVertex v0{c - r - u, {0, 0}, p.Color}, v1{c + r - u, {1, 0}, p.Color};
-                const FxVertex v2{c + r + u, {1, 1}, p.Color}, v3{c - r + u, {0, 1}, p.Color};
-                fx.insert(fx.end(), {v0, v1, v2, v0, v2, v3});
-                ++m_Stats.Particles;
-            }
-        }
-        if (!fx.empty()) {
-            glUseProgram(g.FxProg.Id);
-            g.FxProg.Set("uViewProj", viewProj);
-            g.Fx.Fill(fx.data(), static_cast<GLsizeiptr>(fx.size() * sizeof(FxVertex)));
-            glBindVertexArray(g.Fx.Vao);
-            if (lineVerts) {
-                g.FxProg.Set("uDisc", false);
-                glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lineVerts));
-            }
-            if (fx.size() > lineVerts) {
-                glDepthMask(GL_FALSE); // soft billboards must not hide each other
-                g.FxProg.Set("uDisc", true);
-                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(lineVerts),
-                             static_cast<GLsizei>(fx.size() - lineVerts));
-                glDepthMask(GL_TRUE);
-            }
-        }
-    }
-
-    // UI overlay in pixels over everything.
-    if (m_OverlaySource && !m_ClearOnly) {
-        const OverlayDrawList& list = m_OverlaySource();
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(g.OverlayProg.Id);
-        g.OverlayProg.Set("uScreen", Vector2(static_cast<float>(w), static_cast<float>(h)));
-        g.OverlayProg.Set("uTex", 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(g.Overlay.Vao);
-        for (const OverlayBatch& b : list.Batches) {
-            if (b.Vertices.size() < 3) continue;
-            const GLuint tex = b.Texture ? g.Bind(b.Texture.get(), &b.Texture, {}, false) : 0;
-            if (b.Texture && !tex) continue; // a broken image draws nothing rather than a white block
-            if (b.Clip) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(std::floor(b.ClipRect.x)),
-                          static_cast<GLint>(std::floor(b.ClipRect.y)),
-                          static_cast<GLsizei>(std::max(0.f, std::ceil(b.ClipRect.z))),
-                          static_cast<GLsizei>(std::max(0.f, std::ceil(b.ClipRect.w))));
-            }
-            g.OverlayProg.Set("uHasTex", tex != 0);
-            glBindTexture(GL_TEXTURE_2D, tex);
-            g.Overlay.Fill(b.Vertices.data(),
-                           static_cast<GLsizeiptr>(b.Vertices.size() * sizeof(OverlayVertex)));
-            const auto count = static_cast<GLsizei>(b.Vertices.size() / 3 * 3);
-            glDrawArrays(GL_TRIANGLES, 0, count);
-            m_Stats.OverlayTriangles += count / 3;
-            if (b.Clip) glDisable(GL_SCISSOR_TEST);
-        }
-    }
+    if (!m_ClearOnly) g.OverlayPass(m_OverlaySources);
     glBindVertexArray(0);
     g.EvictIdleTextures();
-
-    if (m_Window && m_Window->IsOpen()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.Fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, m_Window->DrawableWidth(), m_Window->DrawableHeight(),
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        m_Window->SwapBuffers();
-        glBindFramebuffer(GL_FRAMEBUFFER, g.Fbo);
-    }
+    g.Present(m_Window);
 }
 
 Image2D Renderer::ReadPixels() const {

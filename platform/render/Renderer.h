@@ -1,14 +1,29 @@
 #pragma once
-// Draws the scene in the engine's render phase: visible mesh renderers lit by the first directional
-// light plus ambient (with a single shadow map), line renderers as camera-facing strips, particles
-// as billboards, then the UI overlay in screen pixels. Everything goes into an offscreen target of
-// the screen's size (so screenshots read back any frame); with a window set, the target is then
-// copied to it and the buffers are swapped. Needs a current OpenGL 3.3 core context (a Window) from
-// construction to destruction. Main thread only.
+// Draws the scene in the engine's render phase into an offscreen target of the screen's size (so
+// screenshots read back any frame); with a window set, the target is then copied to it and the
+// buffers are swapped. Needs a current OpenGL 3.3 core context (a Window) from construction to
+// destruction. Main thread only.
+//
+// A frame is one gathering walk over the active objects, then these passes in this order:
+//   shadows    depth of every shadow-casting mesh renderer into one shadow map from the first
+//              directional light (planes receive, never cast)
+//   opaque     mesh renderers, lit by that light plus ambient, shadowed, textured by their texture
+//              provider (painted surfaces) or material, depth-tested, blended in gathering order
+//   lines      line renderers as camera-facing strips, depth-tested and depth-writing
+//   particles  particle systems as soft camera-facing discs, depth-tested, not depth-writing
+//   overlay    each overlay source's batches in screen pixels over everything, sources in the
+//              order they were added (a later one draws on top)
+// A new kind of drawing joins the pass whose state it shares: something on a surface (blood, a
+// wet floor) is a texture provider on a mesh renderer (opaque); a world-space strip (the hose) is
+// a line renderer (lines); a spray (water) is a particle system (particles); anything in screen
+// pixels (test ads, a video frame as an image) is an overlay source or a batch of one (overlay).
+// A kind that needs a shader of its own gets a pass function of its own in Renderer.cpp, gathered
+// in the same walk and called from RenderFrame between the passes it must follow and precede.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/render/OverlayDrawList.h"
@@ -42,10 +57,12 @@ public:
     void SetPresentWindow(Window* i_Window) { m_Window = i_Window; }
     /// Fixed size of the target in pixels; 0 × 0 follows th::Screen (540 × 960 without one).
     void SetTargetSize(int i_Width, int i_Height);
-    /// Called once per frame after the scene is drawn; its batches are drawn on top.
-    void SetOverlaySource(std::function<const OverlayDrawList&()> i_Source) {
-        m_OverlaySource = std::move(i_Source);
-    }
+    /// An overlay source is called once per frame in the overlay pass; its batches are drawn over
+    /// the scene and over the sources added before it. The source and what it returns must stay
+    /// valid while the renderer draws. SetOverlaySource makes i_Source the only one (nullptr: none).
+    using OverlaySource = std::function<const OverlayDrawList&()>;
+    void SetOverlaySource(OverlaySource i_Source);
+    void AddOverlaySource(OverlaySource i_Source);
     /// Scene of all shadow-casting renderers lands in one shadow map when on (default on).
     void SetShadows(bool i_On) { m_Shadows = i_On; }
     /// Only clears the target with the camera's colour (benchmark baseline, loading screens).
@@ -68,7 +85,7 @@ private:
     Engine& m_Engine;
     std::unique_ptr<Impl> m_Impl;
     Window* m_Window = nullptr;
-    std::function<const OverlayDrawList&()> m_OverlaySource;
+    std::vector<OverlaySource> m_OverlaySources;
     int m_FixedWidth = 0;
     int m_FixedHeight = 0;
     bool m_Shadows = true;

@@ -79,6 +79,13 @@ TEST(RendererHeadless, NoDisplayMeansNoWindowAndNoRenderer) {
     EXPECT_THROW(e.AddSystem<Renderer>(e), std::runtime_error);
 }
 
+// Two triangles covering [x0, x1] × [y0, y1] in screen pixels.
+void Quad(OverlayBatch& b, float x0, float y0, float x1, float y1, Color c) {
+    const OverlayVertex a{{x0, y0}, {0, 0}, c}, bb{{x1, y0}, {1, 0}, c}, cc{{x1, y1}, {1, 1}, c},
+        d{{x0, y1}, {0, 1}, c};
+    b.Vertices.insert(b.Vertices.end(), {a, bb, cc, a, cc, d});
+}
+
 class RendererGl : public testing::Test {
 protected:
     static void SetUpTestSuite() { s_Window = test::HiddenGlWindow(k_W, k_H, s_Reason); }
@@ -201,18 +208,13 @@ TEST_F(RendererGl, ProvidedTextureUploadsOnlyItsDirtyRegion) {
 TEST_F(RendererGl, OverlayFillsHalfARectangleOverTheScene) {
     AddFloor();
     OverlayDrawList list;
-    auto quad = [](OverlayBatch& b, float x0, float y0, float x1, float y1, Color c) {
-        const OverlayVertex a{{x0, y0}, {0, 0}, c}, bb{{x1, y0}, {1, 0}, c}, cc{{x1, y1}, {1, 1}, c},
-            d{{x0, y1}, {0, 1}, c};
-        b.Vertices.insert(b.Vertices.end(), {a, bb, cc, a, cc, d});
-    };
     OverlayBatch back; // untextured grey frame of the bar
-    quad(back, 10, 10, 90, 30, Color(0.5f, 0.5f, 0.5f, 1));
+    Quad(back, 10, 10, 90, 30, Color(0.5f, 0.5f, 0.5f, 1));
     OverlayBatch fill; // a white image tinted green, filled to 50 %
     fill.Texture = MakeImage(2, 2, {255, 255, 255, 255});
-    quad(fill, 10, 10, 50, 30, Color(0, 1, 0, 1));
+    Quad(fill, 10, 10, 50, 30, Color(0, 1, 0, 1));
     OverlayBatch clipped; // a half-transparent red sheet clipped to a small window
-    quad(clipped, 0, 0, k_W, k_H, Color(1, 0, 0, 0.5f));
+    Quad(clipped, 0, 0, k_W, k_H, Color(1, 0, 0, 0.5f));
     clipped.Clip = true;
     clipped.ClipRect = {60, 100, 10, 10};
     list.Batches = {back, fill, clipped};
@@ -228,6 +230,29 @@ TEST_F(RendererGl, OverlayFillsHalfARectangleOverTheScene) {
     ExpectColor(PixelAt(img, 65, 105), {153, 76, 51, 255}, "inside the clip, blended over the floor");
     ExpectColor(PixelAt(img, 75, 105), k_FloorColour, "outside the clip");
     EXPECT_EQ(renderer->LastStats().OverlayTriangles, 6);
+}
+
+TEST_F(RendererGl, OverlaySourcesDrawInTheOrderAddedAndSetLeavesOne) {
+    AddFloor();
+    OverlayDrawList under, over;
+    under.Batches.emplace_back();
+    Quad(under.Batches.back(), 10, 10, 50, 30, Color(1, 0, 0, 1));
+    over.Batches.emplace_back();
+    Quad(over.Batches.back(), 30, 10, 70, 30, Color(0, 1, 0, 1));
+    renderer->SetOverlaySource([&]() -> const OverlayDrawList& { return under; });
+    renderer->AddOverlaySource([&]() -> const OverlayDrawList& { return over; });
+    e.Step(1.f / 60);
+    Image2D img = renderer->ReadPixels();
+    ExpectColor(PixelAt(img, 20, 20), {255, 0, 0, 255}, "first source alone");
+    ExpectColor(PixelAt(img, 40, 20), {0, 255, 0, 255}, "second source over the first");
+    ExpectColor(PixelAt(img, 60, 20), {0, 255, 0, 255}, "second source alone");
+    EXPECT_EQ(renderer->LastStats().OverlayTriangles, 4);
+
+    renderer->SetOverlaySource([&]() -> const OverlayDrawList& { return under; });
+    e.Step(1.f / 60);
+    img = renderer->ReadPixels();
+    ExpectColor(PixelAt(img, 40, 20), {255, 0, 0, 255}, "only the source set last");
+    ExpectColor(PixelAt(img, 60, 20), k_FloorColour, "the replaced source is gone");
 }
 
 TEST_F(RendererGl, LinesAndParticlesFaceTheCamera) {

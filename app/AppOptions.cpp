@@ -18,7 +18,7 @@ const char* AppUsage() {
            "  --headless            run without a window: frames of 1/60 s as fast as possible\n"
            "  --frames N            stop after N frames (the quit hooks run)\n"
            "  --data-dir DIR        where persistent files go (default: $XDG_DATA_HOME/tidyhand)\n"
-           "  --scene NAME          scene to start (default: Game)\n"
+           "  --scene NAME          scene to start (default: Loader, the loading scene, which opens Game)\n"
            "  --screenshot FILE     with --frames N, save frame N as a PNG\n"
            "  --remote-config SRC   remote configuration source: a JSON file or an http(s) URL\n"
            "  --dpi N               screen density to stand in for a phone's (default: the display's)\n"

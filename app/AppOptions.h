@@ -6,9 +6,9 @@
 
 struct AppOptions {
     bool Headless = false;
-    long Frames = -1;    // -1: run until quit
-    std::string DataDir; // empty: the user's XDG data folder
-    std::string Scene = "Game";
+    long Frames = -1;             // -1: run until quit
+    std::string DataDir;          // empty: the user's XDG data folder
+    std::string Scene = "Loader"; // the loading scene, which opens "Game"; empty: none (benchmarks)
     std::string Screenshot;
     std::string RemoteConfig;
     float Dpi = 0; // 0: the display's own

@@ -26,5 +26,9 @@ int RunGame(const AppOptions& i_Options) {
     game.Quit();
     if (i_Options.PrintStateHash)
         std::printf("state hash %s\n", th::StateHash::Of(game.Engine()).ToString().c_str());
+    if (!game.LoadError().empty()) {
+        std::fprintf(stderr, "tidyhand: %s\n", game.LoadError().c_str());
+        return 1;
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "game/GameTypes.h"
 #include "kit/KitTypes.h"
 #include "kit/remoteconfig/RemoteConfigSource.h"
+#include "kit/remoteconfig/RemoteSettingsManager.h"
 #include "platform/PlatformTypes.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioDevice.h"
@@ -48,11 +49,18 @@ void InstallPreferences(th::Engine& io_Engine, const AppOptions& i_Options) {
     io_Engine.AddSystem<th::PreferencesSystem>(std::move(store), folder.Path());
 }
 
-// A remote-config source, when asked for: it announces the Firebase-ready signal at its first frame.
+// A remote-config source, when asked for: it announces the Firebase-ready signal at its first
+// frame, so it joins each scene that has the managers (not the loading scene before them).
 void AddRemoteConfigSource(th::Engine& io_Engine, const AppOptions& i_Options) {
     if (i_Options.RemoteConfig.empty()) return;
-    th::GameObject* host = io_Engine.CreateObject("RemoteConfigSource");
-    host->AddComponent<VelmoraSDKSlim::RemoteConfigSource>()->Source = i_Options.RemoteConfig;
+    auto add = [&io_Engine, source = i_Options.RemoteConfig](th::Scene&) {
+        if (!io_Engine.FindObjectOfType<VelmoraSDKSlim::RemoteSettingsManager>() ||
+            io_Engine.FindObjectOfType<VelmoraSDKSlim::RemoteConfigSource>())
+            return;
+        th::GameObject* host = io_Engine.CreateObject("RemoteConfigSource");
+        host->AddComponent<VelmoraSDKSlim::RemoteConfigSource>()->Source = source;
+    };
+    io_Engine.SceneLoaded.AddLambda(add);
 }
 
 } // namespace
@@ -69,9 +77,11 @@ GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
     InstallPreferences(engine, i_Options);
     th::AssetDatabase::Of(engine).InstallSceneResolver(engine);
     OpenPresentation(i_Options, i_HiddenWindow);
+    engine.SceneLoadFailed.AddLambda(
+        [this](const th::SceneLoadOperation& i_Op) { m_LoadError = i_Op.Error; });
     AttachRecording(i_Options);
-    engine.LoadScene(i_Options.Scene);
     AddRemoteConfigSource(engine, i_Options);
+    if (!i_Options.Scene.empty()) engine.LoadScene(i_Options.Scene);
 }
 
 GameSession::~GameSession() {
@@ -143,7 +153,7 @@ bool GameSession::Frame() {
     }
     if (m_Replay) dt = m_Replay->Peek().Seconds; // paced as recorded, stepped exactly as recorded
     m_Engine->Step(dt);
-    return !m_Engine->QuitRequested();
+    return !m_Engine->QuitRequested() && m_LoadError.empty();
 }
 
 bool GameSession::SavePng(const std::string& i_Path) const {

@@ -25,9 +25,12 @@ public:
 
     th::Engine& Engine() { return *m_Engine; }
     bool Windowed() const { return m_Renderer != nullptr; }
-    /// Runs one frame; returns false once the window was closed, the game asked to quit or a
-    /// replay has run out of frames. A replayed frame runs for its recorded seconds.
+    /// Runs one frame; returns false once the window was closed, the game asked to quit, a replay
+    /// has run out of frames or a scene failed to load. A replayed frame runs for its recorded
+    /// seconds.
     bool Frame();
+    /// Why a scene load failed (the file, object and member), or empty.
+    const std::string& LoadError() const { return m_LoadError; }
     bool SavePng(const std::string& i_Path) const;
     /// Runs the quit hooks and closes a recording (throws InputRecordingError when it could not be
     /// written).
@@ -45,4 +48,5 @@ private:
     th::Renderer* m_Renderer = nullptr;
     th::FramePacer m_Pacer;
     bool m_Quit = false;
+    std::string m_LoadError;
 };

@@ -17,4 +17,6 @@ shot() {
   echo "docs/$name.png"
 }
 
-shot game --frames 30
+shot game --scene Game --frames 30
+# The loading scene part-way: its bar climbs 0.01 a frame.
+shot loading --frames 45

@@ -10,6 +10,7 @@ namespace {
 AppOptions Options(bool i_Headless) {
     AppOptions o;
     o.Headless = i_Headless;
+    o.Scene = "Game";
     o.DataDir = (std::filesystem::temp_directory_path() / "th-bench-game").string();
     return o;
 }

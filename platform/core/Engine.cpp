@@ -30,6 +30,14 @@ struct Engine::RoutineEntry {
     bool Running = false;
 };
 
+struct Engine::PendingLoad {
+    std::shared_ptr<SceneLoadOperation> Op;
+    bool Background = false; // false: a LoadScene asked for during a frame, done whole at its end
+    bool Started = false;
+    bool Prepared = false;
+    std::unique_ptr<ScenePreparation> Preparation; // none for a source that builds at once
+};
+
 struct Engine::ScheduleEntry {
     ScheduleId Id = 0;
     const Component* Owner = nullptr;
@@ -108,6 +116,7 @@ Engine::Engine() : m_Persistent(std::make_unique<Scene>("DontDestroyOnLoad", 0))
 }
 
 Engine::~Engine() {
+    m_PendingLoads.clear(); // half-built scenes are in no scene and ran no hook
     // Scenes go first so that their components can still reach the systems while they are destroyed.
     for (auto& s : m_Scenes)
         while (!s->m_Roots.empty()) DestroyObjectNow(*s->m_Roots.back());
@@ -459,31 +468,7 @@ void Engine::ProcessEndOfFrame() {
         for (auto& o : objs)
             if (GameObject* p = o.Get()) DestroyObjectNow(*p);
     }
-    // Scene loads asked for during the frame, and async loads moving on.
-    auto loads = m_PendingLoads;
-    for (auto& op : loads) {
-        if (op->IsDone) continue;
-        if (op->Progress < 0.9f) {
-            if (!HasScene(op->Name)) {
-                op->Error = "unknown scene '" + op->Name + "'";
-                op->IsDone = true;
-                Log::Error("scene load failed: ", op->Error);
-                continue;
-            }
-            op->Progress = 0.9f;
-            if (!op->AllowSceneActivation) continue;
-        }
-        if (!op->AllowSceneActivation) continue;
-        try {
-            ApplySceneLoad(op->Name);
-        } catch (const std::exception& e) {
-            op->Error = e.what();
-            Log::Error("scene load of '", op->Name, "' failed: ", e.what());
-        }
-        op->Progress = 1;
-        op->IsDone = true;
-    }
-    std::erase_if(m_PendingLoads, [](auto& op) { return op->IsDone; });
+    AdvanceLoads();
     m_Graveyard.clear();
     m_ComponentGraveyard.clear();
     std::erase_if(m_Routines, [](auto& r) { return r->Stopped && !r->Running; });
@@ -497,14 +482,14 @@ void Engine::RegisterScene(const std::string& i_Name, SceneBuilder i_Builder) {
     m_SceneBuilders[i_Name] = std::move(i_Builder);
 }
 
-void Engine::SetSceneResolver(std::function<SceneBuilder(const std::string&)> i_Resolver) {
+void Engine::SetSceneResolver(std::function<SceneSource(const std::string&)> i_Resolver) {
     m_SceneResolver = std::move(i_Resolver);
 }
 
-SceneBuilder Engine::ResolveScene(const std::string& i_Name) const {
-    if (auto it = m_SceneBuilders.find(i_Name); it != m_SceneBuilders.end()) return it->second;
+SceneSource Engine::ResolveScene(const std::string& i_Name) const {
+    if (auto it = m_SceneBuilders.find(i_Name); it != m_SceneBuilders.end()) return {it->second, {}};
     if (m_SceneResolver)
-        if (SceneBuilder b = m_SceneResolver(i_Name)) return b;
+        if (SceneSource s = m_SceneResolver(i_Name)) return s;
     return {};
 }
 
@@ -512,19 +497,61 @@ bool Engine::HasScene(const std::string& i_Name) const { return static_cast<bool
 
 void Engine::LoadScene(const std::string& i_Name) {
     if (m_InFrame) {
-        auto op = std::make_shared<SceneLoadOperation>();
-        op->Name = i_Name;
-        m_PendingLoads.push_back(op);
+        auto load = std::make_unique<PendingLoad>();
+        load->Op = std::make_shared<SceneLoadOperation>();
+        load->Op->Name = i_Name;
+        m_PendingLoads.push_back(std::move(load));
         return;
     }
     ApplySceneLoad(i_Name);
 }
 
 std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& i_Name) {
-    auto op = std::make_shared<SceneLoadOperation>();
-    op->Name = i_Name;
-    m_PendingLoads.push_back(op);
+    auto load = std::make_unique<PendingLoad>();
+    load->Op = std::make_shared<SceneLoadOperation>();
+    load->Op->Name = i_Name;
+    load->Background = true;
+    auto op = load->Op;
+    m_PendingLoads.push_back(std::move(load));
     return op;
+}
+
+// End of frame: loads asked for during the frame happen whole; background loads build one slice,
+// and replace the loaded scenes once built and allowed. Loads asked for by the hooks of a scene
+// activated here wait for the next frame.
+void Engine::AdvanceLoads() {
+    std::vector<PendingLoad*> loads;
+    for (auto& l : m_PendingLoads) loads.push_back(l.get());
+    for (PendingLoad* l : loads) {
+        SceneLoadOperation& op = *l->Op;
+        if (op.IsDone) continue;
+        try {
+            if (l->Background) {
+                if (!l->Started) {
+                    l->Started = true;
+                    SceneSource source = ResolveScene(op.Name);
+                    if (!source) throw std::runtime_error("unknown scene '" + op.Name + "'");
+                    if (source.Prepare)
+                        l->Preparation = source.Prepare(*this);
+                    else
+                        l->Prepared = true; // nothing to do ahead: it is built at activation
+                }
+                if (!l->Prepared) l->Prepared = l->Preparation->Advance(m_LoadBudget);
+                op.Progress = l->Prepared ? 0.9f : 0.9f * std::clamp(l->Preparation->Progress(), 0.f, 1.f);
+                if (!l->Prepared || !op.AllowSceneActivation) continue;
+            }
+            ApplySceneLoad(op.Name, std::move(l->Preparation));
+            op.Progress = 1;
+        } catch (const std::exception& e) {
+            op.Error = e.what();
+            op.IsDone = true;
+            Log::Error("scene load of '", op.Name, "' failed: ", e.what());
+            SceneLoadFailed.Raise(op);
+        }
+        l->Preparation.reset();
+        op.IsDone = true;
+    }
+    std::erase_if(m_PendingLoads, [](auto& l) { return l->Op->IsDone; });
 }
 
 Scene& Engine::ActiveScene() {
@@ -543,9 +570,19 @@ void Engine::UnloadAllScenes() {
     m_Scenes.clear();
 }
 
-void Engine::ApplySceneLoad(const std::string& i_Name) {
-    SceneBuilder builder = ResolveScene(i_Name);
-    if (!builder) throw std::runtime_error("unknown scene '" + i_Name + "'");
+void Engine::ApplySceneLoad(const std::string& i_Name, std::unique_ptr<ScenePreparation> i_Prepared) {
+    SceneBuilder builder;
+    if (i_Prepared) {
+        builder = [&i_Prepared](Engine& e, Scene& s) { i_Prepared->Activate(e, s); };
+    } else {
+        SceneSource source = ResolveScene(i_Name);
+        if (!source) throw std::runtime_error("unknown scene '" + i_Name + "'");
+        builder = source.Build ? source.Build : [prepare = source.Prepare](Engine& e, Scene& s) {
+            std::unique_ptr<ScenePreparation> p = prepare(e);
+            while (!p->Advance(SceneLoadBudget{0, 0})) {}
+            p->Activate(e, s);
+        };
+    }
     auto staging = std::make_unique<Scene>(i_Name, m_NextSceneHandle++);
     Scene* scene = staging.get();
     {

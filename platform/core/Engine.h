@@ -25,10 +25,44 @@ namespace th {
 /// Fills a fresh scene with its objects. Throws to refuse the load; the loaded scenes then stay.
 using SceneBuilder = std::function<void(Engine&, Scene&)>;
 
-/// Progress of a scene load asked for with LoadSceneAsync.
+/// How much of a background scene load one frame may do. At least one object is built per frame.
+struct SceneLoadBudget {
+    /// Wall-clock milliseconds per frame; 0 or less: no time limit.
+    float MillisecondsPerFrame = 4;
+    /// Objects per frame; 0 or less: no count limit.
+    int ObjectsPerFrame = 0;
+};
+
+/// A scene built a slice at a time, as objects outside every scene (no hook runs), then put into
+/// its scene in one step. What a background load drives frame by frame; a synchronous load runs
+/// it to the end at once. Main thread only.
+class ScenePreparation {
+public:
+    virtual ~ScenePreparation() = default;
+    /// Builds more of the scene within the budget; true once everything is built. Throws to fail
+    /// the load (nothing of it reaches a scene).
+    virtual bool Advance(const SceneLoadBudget& i_Budget) = 0;
+    /// Share of the scene built so far, 0 to 1 (objects built over objects in the scene).
+    virtual float Progress() const = 0;
+    /// Puts the built objects into the new scene; their hooks run in execution order. Called once,
+    /// after Advance returned true.
+    virtual void Activate(Engine& i_Engine, Scene& i_Scene) = 0;
+};
+
+/// Where a scene's objects come from: built at once, or prepared over several frames.
+struct SceneSource {
+    SceneBuilder Build;
+    std::function<std::unique_ptr<ScenePreparation>(Engine&)> Prepare;
+    explicit operator bool() const { return Build || Prepare; }
+};
+
+/// Progress of a scene load asked for with LoadSceneAsync. Written by the engine at the end of
+/// each frame.
 struct SceneLoadOperation {
     std::string Name;
-    float Progress = 0;               // 0.9 once prepared, 1 when done
+    /// 0.9 x the share of the scene built while it is being prepared; 0.9 once it is prepared and
+    /// held back; 1 when done.
+    float Progress = 0;
     bool AllowSceneActivation = true; // false holds the prepared scene back
     bool IsDone = false;
     std::string Error; // set when the load failed
@@ -91,18 +125,25 @@ public:
     // Scenes.
     void RegisterScene(const std::string& i_Name, SceneBuilder i_Builder);
     /// Resolves scenes not registered by name (the asset loader reads scene files this way).
-    void SetSceneResolver(std::function<SceneBuilder(const std::string&)> i_Resolver);
+    void SetSceneResolver(std::function<SceneSource(const std::string&)> i_Resolver);
     bool HasScene(const std::string& i_Name) const;
     /// Replaces every loaded scene but the persistent objects. Outside a frame it happens at once;
     /// inside one it happens at the end of the frame. Throws (outside a frame) when the scene is
     /// unknown or its builder fails; the loaded scenes are then kept.
     void LoadScene(const std::string& i_Name);
+    /// Loads a scene in the background: a prepared source is built a slice per frame (see
+    /// BackgroundLoadBudget) while the loaded scenes keep running; once built, it replaces them at
+    /// the end of the frame in which AllowSceneActivation is true. An unknown scene or a failed
+    /// build ends the operation with Error set and leaves the loaded scenes as they were.
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& i_Name);
+    SceneLoadBudget& BackgroundLoadBudget() { return m_LoadBudget; }
     Scene& ActiveScene();
     const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return m_Scenes; }
     Scene& PersistentScene() { return *m_Persistent; }
     /// Raised after a scene load, once its objects' creation and enable hooks have run.
     Event<Scene&> SceneLoaded;
+    /// Raised when a load asked for during a frame or in the background fails (Error is set).
+    Event<const SceneLoadOperation&> SceneLoadFailed;
 
     // Lookup over the loaded scenes and the persistent objects, in load order, depth first.
     template <class T> T* FindObjectOfType(bool i_IncludeInactive = false) const {
@@ -223,8 +264,10 @@ private:
     void DestroyComponentNow(Component& i_C);
     void RetireObject(std::unique_ptr<GameObject> i_O);
     void ProcessEndOfFrame();
-    void ApplySceneLoad(const std::string& i_Name);
-    SceneBuilder ResolveScene(const std::string& i_Name) const;
+    struct PendingLoad;
+    void AdvanceLoads();
+    void ApplySceneLoad(const std::string& i_Name, std::unique_ptr<ScenePreparation> i_Prepared = nullptr);
+    SceneSource ResolveScene(const std::string& i_Name) const;
     void UnloadAllScenes();
     template <class Call> void WalkHook(const char* i_Name, Call i_Call);
     std::vector<Component*> AllLiveComponentsInOrder() const;
@@ -241,8 +284,9 @@ private:
     std::vector<std::unique_ptr<Scene>> m_Scenes;
     std::unique_ptr<Scene> m_Persistent;
     std::unordered_map<std::string, SceneBuilder> m_SceneBuilders;
-    std::function<SceneBuilder(const std::string&)> m_SceneResolver;
-    std::vector<std::shared_ptr<SceneLoadOperation>> m_PendingLoads;
+    std::function<SceneSource(const std::string&)> m_SceneResolver;
+    std::vector<std::unique_ptr<PendingLoad>> m_PendingLoads;
+    SceneLoadBudget m_LoadBudget;
 
     DispatchList m_Active;
     std::vector<Ref<Component>> m_PendingStart;

@@ -43,10 +43,11 @@ struct AppRun : ::testing::Test {
 };
 } // namespace
 
+// 200 frames: the loading scene opens the game scene after a little more than two seconds.
 TEST_F(AppRun, TwoHeadlessRunsCountTwoLaunches) {
     const std::string data = (dir / "data").string();
-    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "60", "--data-dir", data}), 0);
-    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "60", "--data-dir", data}), 0);
+    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "200", "--data-dir", data}), 0);
+    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "200", "--data-dir", data}), 0);
     EXPECT_EQ(ReadPref(dir / "data" / "prefs.sqlite3", "GameLaunchCount"), "2");
 }
 
@@ -67,7 +68,7 @@ TEST_F(AppRun, RemoteConfigFileSetsAValueAndAMalformedOneLeavesIt) {
 TEST_F(AppRun, CorruptStoreIsMovedAsideAndTheGameStarts) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "prefs.sqlite3") << "this is not a database, just some bytes";
-    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "120", "--data-dir", (dir / "data").string()}), 0);
+    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "200", "--data-dir", (dir / "data").string()}), 0);
     bool movedAside = false;
     for (auto& e : fs::directory_iterator(dir / "data"))
         movedAside = movedAside || e.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) == 0;

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "TestTypes.h"
+#include "tests/support/LogCapture.h"
 
 using namespace th;
 using namespace th::test;
@@ -142,4 +143,80 @@ TEST_F(SceneFiles, AssetPathsStayInsideTheAssetsFolderAndBrokenConfigIsSkippedWi
     const auto all = db->LoadAllPackaged<Settings>();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_FALSE(all[0]->Debug);
+}
+
+namespace {
+// Five objects: two roots, one with two children and a grandchild; references cross between them.
+const char* k_Five = R"({
+  "type": "Scene",
+  "objects": [
+    { "name": "A", "components": [ { "type": "Spinner", "Target": "#d" } ],
+      "children": [ { "name": "B", "children": [ { "name": "C" } ] }, { "name": "D", "id": "d" } ] },
+    { "name": "E", "components": [ { "type": "Spinner" } ] }
+  ]
+})";
+
+struct Ticker : Component {
+    int Updates = 0;
+    void Update() override { ++Updates; }
+};
+} // namespace
+
+TEST_F(SceneFiles, BackgroundLoadBuildsAnObjectPerFrameWhileTheOldSceneRunsAndHoldsActivation) {
+    dir.Write("scenes/Main.json", k_Good);
+    dir.Write("scenes/Five.json", k_Five);
+    engine.LoadScene("Main");
+    auto* ticker = engine.FindObject("Root")->AddComponent<Ticker>();
+    engine.BackgroundLoadBudget() = {0, 1};
+    auto op = engine.LoadSceneAsync("Five");
+    op->AllowSceneActivation = false;
+    // Five objects and the reference pass: 0.9 x built / 6 while building, then 0.9 and held.
+    std::vector<float> progress;
+    for (int i = 0; i < 8; ++i) {
+        engine.Step(1.f / 60);
+        progress.push_back(op->Progress);
+        EXPECT_FALSE(op->IsDone);
+        EXPECT_EQ(engine.ActiveScene().Name(), "Main");
+        EXPECT_EQ(engine.FindObject("A"), nullptr); // built aside, no hook ran
+    }
+    const std::vector<float> expected = {0.15f, 0.3f, 0.45f, 0.6f, 0.9f, 0.9f, 0.9f, 0.9f};
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(progress[i], expected[i], 1e-6f) << i;
+    EXPECT_EQ(ticker->Updates, 8);
+
+    op->AllowSceneActivation = true;
+    engine.Step(1.f / 60);
+    EXPECT_TRUE(op->IsDone);
+    EXPECT_FLOAT_EQ(op->Progress, 1);
+    EXPECT_TRUE(op->Error.empty());
+    EXPECT_EQ(engine.ActiveScene().Name(), "Five");
+    EXPECT_EQ(engine.FindObject("Root"), nullptr);
+    GameObject* a = engine.FindObject("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetComponent<Spinner>()->Target.Get(), engine.FindObject("D"));
+    EXPECT_EQ(a->GetComponent<Spinner>()->AwakeCount, 1);
+    EXPECT_NE(a->FindPath("B/C"), nullptr);
+}
+
+TEST_F(SceneFiles, BackgroundLoadThatFailsPartWayEndsWithTheErrorAndKeepsTheLoadedScene) {
+    dir.Write("scenes/Main.json", k_Good);
+    dir.Write(
+        "scenes/Broken.json",
+        R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C", "components": [{"type": "Rocket"}]}]})");
+    engine.LoadScene("Main");
+    engine.BackgroundLoadBudget() = {0, 1};
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"Broken", {"scenes/Broken.json", "'C'", "unknown component 'Rocket'"}},
+        {"Missing", {"unknown scene 'Missing'"}},
+    };
+    for (const auto& [name, parts] : cases) {
+        test::LogCapture log;
+        auto op = engine.LoadSceneAsync(name);
+        for (int i = 0; i < 5 && !op->IsDone; ++i) engine.Step(1.f / 60);
+        EXPECT_TRUE(op->IsDone) << name;
+        for (const auto& part : parts) EXPECT_NE(op->Error.find(part), std::string::npos) << op->Error;
+        EXPECT_TRUE(log.Has(eLogLevel::Error, {"scene load", name})) << name;
+        EXPECT_EQ(engine.ActiveScene().Name(), "Main") << name;
+        EXPECT_NE(engine.FindObject("Root"), nullptr) << name;
+        EXPECT_EQ(engine.FindObject("A"), nullptr) << name;
+    }
 }

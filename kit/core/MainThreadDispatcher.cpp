@@ -10,6 +10,7 @@
 
 #include "kit/core/ReentrantSpinLock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
 
 namespace VelmoraSDKSlim {
@@ -208,11 +209,7 @@ void MainThreadDispatcher::Update() {
             target->StartRoutine(RunAfterRealSeconds(std::move(w.Action), w.Delay));
         } else {
             // Runs in its slot: same as a one-step routine, without creating one.
-            try {
-                w.Action();
-            } catch (const std::exception& e) {
-                th::Log::Error("MainThreadDispatcher: queued action threw: ", e.what());
-            }
+            th::HookGuard::Run("queued action", target, [&] { w.Action(); });
         }
         w.Action.Reset();
     }

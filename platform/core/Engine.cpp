@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/core/ErrorReport.h"
+#include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
 
@@ -12,12 +14,7 @@ namespace {
 thread_local Engine* t_Current = nullptr;
 
 template <class F> void Guarded(const Component& i_C, const char* i_Hook, F&& i_Fn) {
-    try {
-        i_Fn();
-    } catch (const std::exception& e) {
-        Log::Error(i_Hook, " of ", QualifiedTypeName(typeid(i_C)), " on '", i_C.GetGameObject().Path(),
-                   "' threw: ", e.what());
-    }
+    HookGuard::Run(i_Hook, &i_C, std::forward<F>(i_Fn));
 }
 } // namespace
 
@@ -150,7 +147,7 @@ void Engine::Step(float i_FrameSeconds) {
     t.GameTime += t.DeltaTime;
     ++t.FrameCount;
 
-    for (auto& s : m_Systems) s->OnFrameBegin(t.UnscaledDeltaTime);
+    WalkSystems("OnFrameBegin", [&](EngineSystem& s) { s.OnFrameBegin(t.UnscaledDeltaTime); });
     RunPendingStarts();
 
     m_Accumulator += t.DeltaTime;
@@ -161,8 +158,8 @@ void Engine::Step(float i_FrameSeconds) {
         t.FixedTime += fixed;
         t.InFixedStep = true;
         WalkHook("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
-        for (auto& s : m_Systems) s->OnFixedUpdate(t.FixedDeltaTime);
-        for (auto& s : m_Systems) s->OnPhysicsStep(t.FixedDeltaTime);
+        WalkSystems("OnFixedUpdate", [&](EngineSystem& s) { s.OnFixedUpdate(t.FixedDeltaTime); });
+        WalkSystems("OnPhysicsStep", [&](EngineSystem& s) { s.OnPhysicsStep(t.FixedDeltaTime); });
         t.InFixedStep = false;
         ++steps;
         RunPendingStarts();
@@ -173,27 +170,27 @@ void Engine::Step(float i_FrameSeconds) {
     WalkHook("Update", [](Component* c) { c->Update(); });
     RunRoutines();
     RunSchedules();
-    for (auto& s : m_Systems) s->OnUpdate(t.DeltaTime, t.UnscaledDeltaTime);
+    WalkSystems("OnUpdate", [&](EngineSystem& s) { s.OnUpdate(t.DeltaTime, t.UnscaledDeltaTime); });
     WalkHook("LateUpdate", [](Component* c) { c->LateUpdate(); });
-    for (auto& s : m_Systems) s->OnLateUpdate(t.DeltaTime, t.UnscaledDeltaTime);
-    for (auto& s : m_Systems) s->OnRender();
+    WalkSystems("OnLateUpdate", [&](EngineSystem& s) { s.OnLateUpdate(t.DeltaTime, t.UnscaledDeltaTime); });
+    WalkSystems("OnRender", [](EngineSystem& s) { s.OnRender(); });
 
     ProcessEndOfFrame();
     m_InFrame = false;
-    for (auto& s : m_Systems) s->OnFrameEnd();
+    WalkSystems("OnFrameEnd", [](EngineSystem& s) { s.OnFrameEnd(); });
 }
 
 // Destroyed and disabled components leave the list when that happens, so the walk only calls.
 template <class Call> void Engine::WalkHook(const char* i_Name, Call i_Call) {
-    m_Active.Walk([&](Component* c) {
-        try {
-            i_Call(c);
-        } catch (const std::exception& e) {
-            const Component& comp = *c;
-            Log::Error(i_Name, " of ", QualifiedTypeName(typeid(comp)), " on '", c->GetGameObject().Path(),
-                       "' threw: ", e.what());
-        }
-    });
+    m_Active.Walk([&](Component* c) { Guarded(*c, i_Name, [&] { i_Call(c); }); });
+}
+
+// By index: a hook may add a system.
+template <class Call> void Engine::WalkSystems(const char* i_Phase, Call i_Call) {
+    for (std::size_t i = 0; i < m_Systems.size(); ++i) {
+        EngineSystem& s = *m_Systems[i];
+        HookGuard::Run(i_Phase, typeid(s), [&] { i_Call(s); });
+    }
 }
 
 std::size_t Engine::ActiveComponentCount() const { return m_Active.Size(); }
@@ -217,7 +214,7 @@ void Engine::OnComponentAttached(Component& i_C) {
 void Engine::RunCreation(Component& i_C) {
     if (i_C.m_Awoken || i_C.m_DestroyRequested || !i_C.IsAlive()) return;
     i_C.m_Awoken = true;
-    i_C.Awake();
+    Guarded(i_C, "Awake", [&] { i_C.Awake(); });
 }
 
 void Engine::RunEnable(Component& i_C) {
@@ -545,7 +542,7 @@ void Engine::AdvanceLoads() {
         } catch (const std::exception& e) {
             op.Error = e.what();
             op.IsDone = true;
-            Log::Error("scene load of '", op.Name, "' failed: ", e.what());
+            ErrorReport::Error("scene load of '", op.Name, "' failed: ", e.what());
             SceneLoadFailed.Raise(op);
         }
         l->Preparation.reset();
@@ -741,15 +738,7 @@ bool Engine::ResumeRoutine(RoutineEntry& i_R) {
     std::exception_ptr err = i_R.Body.Valid() ? i_R.Body.Promise().Error : nullptr;
     if (i_R.Body.Done() || err) {
         i_R.Stopped = true;
-        if (err) {
-            try {
-                std::rethrow_exception(err);
-            } catch (const std::exception& e) {
-                Log::Error("routine on '",
-                           i_R.OwnerRef ? i_R.OwnerRef->GetGameObject().Path() : std::string("?"),
-                           "' threw: ", e.what());
-            }
-        }
+        if (err) HookGuard::Report("routine", i_R.OwnerRef.Get(), err);
         return false;
     }
     ArmWait(i_R);
@@ -765,7 +754,12 @@ void Engine::RunRoutines() {
             r.Stopped = true;
             continue;
         }
-        if (!IsReady(r.Body, m_Time)) continue;
+        // A wait condition that throws ends its routine, as a throwing step does.
+        bool ready = false;
+        if (!HookGuard::Run("routine wait condition", r.OwnerRef.Get(),
+                            [&] { ready = IsReady(r.Body, m_Time); }))
+            r.Stopped = true;
+        if (!ready || r.Stopped) continue;
         ResumeRoutine(r);
     }
     std::erase_if(m_Routines, [](auto& r) { return r->Stopped && !r->Running; });

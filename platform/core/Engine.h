@@ -270,6 +270,7 @@ private:
     SceneSource ResolveScene(const std::string& i_Name) const;
     void UnloadAllScenes();
     template <class Call> void WalkHook(const char* i_Name, Call i_Call);
+    template <class Call> void WalkSystems(const char* i_Phase, Call i_Call);
     std::vector<Component*> AllLiveComponentsInOrder() const;
 
     Time m_Time;

@@ -2,16 +2,22 @@
 // Multicast notification. Handlers are added and removed by identity (target object and member
 // function, a free function, or the token returned for a lambda) and run in the order added.
 // The handler list is immutable once published and replaced with compare-and-swap, so adds and
-// removes from any thread are never lost; a raise runs over the snapshot it loaded.
+// removes from any thread are never lost; a raise runs over the snapshot it loaded. A handler that
+// throws is reported (naming its component when it is a component's member) and the others still run.
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "platform/core/HookGuard.h"
+
 namespace th {
+
+class Object;
 
 /// Identifies a handler for removal; 0 is never a valid token.
 using EventToken = std::uint64_t;
@@ -21,6 +27,7 @@ template <class... Args> class Event {
         const void* Target = nullptr;  // object of a member handler, or the free function
         unsigned char Method[16] = {}; // bytes of the member-function pointer
         EventToken Token = 0;
+        const Object* Owner = nullptr; // named when the handler throws
         std::function<void(Args...)> Fn;
     };
     using List = std::vector<Handler>;
@@ -38,6 +45,7 @@ public:
         static_assert(sizeof(i_Method) <= sizeof(h.Method));
         std::memcpy(h.Method, &i_Method, sizeof(i_Method));
         h.Fn = [i_Target, i_Method](Args... a) { (i_Target->*i_Method)(a...); };
+        if constexpr (std::is_base_of_v<Object, T>) h.Owner = i_Target;
         Publish([&](List& l) {
             l.push_back(h);
             return true;
@@ -90,7 +98,7 @@ public:
     /// Calls every handler of the current snapshot in the order added.
     void Raise(Args... i_Args) const {
         const std::shared_ptr<const List> snapshot = Load();
-        for (const Handler& h : *snapshot) h.Fn(i_Args...);
+        for (const Handler& h : *snapshot) HookGuard::Run("event handler", h.Owner, [&] { h.Fn(i_Args...); });
     }
     void operator()(Args... i_Args) const { Raise(i_Args...); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Logging facade: log, warning, error and assertion. Everything compiles to nothing in release builds,
 // and a process-wide switch turns the output off at run time (the managers root drives it).
+// Problems a player must see in every build go through ErrorReport instead.
 #include <functional>
 #include <sstream>
 #include <string>
@@ -34,6 +35,7 @@ public:
     }
 
 private:
+    friend class ErrorReport; // writes through the same sink, whatever the build and the switch
     template <class... A> static void Emit(eLogLevel i_Level, const A&... i_Parts) {
         if constexpr (k_Compiled) {
             if (!IsEnabled()) return;

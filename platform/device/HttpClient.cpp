@@ -1,5 +1,6 @@
 #include "platform/device/HttpClient.h"
 
+#include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
 
 #include <curl/curl.h>
@@ -48,11 +49,7 @@ void HttpClient::Get(std::string i_Url, Completion i_Done, std::chrono::millisec
 
 void HttpClient::Complete(Request& i_Request, HttpResponse i_Response) {
     if (!i_Request.Done) return;
-    try {
-        i_Request.Done(std::move(i_Response));
-    } catch (const std::exception& e) {
-        Log::Error("http: completion of '", i_Request.Url, "' threw: ", e.what());
-    }
+    HookGuard::Run("completion of an HTTP request", nullptr, [&] { i_Request.Done(std::move(i_Response)); });
 }
 
 void HttpClient::Run() {

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
 #include "platform/core/StateHasher.h"
 #include "platform/physics/BulletMath.h"
@@ -565,18 +566,18 @@ void PhysicsWorld::DeliverTo(eReport i_Kind, bool i_Trigger, Collider& i_Receive
         switch (i_Kind) {
             case eReport::Enter:
                 if (i_Trigger)
-                    c->OnTriggerEnter(i_Other);
+                    HookGuard::Run("OnTriggerEnter", c, [&] { c->OnTriggerEnter(i_Other); });
                 else
-                    c->OnCollisionEnter(col);
+                    HookGuard::Run("OnCollisionEnter", c, [&] { c->OnCollisionEnter(col); });
                 break;
             case eReport::Stay:
-                if (i_Trigger) c->OnTriggerStay(i_Other);
+                if (i_Trigger) HookGuard::Run("OnTriggerStay", c, [&] { c->OnTriggerStay(i_Other); });
                 break;
             case eReport::Exit:
                 if (i_Trigger)
-                    c->OnTriggerExit(i_Other);
+                    HookGuard::Run("OnTriggerExit", c, [&] { c->OnTriggerExit(i_Other); });
                 else
-                    c->OnCollisionExit(col);
+                    HookGuard::Run("OnCollisionExit", c, [&] { c->OnCollisionExit(col); });
                 break;
         }
     }

@@ -68,9 +68,10 @@ Tween& Tween::SetId(int i_Id) {
     }
     return *this;
 }
-Tween& Tween::SetTarget(const void* i_Target, std::shared_ptr<LifeBlock> i_Life) {
+Tween& Tween::SetTarget(const void* i_Target, std::shared_ptr<LifeBlock> i_Life, const Object* i_Object) {
     if (TweenSlot* s = Slot()) {
         s->C->Target = i_Target;
+        s->C->TargetObject = i_Object;
         s->HasLife = static_cast<bool>(i_Life);
         s->C->Life = std::move(i_Life);
     }

@@ -42,11 +42,13 @@ public:
     Tween& SetLoops(int i_Count, eLoopType i_Type = eLoopType::Restart);
     Tween& SetId(int i_Id);
     /// Identity used by KillByTarget and IsTweening; with a LifeBlock the tween stops silently
-    /// (no callbacks) once the block reads dead.
-    Tween& SetTarget(const void* i_Target, std::shared_ptr<LifeBlock> i_Life = {});
+    /// (no callbacks) once the block reads dead. i_Object, when the target is one, is named in the
+    /// report of a callback that throws.
+    Tween& SetTarget(const void* i_Target, std::shared_ptr<LifeBlock> i_Life = {},
+                     const Object* i_Object = nullptr);
     template <class T>
     requires std::derived_from<T, Object> Tween& SetTarget(const T* i_Object) {
-        return SetTarget(static_cast<const void*>(i_Object), i_Object ? i_Object->Life() : nullptr);
+        return SetTarget(static_cast<const void*>(i_Object), i_Object ? i_Object->Life() : nullptr, i_Object);
     }
     /// Engine phase that advances the tween, and whether it runs on unscaled (real) time.
     Tween& SetUpdate(eTweenUpdate i_Kind, bool i_IgnoreTimeScale = false);

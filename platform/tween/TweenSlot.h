@@ -68,6 +68,7 @@ struct TweenSlot {
         Vector3 ShakeFrom{0, 0, 0}, ShakeTo{0, 0, 0};
 
         const void* Target = nullptr;
+        const Object* TargetObject = nullptr; // the target when it is an object, for error reports
         std::shared_ptr<LifeBlock> Life;
         std::variant<std::monostate, TweenAccess<float>, TweenAccess<Vector2>, TweenAccess<Vector3>,
                      TweenAccess<Quaternion>, TweenAccess<Color>>

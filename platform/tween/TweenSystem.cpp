@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/TweenSlot.h"
@@ -471,48 +472,48 @@ std::shared_ptr<LifeBlock> LifeOf(Transform& i_T) { return i_T.GetGameObject().L
 Tween TweenSystem::Move(Transform& i_T, Vector3 i_End, float i_D) {
     Transform* t = &i_T;
     return To([t] { return t->Position(); }, [t](const Vector3& v) { t->SetPosition(v); }, i_End, i_D)
-        .SetTarget(t, LifeOf(i_T));
+        .SetTarget(t, LifeOf(i_T), &i_T.GetGameObject());
 }
 Tween TweenSystem::MoveLocal(Transform& i_T, Vector3 i_End, float i_D) {
     Transform* t = &i_T;
     return To([t] { return t->LocalPosition(); }, [t](const Vector3& v) { t->SetLocalPosition(v); }, i_End,
               i_D)
-        .SetTarget(t, LifeOf(i_T));
+        .SetTarget(t, LifeOf(i_T), &i_T.GetGameObject());
 }
 Tween TweenSystem::ScaleTo(Transform& i_T, Vector3 i_End, float i_D) {
     Transform* t = &i_T;
     return To([t] { return t->LocalScale(); }, [t](const Vector3& v) { t->SetLocalScale(v); }, i_End, i_D)
-        .SetTarget(t, LifeOf(i_T));
+        .SetTarget(t, LifeOf(i_T), &i_T.GetGameObject());
 }
 Tween TweenSystem::Rotate(Transform& i_T, Quaternion i_End, float i_D) {
     Transform* t = &i_T;
     return To([t] { return t->Rotation(); }, [t](const Quaternion& q) { t->SetRotation(q); }, i_End, i_D)
-        .SetTarget(t, LifeOf(i_T));
+        .SetTarget(t, LifeOf(i_T), &i_T.GetGameObject());
 }
 Tween TweenSystem::RotateLocal(Transform& i_T, Quaternion i_End, float i_D) {
     Transform* t = &i_T;
     return To([t] { return t->LocalRotation(); }, [t](const Quaternion& q) { t->SetLocalRotation(q); }, i_End,
               i_D)
-        .SetTarget(t, LifeOf(i_T));
+        .SetTarget(t, LifeOf(i_T), &i_T.GetGameObject());
 }
 Tween TweenSystem::Rotate(Transform& i_T, Vector3 i_EndDegrees, float i_D, eRotateMode i_Mode) {
     Transform* t = &i_T;
     return RotateTo([t] { return t->Rotation(); }, [t](const Quaternion& q) { t->SetRotation(q); },
                     i_EndDegrees, i_D, i_Mode)
-        .SetTarget(t, LifeOf(i_T));
+        .SetTarget(t, LifeOf(i_T), &i_T.GetGameObject());
 }
 Tween TweenSystem::RotateLocal(Transform& i_T, Vector3 i_EndDegrees, float i_D, eRotateMode i_Mode) {
     Transform* t = &i_T;
     return RotateTo([t] { return t->LocalRotation(); }, [t](const Quaternion& q) { t->SetLocalRotation(q); },
                     i_EndDegrees, i_D, i_Mode)
-        .SetTarget(t, LifeOf(i_T));
+        .SetTarget(t, LifeOf(i_T), &i_T.GetGameObject());
 }
 Tween TweenSystem::ShakePosition(Transform& i_T, float i_D, Vector3 i_Strength, int i_Vibrato,
                                  float i_Randomness, bool i_Snapping, bool i_FadeOut) {
     Transform* t = &i_T;
     return Shake([t] { return t->LocalPosition(); }, [t](const Vector3& v) { t->SetLocalPosition(v); }, i_D,
                  i_Strength, i_Vibrato, i_Randomness, i_Snapping, i_FadeOut)
-        .SetTarget(t, LifeOf(i_T));
+        .SetTarget(t, LifeOf(i_T), &i_T.GetGameObject());
 }
 Tween TweenSystem::ShakePosition(Transform& i_T, float i_D, float i_Strength, int i_Vibrato,
                                  float i_Randomness, bool i_Snapping, bool i_FadeOut) {
@@ -637,7 +638,11 @@ void TweenSystem::WriteValue(TweenSlot& i_S, int i_Loop, float i_Eased) {
 // Playing
 
 bool TweenSystem::Call(TweenSlot& i_S, const std::function<void()>& i_Fn) {
-    if (i_Fn) i_Fn();
+    if (i_Fn) {
+        // The target is named only while alive; a dead one's tween calls nothing anyway.
+        const Object* owner = i_S.HasLife && i_S.C->Life->Alive ? i_S.C->TargetObject : nullptr;
+        HookGuard::Run("tween callback", owner, i_Fn);
+    }
     return i_S.State == eState::Alive;
 }
 
@@ -914,7 +919,7 @@ void TweenSystem::StepSlot(TweenSlot& i_S, float i_Step) {
     }
     if (GotoPosition(i_S, i_S.Position + std::max(0.f, i_Step), true) && i_S.State == eState::Alive) {
         MarkKilled(i_S);
-        if (i_S.C->OnKill) i_S.C->OnKill();
+        Call(i_S, i_S.C->OnKill);
     } else if (i_S.State == eState::Alive && i_S.TargetDead()) {
         MarkKilled(i_S);
     } else {
@@ -979,7 +984,7 @@ void TweenSystem::Goto(TweenSlot& i_S, float i_Seconds, bool i_AndPlay) {
     const double at = i_S.Delay + std::max(0.0, double(std::isfinite(i_Seconds) ? i_Seconds : 0.f));
     if (GotoPosition(i_S, at, false) && i_S.State == eState::Alive) {
         MarkKilled(i_S);
-        if (i_S.C->OnKill) i_S.C->OnKill();
+        Call(i_S, i_S.C->OnKill);
         return;
     }
     if (i_S.State == eState::Alive) i_S.Playing = i_AndPlay;
@@ -1002,7 +1007,7 @@ void TweenSystem::Kill(TweenSlot& i_S, bool i_Complete) {
     }
     const bool silent = i_S.TargetDead();
     MarkKilled(i_S);
-    if (!silent && i_S.C->OnKill) i_S.C->OnKill();
+    if (!silent) Call(i_S, i_S.C->OnKill);
 }
 
 template <class Pred> int TweenSystem::KillWhere(Pred i_Pred, bool i_Complete) {

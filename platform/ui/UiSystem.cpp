@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -34,10 +35,10 @@ template <class I> Component* FindHandler(GameObject* i_From) {
 /// Calls the handler if it is still alive, active and enabled.
 template <class I>
 void Send(const Ref<Component>& i_Handler, void (I::*i_Method)(const PointerEventData&),
-          const PointerEventData& i_Data) {
+          const PointerEventData& i_Data, const char* i_Hook) {
     Component* c = i_Handler.Get();
     if (!c || !c->IsActiveAndEnabled() || c->IsDestroyRequested()) return;
-    if (I* h = dynamic_cast<I*>(c)) (h->*i_Method)(i_Data);
+    if (I* h = dynamic_cast<I*>(c)) HookGuard::Run(i_Hook, c, [&] { (h->*i_Method)(i_Data); });
 }
 
 void Walk(GameObject& i_O, int i_Sort, std::vector<UiSystem::DrawEntry>& o_Out) {
@@ -131,7 +132,7 @@ void UiSystem::Press(Vector2 i_Position) {
     Component* press = m_DownHandler ? m_DownHandler.Get() : m_ClickHandler.Get();
     m_Data.PointerPress = press ? &press->GetGameObject() : nullptr;
     m_Data.PointerDrag = m_DragHandler ? &m_DragHandler->GetGameObject() : nullptr;
-    Send<IPointerDownHandler>(m_DownHandler, &IPointerDownHandler::OnPointerDown, m_Data);
+    Send<IPointerDownHandler>(m_DownHandler, &IPointerDownHandler::OnPointerDown, m_Data, "OnPointerDown");
 }
 
 void UiSystem::Move(Vector2 i_Position) {
@@ -144,10 +145,10 @@ void UiSystem::Move(Vector2 i_Position) {
             m_Data.Dragging = true;
             // Begin drag goes to the drag handler's object (or an ancestor) that has one.
             Ref<Component> begin = FindHandler<IBeginDragHandler>(&m_DragHandler->GetGameObject());
-            Send<IBeginDragHandler>(begin, &IBeginDragHandler::OnBeginDrag, m_Data);
+            Send<IBeginDragHandler>(begin, &IBeginDragHandler::OnBeginDrag, m_Data, "OnBeginDrag");
         }
     }
-    if (m_Dragging && moved) Send<IDragHandler>(m_DragHandler, &IDragHandler::OnDrag, m_Data);
+    if (m_Dragging && moved) Send<IDragHandler>(m_DragHandler, &IDragHandler::OnDrag, m_Data, "OnDrag");
 }
 
 void UiSystem::Release(Vector2 i_Position) {
@@ -156,20 +157,21 @@ void UiSystem::Release(Vector2 i_Position) {
     if (m_Dragging) {
         if (Component* d = m_DragHandler.Get()) {
             Ref<Component> end = FindHandler<IEndDragHandler>(&d->GetGameObject());
-            Send<IEndDragHandler>(end, &IEndDragHandler::OnEndDrag, m_Data);
+            Send<IEndDragHandler>(end, &IEndDragHandler::OnEndDrag, m_Data, "OnEndDrag");
         }
         m_Dragging = false;
         m_Data.Dragging = false;
     }
     if (GameObject* press = m_Data.PointerPress.Get()) {
         Ref<Component> up = FindHandler<IPointerUpHandler>(press);
-        Send<IPointerUpHandler>(up, &IPointerUpHandler::OnPointerUp, m_Data);
+        Send<IPointerUpHandler>(up, &IPointerUpHandler::OnPointerUp, m_Data, "OnPointerUp");
     }
     if (!dragged && m_ClickHandler) {
         // Look again: the up handler may have moved or hidden things.
         Graphic* hit = Raycast(i_Position);
         if (hit && FindHandler<IPointerClickHandler>(&hit->GetGameObject()) == m_ClickHandler.Get())
-            Send<IPointerClickHandler>(m_ClickHandler, &IPointerClickHandler::OnPointerClick, m_Data);
+            Send<IPointerClickHandler>(m_ClickHandler, &IPointerClickHandler::OnPointerClick, m_Data,
+                                       "OnPointerClick");
     }
     m_Pressed = false;
     m_DownHandler.Reset();

@@ -1,5 +1,5 @@
 #pragma once
-// Test helper: collects log lines for the lifetime of the object.
+// Test helper: collects log lines (and ErrorReport lines) for the lifetime of the object.
 #include "platform/core/Log.h"
 
 #include <mutex>
@@ -22,6 +22,10 @@ public:
     /// logging out, so there is nothing to read and every line counts as written.
     bool Has(eLogLevel i_Level, std::initializer_list<std::string> i_Texts) const {
         if constexpr (!Log::k_Compiled) return true;
+        return HasReport(i_Level, i_Texts);
+    }
+    /// The same for lines written through ErrorReport, which every build writes.
+    bool HasReport(eLogLevel i_Level, std::initializer_list<std::string> i_Texts) const {
         std::lock_guard lock(m_Mutex);
         for (const auto& [level, line] : m_Lines) {
             if (level != i_Level) continue;

@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/IPreferenceStore.h"
 #include "platform/tween/TweenSystem.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/StandInStorageManager.h"
 
 // The kit's manager names the game's class; here it adds nothing.
@@ -243,9 +244,11 @@ TEST_F(GameManagerBaseTest, EventsStartWithOneEmptyHandler) {
     fresh.Raise();
 }
 
-TEST_F(GameManagerBaseTest, MissingStorageIsASetUpFault) {
+TEST_F(GameManagerBaseTest, MissingStorageIsASetUpFaultThatIsReported) {
     m_Root->Storage = nullptr;
-    EXPECT_THROW(Boot(), std::logic_error);
+    th::test::LogCapture log;
+    Boot();
+    EXPECT_TRUE(log.HasReport(th::eLogLevel::Error, {"Awake of GameManager", "no Storage manager"}));
 }
 
 } // namespace

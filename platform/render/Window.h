@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/Application.h"
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -14,7 +16,7 @@ namespace th {
 class Engine;
 
 struct WindowOptions {
-    std::string Title = "Tidyhand";
+    std::string Title = Application::k_ProductName;
     /// Client size in pixels (portrait phone by default).
     int Width = 540;
     int Height = 960;

@@ -1,0 +1,19 @@
+#include "kit/engagement/KitEngagementTypes.h"
+
+#include "kit/engagement/FeedbackManagerBase.h"
+#include "kit/engagement/FeedbackPopupOpenBasicLogic.h"
+#include "kit/engagement/InteractionManager.h"
+#include "platform/assets/Reflection.h"
+
+namespace VelmoraSDKSlim {
+
+void RegisterKitEngagementTypes() {
+    auto& registry = th::TypeRegistry::Instance();
+    registry.RegisterComponent<RateUsPopUp>("RateUsPopUp");
+    registry.RegisterComponent<InteractionManager>("InteractionManager");
+    registry.RegisterComponent<FeedbackManager>("FeedbackManager");
+    registry.RegisterAsset<RateUsPopupSchema>("RateUsPopupSchema");
+    registry.RegisterAsset<FeedbackPopupOpenBasicLogic>("FeedbackPopupOpenBasicLogic");
+}
+
+} // namespace VelmoraSDKSlim

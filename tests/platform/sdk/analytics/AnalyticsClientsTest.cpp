@@ -1,4 +1,5 @@
 #include "platform/sdk/analytics/AnalyticsSdk.h"
+#include "tests/support/AnalyticsPrinting.h"
 
 #include <gtest/gtest.h>
 

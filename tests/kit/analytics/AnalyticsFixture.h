@@ -1,0 +1,132 @@
+#pragma once
+// A managers root with storage, remote settings, a stand-in game manager, the analytics manager and
+// the interaction manager with a five-star rate-us popup, over an in-memory preference store and
+// the analytics SDK's memory log. Driven frame by frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/storage/StorageManager.h"
+#include "kit/analytics/AnalyticsManager.h"
+#include "kit/config/GameSettings.h"
+#include "kit/core/Managers.h"
+#include "kit/engagement/InteractionManager.h"
+#include "kit/engagement/StorePageOpener.h"
+#include "kit/gameflow/GameManagerBase.h"
+#include "kit/remoteconfig/RemoteSettingsManager.h"
+#include "kit/storage/PreferenceStore.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/core/Engine.h"
+#include "platform/device/IPreferenceStore.h"
+#include "platform/device/RecordingUrlOpener.h"
+#include "platform/sdk/analytics/AnalyticsSdk.h"
+#include "tests/support/AnalyticsPrinting.h"
+
+// The kit's managers name the game's class; here it adds nothing.
+class GameManager : public VelmoraSDKSlim::GameManagerV1::GameManagerBase {};
+
+namespace VelmoraSDKSlim::test {
+
+using Strings = std::vector<std::string>;
+
+class AnalyticsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto settings = std::make_unique<GameSettings>();
+        m_Settings = settings.get();
+        m_Settings->General.GooglePlayId = "com.velmora.tidyhand";
+        th::AssetDatabase::Of(m_Engine).Add(std::move(settings));
+        th::GameObject* root = m_Engine.CreateObject("Managers");
+        root->SetActive(false);
+        m_Root = root->AddComponent<Managers>();
+        m_Storage = m_Engine.CreateObject("Storage", root)->AddComponent<StorageManager>();
+        m_Remote = m_Engine.CreateObject("RemoteSettings", root)->AddComponent<RemoteSettingsManager>();
+        m_Analytics = m_Engine.CreateObject("Analytics", root)->AddComponent<AnalyticsManager>();
+        m_Game = m_Engine.CreateObject("GameManager", root)->AddComponent<::GameManager>();
+        th::GameObject* interaction = m_Engine.CreateObject("Interaction", root);
+        m_Interaction = interaction->AddComponent<InteractionManager>();
+        m_Popup = BuildPopup(interaction);
+        m_Interaction->RateUsPopup = m_Popup;
+        m_Root->Storage = m_Storage;
+        m_Root->RemoteSettings = m_Remote;
+        m_Root->Analytics = m_Analytics;
+        m_Root->GameManager = m_Game;
+        m_Root->InteractionManager = m_Interaction;
+        StorePageOpener::Of(m_Engine).SetUrlOpener(&m_Urls);
+    }
+
+    // Canvas root (off) > panel with five star buttons (each a star image) and Yes, No, Later.
+    RateUsPopUp* BuildPopup(th::GameObject* i_Parent) {
+        th::GameObject* canvas = m_Engine.CreateObject("RateUsCanvas", i_Parent);
+        canvas->SetActive(false);
+        canvas->AddComponent<th::RectTransform>();
+        auto* popup = canvas->AddComponent<RateUsPopUp>();
+        popup->CanvasRoot = canvas->AddComponent<th::Canvas>();
+        auto& schema = th::AssetDatabase::Of(m_Engine).Add(std::make_unique<RateUsPopupSchema>());
+        popup->SelectedSchema = static_cast<RateUsPopupSchema*>(&schema);
+        th::GameObject* row = m_Engine.CreateObject("Stars", canvas);
+        for (int i = 0; i < 5; ++i) {
+            th::GameObject* star = m_Engine.CreateObject("Star" + std::to_string(i + 1), row);
+            star->AddComponent<th::RectTransform>();
+            popup->Stars.push_back(star->AddComponent<th::Image>());
+            popup->StarsButtons.push_back(star->AddComponent<th::Button>());
+        }
+        auto button = [&](const char* i_Name) {
+            th::GameObject* b = m_Engine.CreateObject(i_Name, canvas);
+            b->AddComponent<th::RectTransform>();
+            b->AddComponent<th::Image>();
+            return b->AddComponent<th::Button>();
+        };
+        popup->ButtonYes = button("Yes");
+        popup->ButtonNo = button("No");
+        popup->ButtonLater = button("Later");
+        return popup;
+    }
+
+    void Boot() {
+        m_Root->GetGameObject().SetActive(true);
+        Step();
+    }
+    void Step(float i_Seconds = 1.f / 60) { m_Engine.Step(i_Seconds); }
+    // Frames of 0.1 s (a frame's game time is capped) until i_Seconds have passed.
+    void StepFor(float i_Seconds) {
+        for (int i = 0; i < static_cast<int>(i_Seconds * 10 + 0.5f); ++i) Step(0.1f);
+    }
+    // Boot plus the frame on which the Facebook client finishes starting.
+    void BootReady() {
+        Boot();
+        Step();
+    }
+
+    th::AnalyticsSdk& Sdk() { return th::AnalyticsSdk::Of(m_Engine); }
+    const std::vector<th::AnalyticsRecord>& Records() { return Sdk().Memory()->Records(); }
+    void ClearRecords() { Sdk().Memory()->Clear(); }
+    std::vector<th::AnalyticsRecord> Of(th::eAnalyticsService i_Service) {
+        std::vector<th::AnalyticsRecord> out;
+        for (const auto& r : Records())
+            if (r.Service == i_Service) out.push_back(r);
+        return out;
+    }
+    Strings Names(th::eAnalyticsService i_Service) {
+        Strings out;
+        for (const auto& r : Of(i_Service)) out.push_back(r.Name);
+        return out;
+    }
+    static th::AnalyticsValue Text(const char* i_Text) { return std::string(i_Text); }
+    static th::AnalyticsValue Int(std::int64_t i_Value) { return i_Value; }
+
+    th::Engine m_Engine;
+    th::IPreferenceStore& m_Store = PreferenceStore::Of(m_Engine);
+    th::RecordingUrlOpener m_Urls;
+    GameSettings* m_Settings = nullptr;
+    Managers* m_Root = nullptr;
+    StorageManager* m_Storage = nullptr;
+    RemoteSettingsManager* m_Remote = nullptr;
+    AnalyticsManager* m_Analytics = nullptr;
+    ::GameManager* m_Game = nullptr;
+    InteractionManager* m_Interaction = nullptr;
+    RateUsPopUp* m_Popup = nullptr;
+};
+
+} // namespace VelmoraSDKSlim::test

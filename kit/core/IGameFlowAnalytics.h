@@ -2,9 +2,8 @@
 
 namespace VelmoraSDKSlim::GameManagerV1 {
 
-/// The analytics entry points the game-flow manager reports to. The managers root's analytics
-/// manager is called through this interface when it implements it; until it does, the reports are
-/// skipped. Main thread.
+/// The analytics entry points the game-flow manager reports to: the managers root's analytics
+/// manager implements them. Main thread.
 class IGameFlowAnalytics {
 public:
     virtual ~IGameFlowAnalytics() = default;

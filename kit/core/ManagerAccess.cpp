@@ -10,8 +10,8 @@ namespace VelmoraSDKSlim {
 
 ManagersBase& Root() { return *Managers::Instance(); }
 
-GameManagerV1::IGameFlowAnalytics* RootGameFlowAnalytics() {
-    return dynamic_cast<GameManagerV1::IGameFlowAnalytics*>(Root().Analytics.Component());
+GameManagerV1::IGameFlowAnalytics& RootGameFlowAnalytics() {
+    return RequireManager<GameManagerV1::IGameFlowAnalytics>(Root().Analytics.Component(), "Analytics");
 }
 
 void ThrowNoManager(const char* i_Field) {

@@ -18,8 +18,9 @@ class IGameFlowAnalytics;
 
 /// Managers::Instance() (found or created, as any singleton).
 ManagersBase& Root();
-/// The root's analytics manager when it takes the game-flow reports, else nullptr.
-GameManagerV1::IGameFlowAnalytics* RootGameFlowAnalytics();
+/// The root's analytics manager as it takes the game-flow reports; throws std::logic_error when the
+/// root has none (a set-up fault).
+GameManagerV1::IGameFlowAnalytics& RootGameFlowAnalytics();
 
 /// Throws std::logic_error: the root has no manager in its field i_Field.
 [[noreturn]] void ThrowNoManager(const char* i_Field);

@@ -17,7 +17,7 @@ void GameManagerBase::SetMaxContinueAmount(int i_Value) {
 
 StorageManagerBase& GameManagerBase::Storage() { return RootStorage(); }
 
-IGameFlowAnalytics* GameManagerBase::Analytics() { return RootGameFlowAnalytics(); }
+IGameFlowAnalytics& GameManagerBase::Analytics() { return RootGameFlowAnalytics(); }
 
 void GameManagerBase::KillTweensExcept(const std::vector<int>& i_Ids) {
     GetEngine().GetOrAddSystem<th::TweenSystem>().KillAllExcept(

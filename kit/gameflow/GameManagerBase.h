@@ -22,9 +22,9 @@ class Template;
 
 namespace VelmoraSDKSlim::GameManagerV1 {
 
-/// Reached as GameManager::Instance() or Managers::Instance()->GameManager. Storage and remote
-/// settings come from the managers root and must be set there (else std::logic_error); analytics is
-/// told through IGameFlowAnalytics when the root's analytics manager implements it.
+/// Reached as GameManager::Instance() or Managers::Instance()->GameManager. Storage, remote settings
+/// and analytics (through IGameFlowAnalytics) come from the managers root and must be set there
+/// (else std::logic_error).
 /// Every virtual hook is defined here in the header: the singleton base needs the complete game
 /// class, which only the game's translation units see. Main thread only.
 class GameManagerBase : public Singleton<::GameManager>, public IGameFlow, public th::IStateHashed {
@@ -118,13 +118,13 @@ public:
     }
     /// Analytics, then OnLevelLoaded; the state is kept.
     virtual void LevelLoaded() {
-        if (IGameFlowAnalytics* a = Analytics()) a->LevelLoaded();
+        Analytics().LevelLoaded();
         OnLevelLoaded.Raise();
     }
     virtual void LevelStarted() {
         GameState = eGameState::Playing;
         CurrContinueAmount = 0;
-        if (IGameFlowAnalytics* a = Analytics()) a->LevelStarted();
+        Analytics().LevelStarted();
         OnLevelStarted.Raise();
     }
     /// Counts the win (session and total), then analytics, then OnLevelCompleted.
@@ -132,7 +132,7 @@ public:
         GameState = eGameState::Finished;
         StorageManagerBase& storage = Storage();
         storage.SetGameWonSessionAttempts(storage.GameWonSessionAttempts() + 1);
-        if (IGameFlowAnalytics* a = Analytics()) a->LevelCompleted();
+        Analytics().LevelCompleted();
         OnLevelCompleted.Raise();
     }
     /// The continue offer: GamePreOver and OnLevelFailed; analytics is not told.
@@ -143,7 +143,7 @@ public:
     virtual void LevelContinue() {
         GameState = eGameState::Playing;
         CurrContinueAmount += 1;
-        if (IGameFlowAnalytics* a = Analytics()) a->LevelContinued();
+        Analytics().LevelContinued();
         OnLevelContinue.Raise();
     }
     /// Counts the attempt (session, level and total), then analytics, then OnLevelFailedNoContinue.
@@ -151,7 +151,7 @@ public:
         GameState = eGameState::GameOver;
         StorageManagerBase& storage = Storage();
         storage.SetGameOverSessionAttempts(storage.GameOverSessionAttempts() + 1);
-        if (IGameFlowAnalytics* a = Analytics()) a->LevelFailed();
+        Analytics().LevelFailed();
         OnLevelFailedNoContinue.Raise();
     }
 
@@ -180,7 +180,7 @@ protected:
     virtual const th::Template* FrameRateOverlayTemplate() const { return nullptr; }
 
     static StorageManagerBase& Storage();
-    static IGameFlowAnalytics* Analytics();
+    static IGameFlowAnalytics& Analytics();
 
 private:
     // The part every reset shares: Idle, no continues used, tweens stopped, time scale 1.

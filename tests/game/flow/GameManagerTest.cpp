@@ -299,6 +299,7 @@ TEST_F(GameManagerTest, PackagedConfigurationLoadsThePlaceholderLevels) {
     m_Root = root->AddComponent<Managers>();
     m_Root->Storage = m_Engine.CreateObject("Storage", root)->AddComponent<StorageManager>();
     m_Root->RemoteSettings = m_Engine.CreateObject("Remote", root)->AddComponent<RemoteSettingsManager>();
+    m_Root->Analytics = m_Engine.CreateObject("Analytics", root)->AddComponent<RecordingAnalytics>();
     m_Game = m_Engine.CreateObject("GameManager", root)->AddComponent<GameManager>();
     m_Root->GameManager = m_Game;
     root->SetActive(true);

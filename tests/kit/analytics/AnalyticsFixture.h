@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/storage/StorageManager.h"
+#include "tests/support/StandInStorageManager.h"
 #include "kit/analytics/AnalyticsManager.h"
 #include "kit/config/GameSettings.h"
 #include "kit/core/Managers.h"

@@ -114,6 +114,13 @@ TEST_F(GameManagerBaseTest, CreationResetsTheSessionAndTheFirstFrameLoadsTheLeve
     EXPECT_EQ(m_Analytics->Calls, std::vector<std::string>{"LevelLoaded"});
 }
 
+TEST_F(GameManagerBaseTest, ARootWithoutAnalyticsIsASetUpFault) {
+    Boot();
+    m_Root->Analytics = nullptr;
+    EXPECT_THROW(m_Game->LevelStarted(), std::logic_error);
+    EXPECT_THROW(m_Game->LevelCompleted(), std::logic_error);
+}
+
 TEST_F(GameManagerBaseTest, FailingWithOneContinueOffersItThenEndsTheGame) {
     Boot();
     m_Game->SetMaxContinueAmount(1);

@@ -26,6 +26,8 @@
 #include "platform/render/FramePacer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/sdk/analytics/AnalyticsLog.h"
+#include "platform/sdk/analytics/AnalyticsSdk.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
@@ -47,6 +49,14 @@ void InstallPreferences(th::Engine& io_Engine, const AppOptions& i_Options) {
         std::fprintf(stderr, "tidyhand: the preference store was unreadable and was moved aside to %s\n",
                      store->MovedAsidePath().string().c_str());
     io_Engine.AddSystem<th::PreferencesSystem>(std::move(store), folder.Path());
+}
+
+// The analytics service clients log what they receive to the data folder's analytics log.
+void InstallAnalytics(th::Engine& io_Engine, const AppOptions& i_Options) {
+    th::DataFolder folder(i_Options.DataDir);
+    auto log = std::make_unique<th::AnalyticsLog>(folder.File(th::AnalyticsLog::k_FileName));
+    if (!log->Problem().empty()) std::fprintf(stderr, "tidyhand: %s\n", log->Problem().c_str());
+    io_Engine.AddSystem<th::AnalyticsSdk>(io_Engine, std::move(log));
 }
 
 // A remote-config source, when asked for: it announces the Firebase-ready signal at its first
@@ -75,6 +85,7 @@ GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
     auto& screen = engine.AddSystem<th::Screen>();
     if (i_Options.Dpi > 0) screen.Dpi = i_Options.Dpi;
     InstallPreferences(engine, i_Options);
+    InstallAnalytics(engine, i_Options);
     th::AssetDatabase::Of(engine).InstallSceneResolver(engine);
     OpenPresentation(i_Options, i_HiddenWindow);
     engine.SceneLoadFailed.AddLambda(
@@ -164,6 +175,7 @@ void GameSession::Quit() {
     if (m_Quit) return;
     m_Quit = true;
     m_Engine->SendApplicationQuit();
+    th::AnalyticsSdk::Of(*m_Engine).Flush();
     if (m_Recorder) {
         m_Engine->FindSystem<th::Input>()->SetRecorder(nullptr);
         m_Recorder->Finish();

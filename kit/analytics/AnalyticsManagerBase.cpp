@@ -1,5 +1,6 @@
 #include "kit/analytics/AnalyticsManagerBase.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -15,6 +16,7 @@
 #include "platform/core/Application.h"
 #include "platform/device/DeviceId.h"
 #include "platform/device/PreferencesSystem.h"
+#include "platform/sdk/analytics/AnalyticsLimits.h"
 #include "platform/sdk/analytics/AnalyticsSdk.h"
 
 namespace VelmoraSDKSlim {
@@ -42,6 +44,29 @@ std::string TwoDigits(int i_Level) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d", i_Level);
     return text;
+}
+
+// Facebook drops an event with a text value over 100 characters (the launch summary is longer), so
+// text values are cut to that length, at a character boundary.
+void FitFacebookValues(th::AnalyticsParams& io_Dictionary) {
+    const bool fits =
+        std::all_of(io_Dictionary.begin(), io_Dictionary.end(), [](const th::AnalyticsParam& p) {
+            const auto* text = std::get_if<std::string>(&p.Value);
+            return !text || text->size() <= th::AnalyticsLimits::k_FacebookValueMax;
+        });
+    if (fits) return; // the usual case: the reused dictionary stays as it is
+    th::AnalyticsParams fitted;
+    for (const th::AnalyticsParam& p : io_Dictionary) {
+        const auto* text = std::get_if<std::string>(&p.Value);
+        if (!text || text->size() <= th::AnalyticsLimits::k_FacebookValueMax) {
+            fitted.TryAdd(p.Key, p.Value);
+            continue;
+        }
+        std::size_t end = th::AnalyticsLimits::k_FacebookValueMax;
+        while (end > 0 && (static_cast<unsigned char>((*text)[end]) & 0xC0) == 0x80) --end;
+        fitted.TryAdd(p.Key, text->substr(0, end));
+    }
+    io_Dictionary = std::move(fitted);
 }
 
 int ContinuesUsed() {
@@ -216,6 +241,7 @@ void AnalyticsManagerBase::LogEvent(const std::string& i_EventCategory, const st
         else
             m_AnalyticsDictionary.TryAdd(i_EventAction, i_EventLabel);
         if (!i_FirebaseEventTypes.empty()) setFbParametersList(m_AnalyticsDictionary, i_FirebaseEventTypes);
+        FitFacebookValues(m_AnalyticsDictionary);
         Sdk().Facebook().LogAppEvent(i_EventCategory, std::nullopt, m_AnalyticsDictionary);
     }
     if (HasFlag(AnalyticsServices, eAnalyticsServices::GameAnalytics) && m_IsGameAnalyticsInitialized) {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "kit/analytics/eAnalyticsServices.h"
-#include "kit/core/AnalyticsSignals.h"
 #include "kit/analytics/kv.h"
+#include "kit/core/AnalyticsSignals.h"
 #include "kit/core/ExecutionOrderAttribute.h"
+#include "kit/core/IGameFlowAnalytics.h"
 #include "kit/core/IKitAnalytics.h"
 #include "kit/core/ManagerTypes.h"
 #include "kit/core/Singleton.h"
-#include "kit/core/IGameFlowAnalytics.h"
 #include "platform/core/Event.h"
 #include "platform/sdk/analytics/AnalyticsParams.h"
 #include "platform/sdk/analytics/IAppsFlyerConversionListener.h"

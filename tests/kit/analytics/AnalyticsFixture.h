@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/StandInStorageManager.h"
 #include "kit/analytics/AnalyticsManager.h"
 #include "kit/config/GameSettings.h"
 #include "kit/core/Managers.h"
@@ -22,6 +21,7 @@
 #include "platform/device/RecordingUrlOpener.h"
 #include "platform/sdk/analytics/AnalyticsSdk.h"
 #include "tests/support/AnalyticsPrinting.h"
+#include "tests/support/StandInStorageManager.h"
 
 // The kit's managers name the game's class; here it adds nothing.
 class GameManager : public VelmoraSDKSlim::GameManagerV1::GameManagerBase {};

@@ -83,9 +83,12 @@ TEST_F(AnalyticsManagerTest, TheLaunchEventComesTwoSecondsAfterStartWithoutFireb
     EXPECT_EQ(fb[0].Name, th::FacebookClient::k_ActivateAppEvent);
     EXPECT_EQ(fb[1].Name, "LogAppLaunchEvent");
     EXPECT_EQ(fb[1].Params.Items()[0].Key, "LogAppLaunchEvent");
-    EXPECT_EQ(fb[1].Params.Items()[0].Value,
-              Text("GameLaunch: 1 HighScoreLevel: 2 TotalAttempts: 9 TotalVideosWatched: 0 FbIds:   "
-                   "Name: Tidyhand Config: 0.1"));
+    // The summary is cut to Facebook's 100 characters, so Facebook takes the event.
+    const std::string summary = m_Analytics->m_GameLaunchDetails();
+    EXPECT_EQ(summary, "GameLaunch: 1 HighScoreLevel: 2 TotalAttempts: 9 TotalVideosWatched: 0 FbIds:   "
+                       "Name: Tidyhand Config: 0.1");
+    EXPECT_EQ(fb[1].Params.Items()[0].Value, th::AnalyticsValue(summary.substr(0, 100)));
+    EXPECT_EQ(fb.size(), 3u) << "no warning row: " << fb.back().Name; // then the UDID property
 }
 
 TEST_F(AnalyticsManagerTest, WithFirebaseTheLaunchWaitsForTheReadySignal) {

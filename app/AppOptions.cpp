@@ -26,7 +26,9 @@ const char* AppUsage() {
            "  --replay FILE         play FILE's input back instead of the real input; stops at its end\n"
            "  --print-state-hash    print a hash of the game's state at exit (the same for the same\n"
            "                        input and options)\n"
-           "  --help                show this text\n";
+           "  --help                show this text\n"
+           "       tidyhand events [--data-dir DIR] [--service NAME] [--since N] [--json] [--check]\n"
+           "                        print the analytics log (tidyhand events --help)\n";
 }
 
 std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Args, AppOptions& o_Options) {

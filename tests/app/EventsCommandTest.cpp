@@ -1,0 +1,151 @@
+// `tidyhand events` over logs the game wrote, and what a killed run leaves behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/EventsCommand.h"
+#include "platform/sdk/analytics/AnalyticsLog.h"
+#include "platform/sdk/analytics/AnalyticsLogReader.h"
+#include "platform/sdk/analytics/FacebookClient.h"
+#include "platform/sdk/analytics/GameAnalyticsClient.h"
+#include "tests/app/TidyhandRun.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using th::test::RunTidyhand;
+
+TEST(EventsOptions, BadValuesNameTheOption) {
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Error;
+    } cases[] = {
+        {{"--service", "twitter"}, "--service: unknown service 'twitter'"},
+        {{"--service"}, "--service needs a name"},
+        {{"--since", "-1"}, "--since needs a session number (0 or more), not '-1'"},
+        {{"--since", "3x"}, "--since needs a session number (0 or more), not '3x'"},
+        {{"--data-dir"}, "--data-dir needs a folder"},
+        {{"--verbose"}, "events: unknown option '--verbose'"},
+    };
+    for (const Case& c : cases) {
+        EventsOptions o;
+        const auto error = ParseEventsOptions(c.Args, o);
+        ASSERT_TRUE(error) << c.Args[0];
+        EXPECT_EQ(error->rfind(c.Error, 0), 0u) << *error;
+    }
+    EventsOptions o;
+    EXPECT_FALSE(ParseEventsOptions({"--service", "appmetrica", "--since", "2", "--json", "--check"}, o));
+    EXPECT_EQ(o.Service, th::eAnalyticsService::AppMetrica);
+    EXPECT_EQ(o.Since, 2);
+    EXPECT_TRUE(o.Json && o.Check);
+}
+
+int Count(const std::string& i_Text, const std::string& i_Piece) {
+    int n = 0;
+    for (std::size_t at = i_Text.find(i_Piece); at != std::string::npos; at = i_Text.find(i_Piece, at + 1))
+        ++n;
+    return n;
+}
+
+// 300 frames: the loading scene, the game scene, and the launch report two seconds into it.
+TEST(EventsCommand, ListsAGameRunAndChecksItThenFlagsBrokenNames) {
+    th::test::TempDir dir;
+    const std::string data = (dir / "data").string();
+    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "300", "--data-dir", data}).Exit, 0);
+    const auto table = RunTidyhand({"events", "--data-dir", data});
+    ASSERT_EQ(table.Exit, 0) << table.Err;
+    EXPECT_EQ(Count(table.Out, " LogAppLaunchEvent "), 1) << table.Out;
+    EXPECT_EQ(Count(table.Out, "LogAppLaunchEvent:GameLaunchCount:1"), 1) << table.Out;
+    EXPECT_EQ(Count(table.Out, " app_launch "), 1) << table.Out;
+    const auto check = RunTidyhand({"events", "--data-dir", data, "--check"});
+    EXPECT_EQ(check.Exit, 0) << check.Out;
+
+    {
+        th::AnalyticsLog log(dir / "data" / th::AnalyticsLog::k_FileName);
+        th::FacebookClient fb(log, nullptr);
+        th::GameAnalyticsClient ga(log, nullptr);
+        fb.LogAppEvent("a_name_that_is_far_longer_than_forty_characters", std::nullopt, {});
+        ga.AddDesignEvent("Level:Started/Now");
+    }
+    const auto flagged = RunTidyhand({"events", "--data-dir", data, "--check"});
+    EXPECT_EQ(flagged.Exit, 1);
+    EXPECT_EQ(Count(flagged.Out, " warning "), 2) << flagged.Out;
+    EXPECT_NE(flagged.Out.find("name_length"), std::string::npos);
+    EXPECT_NE(flagged.Out.find("part_characters"), std::string::npos);
+    const auto json =
+        RunTidyhand({"events", "--data-dir", data, "--service", "gameanalytics", "--since", "2", "--json"});
+    ASSERT_EQ(json.Exit, 0);
+    EXPECT_EQ(Count(json.Out, "\n"), 2) << json.Out; // the design event and its warning
+    EXPECT_NE(json.Out.find(R"("service":"gameanalytics","kind":"design","name":"Level:Started/Now")"),
+              std::string::npos)
+        << json.Out;
+}
+
+TEST(EventsCommand, AMissingLogIsAClearErrorAndCreatesNothing) {
+    th::test::TempDir dir;
+    const auto run = RunTidyhand({"events", "--data-dir", (dir / "none").string()});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(run.Err.find("no analytics log at"), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists(dir / "none"));
+}
+
+std::string Query(const fs::path& i_Db, const char* i_Sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(i_Db.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    std::string out = "<error>";
+    if (sqlite3_prepare_v2(db, i_Sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    else
+        out = sqlite3_errmsg(db);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
+
+// The game is killed once its log has rows; the log stays a sound database and the progress stays.
+TEST(EventsCommand, SigkillMidRunLeavesBothDatabasesSound) {
+    th::test::TempDir dir;
+    const fs::path log = dir / "data" / th::AnalyticsLog::k_FileName;
+    const fs::path prefs = dir / "data" / "prefs.sqlite3";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
+        std::string data = (dir / "data").string();
+        std::vector<std::string> args{TH_TIDYHAND_EXE, "--headless", "--data-dir", data};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    bool rows = false;
+    for (int i = 0; i < 600 && !rows; ++i) { // at most 60 s
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        rows = fs::exists(log) && std::atoi(Query(log, "SELECT count(*) FROM facebook").c_str()) >= 2;
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(rows) << "the game wrote no analytics rows in time";
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(Query(log, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(Query(prefs, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(Query(prefs, "SELECT value FROM prefs WHERE key = 'GameLaunchCount'"), "1");
+    const auto listed = RunTidyhand({"events", "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(listed.Exit, 0) << listed.Err;
+}
+
+} // namespace

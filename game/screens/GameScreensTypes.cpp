@@ -1,6 +1,11 @@
 #include "game/screens/GameScreensTypes.h"
 
 #include "game/screens/Loader.h"
+#include "game/screens/Screen_Welcome.h"
 #include "platform/assets/Reflection.h"
 
-void RegisterGameScreensTypes() { th::TypeRegistry::Instance().RegisterComponent<Loader>("Loader"); }
+void RegisterGameScreensTypes() {
+    auto& registry = th::TypeRegistry::Instance();
+    registry.RegisterComponent<Loader>("Loader");
+    registry.RegisterComponent<Screen_Welcome>("Screen_Welcome");
+}

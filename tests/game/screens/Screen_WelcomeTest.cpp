@@ -11,6 +11,7 @@
 #include "game/flow/GameManager.h"
 #include "game/storage/StorageManager.h"
 #include "kit/core/IDebugLogSettings.h"
+#include "kit/core/IGameFlowAnalytics.h"
 #include "kit/core/Managers.h"
 #include "kit/menu/MenuManager.h"
 #include "kit/menu/MenuScreensRefs.h"
@@ -24,6 +25,15 @@ using namespace VelmoraSDKSlim::MenuManagerV1;
 
 struct QuietSettings : th::Asset, IDebugLogSettings {
     bool IsDebugLogEnabled() const override { return false; }
+};
+
+// The root's analytics manager is required; this one hears the level reports and drops them.
+struct SilentAnalytics : th::Component, VelmoraSDKSlim::GameManagerV1::IGameFlowAnalytics {
+    void LevelLoaded() override {}
+    void LevelStarted() override {}
+    void LevelCompleted() override {}
+    void LevelFailed() override {}
+    void LevelContinued() override {}
 };
 
 class Screen_WelcomeTest : public ::testing::Test {
@@ -46,6 +56,7 @@ protected:
         managers->GameManager = m_Game =
             m_Engine.CreateObject("GameManager", root)->AddComponent<GameManager>();
         m_Menu = m_Engine.CreateObject("MenuManager", root)->AddComponent<MenuManager>();
+        managers->Analytics = m_Engine.CreateObject("Analytics", root)->AddComponent<SilentAnalytics>();
 
         th::GameObject* screens = m_Engine.CreateObject("Screens", root);
         th::GameObject* welcome = m_Engine.CreateObject("Welcome", screens);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/core/IDebugLogSettings.h"
+#include "kit/core/IGameFlowAnalytics.h"
 #include "kit/core/Managers.h"
 #include "kit/gameflow/GameManagerBase.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
@@ -27,6 +28,15 @@ struct QuietSettings : th::Asset, IDebugLogSettings {
     bool IsDebugLogEnabled() const override { return false; }
 };
 
+// The root's analytics manager is required; this one hears the level reports and drops them.
+struct SilentAnalytics : th::Component, VelmoraSDKSlim::GameManagerV1::IGameFlowAnalytics {
+    void LevelLoaded() override {}
+    void LevelStarted() override {}
+    void LevelCompleted() override {}
+    void LevelFailed() override {}
+    void LevelContinued() override {}
+};
+
 class SdkInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,6 +51,7 @@ protected:
         managers->Storage = m_Storage;
         managers->RemoteSettings = remote;
         managers->GameManager = m_Game;
+        managers->Analytics = m_Engine.CreateObject("Analytics", root)->AddComponent<SilentAnalytics>();
         root->SetActive(true);
         m_Engine.Step(1.f / 60);
         m_Tokens.push_back(

@@ -26,6 +26,7 @@ const char* AppUsage() {
            "  --replay FILE         play FILE's input back instead of the real input; stops at its end\n"
            "  --print-state-hash    print a hash of the game's state at exit (the same for the same\n"
            "                        input and options)\n"
+           "  --rate-us STARS       open the rate-us popup over the game with STARS (1 to 5) lit\n"
            "  --help                show this text\n"
            "       tidyhand events [--data-dir DIR] [--service NAME] [--since N] [--json] [--check]\n"
            "                        print the analytics log (tidyhand events --help)\n";
@@ -59,6 +60,11 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
         } else if (a == "--remote-config") {
             if (!value(o_Options.RemoteConfig) || o_Options.RemoteConfig.empty())
                 return "--remote-config needs a file or an http(s) URL";
+        } else if (a == "--rate-us") {
+            long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 5)
+                return "--rate-us needs a number of stars, 1 to 5";
+            o_Options.RateUsStars = static_cast<int>(n);
         } else if (a == "--dpi") {
             long n = 0;
             if (!value(v) || !ParseNumber(v, n) || n <= 0) return "--dpi needs a positive number";

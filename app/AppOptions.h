@@ -18,6 +18,9 @@ struct AppOptions {
     std::string Record;          // write every frame's input here
     std::string Replay;          // play this recording back instead of the real input
     bool PrintStateHash = false; // print the state hash at exit
+
+    // Analytics and rate-us.
+    int RateUsStars = 0; // 1 to 5: open the rate-us popup with that many stars lit (previews)
 };
 
 /// Parses argv; returns an error message for a bad option, nothing on success.

@@ -7,6 +7,7 @@
 
 #include "game/GameTypes.h"
 #include "kit/KitTypes.h"
+#include "kit/engagement/InteractionManager.h"
 #include "kit/remoteconfig/RemoteConfigSource.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
 #include "platform/PlatformTypes.h"
@@ -61,6 +62,19 @@ void InstallAnalytics(th::Engine& io_Engine, const AppOptions& i_Options) {
 
 // A remote-config source, when asked for: it announces the Firebase-ready signal at its first
 // frame, so it joins each scene that has the managers (not the loading scene before them).
+// --rate-us: once a scene with the interaction manager is in, its popup opens with the stars lit.
+void OpenRateUsPreview(th::Engine& io_Engine, int i_Stars) {
+    if (i_Stars <= 0) return;
+    io_Engine.SceneLoaded.AddLambda([&io_Engine, i_Stars](th::Scene&) {
+        auto* interaction = io_Engine.FindObjectOfType<VelmoraSDKSlim::InteractionManager>();
+        if (!interaction || !interaction->RateUsPopup) return;
+        VelmoraSDKSlim::RateUsPopUp& popup = interaction->Popup();
+        popup.ShowRateUs();
+        if (static_cast<std::size_t>(i_Stars) <= popup.StarsButtons.size())
+            popup.StarButtonOnClick(popup.StarsButtons[i_Stars - 1].Get());
+    });
+}
+
 void AddRemoteConfigSource(th::Engine& io_Engine, const AppOptions& i_Options) {
     if (i_Options.RemoteConfig.empty()) return;
     auto add = [&io_Engine, source = i_Options.RemoteConfig](th::Scene&) {
@@ -92,6 +106,7 @@ GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
         [this](const th::SceneLoadOperation& i_Op) { m_LoadError = i_Op.Error; });
     AttachRecording(i_Options);
     AddRemoteConfigSource(engine, i_Options);
+    OpenRateUsPreview(engine, i_Options.RateUsStars);
     if (!i_Options.Scene.empty()) engine.LoadScene(i_Options.Scene);
 }
 

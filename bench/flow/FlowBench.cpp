@@ -8,6 +8,7 @@
 #include "game/flow/GameManager.h"
 #include "game/storage/StorageManager.h"
 #include "kit/core/IDebugLogSettings.h"
+#include "kit/core/IGameFlowAnalytics.h"
 #include "kit/core/Managers.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
 #include "platform/assets/AssetDatabase.h"
@@ -20,6 +21,15 @@ using namespace VelmoraSDKSlim;
 
 struct Settings : th::Asset, IDebugLogSettings {
     bool IsDebugLogEnabled() const override { return false; }
+};
+
+// The game manager reports every level event; here nobody listens.
+struct QuietAnalytics : th::Component, GameManagerV1::IGameFlowAnalytics {
+    void LevelLoaded() override {}
+    void LevelStarted() override {}
+    void LevelCompleted() override {}
+    void LevelFailed() override {}
+    void LevelContinued() override {}
 };
 
 constexpr const char* k_Template = "templates/Level1.json";
@@ -37,6 +47,7 @@ GameManager* BootGame(th::Engine& i_Engine) {
     auto* managers = root->AddComponent<Managers>();
     managers->Storage = i_Engine.CreateObject("Storage", root)->AddComponent<StorageManager>();
     managers->RemoteSettings = i_Engine.CreateObject("Remote", root)->AddComponent<RemoteSettingsManager>();
+    managers->Analytics = i_Engine.CreateObject("Analytics", root)->AddComponent<QuietAnalytics>();
     auto* game = i_Engine.CreateObject("GameManager", root)->AddComponent<GameManager>();
     managers->GameManager = game;
     root->SetActive(true);

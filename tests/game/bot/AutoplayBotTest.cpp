@@ -1,0 +1,174 @@
+// The bot's choices from hand-made snapshots, seen as the touches it leaves in the input system:
+// the screens' taps, where it steers (and which way while dragging a body), the action button when
+// the game waits for a press, the thumb's moves in the Drag scheme, and a level it gives up on.
+#include <gtest/gtest.h>
+
+#include "game/bot/AutoplayBot.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputInjector.h"
+
+using th::Vector2;
+using th::Vector3;
+
+namespace {
+
+// A walled 12 x 12 room with the cleaner in the middle, on the in-game screen.
+GameSnapshot Room() {
+    GameSnapshot s;
+    s.ScreenWidth = 540, s.ScreenHeight = 960;
+    s.CurrentLevel = 1;
+    s.Screen = eBotScreen::InGame;
+    s.TouchPoint = {270, 300};
+    s.TouchRadius = 200;
+    s.Player.Present = true;
+    s.Player.Position = {0, 0.02f, 0};
+    auto wall = [&](Vector2 i_A, Vector2 i_B) {
+        th::NavObstacle o;
+        o.Hull = {i_A, {i_B.x, i_A.y}, i_B, {i_A.x, i_B.y}};
+        o.MinY = 0, o.MaxY = 1.1f;
+        s.Obstacles.push_back(o);
+    };
+    wall({-6.3f, 6.f}, {6.3f, 6.3f});
+    wall({-6.3f, -6.3f}, {6.3f, -6.f});
+    wall({6.f, -6.3f}, {6.3f, 6.3f});
+    wall({-6.3f, -6.3f}, {-6.f, 6.3f});
+    s.ObstaclesVersion = 1;
+    return s;
+}
+
+struct BotRig {
+    th::Engine e;
+    th::Screen& screen = e.AddSystem<th::Screen>();
+    th::Input& input = e.AddSystem<th::Input>(&e);
+    th::InputInjector thumb{input};
+    AutoplayBot bot{thumb};
+
+    // Thinks on the snapshot and steps one frame, so the touch shows in the sampled input.
+    const th::InputFrame& Run(GameSnapshot& io_S) {
+        bot.Think(io_S);
+        e.Step(1.f / 60);
+        ++io_S.Frame;
+        io_S.GameTime += 1.0 / 60;
+        return input.Sampled();
+    }
+};
+
+Vector2 Unit(Vector2 i_V) { return i_V / glm::length(i_V); }
+
+} // namespace
+
+TEST(AutoplayBot, TapsEachScreensButtonAndNothingElse) {
+    struct Case {
+        eBotScreen Screen;
+        BotRect GameSnapshot::*Tap;
+        const char* Activity;
+    } cases[] = {
+        {eBotScreen::Start, &GameSnapshot::StartTap, "tapping the start screen"},
+        {eBotScreen::Completed, &GameSnapshot::ContinueTap, "tapping continue"},
+        {eBotScreen::Failed, &GameSnapshot::RestartTap, "tapping restart"},
+    };
+    for (const Case& c : cases) {
+        BotRig rig;
+        GameSnapshot s = Room();
+        s.Screen = c.Screen;
+        s.*c.Tap = {{100, 200}, {300, 260}};
+        const th::InputFrame& f = rig.Run(s);
+        EXPECT_TRUE(f.Pressed && f.Released && !f.Held) << c.Activity << ": a whole tap in one frame";
+        EXPECT_EQ(f.Position, Vector2(200, 230)) << c.Activity;
+        EXPECT_EQ(rig.bot.Activity(), c.Activity);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FALSE(rig.Run(s).Pressed) << c.Activity << ": one tap, then a pause";
+    }
+}
+
+TEST(AutoplayBot, SteersToTheNearestOpenDisposalPointAndAwayFromItWithoutTheReverseSwitch) {
+    for (bool reverse : {true, false}) {
+        BotRig rig;
+        GameSnapshot s = Room();
+        s.Player.HoldingBody = true;
+        s.ReverseInputWhenHoldingBody = reverse;
+        GameSnapshot::Disposal closed, open;
+        closed.Position = {1, 0, 0}, closed.Closed = true, closed.Capacity = 0;
+        open.Position = {-4, 0, 3}, open.Capacity = 1, open.Radius = 1;
+        s.Disposals = {closed, open};
+        rig.Run(s); // the thumb goes down
+        const th::InputFrame& f = rig.Run(s);
+        ASSERT_TRUE(f.Held);
+        EXPECT_EQ(rig.bot.Activity(), "carrying a body to the disposal point at (-4.0, 0, 3.0)");
+        const Vector2 stick = Unit(f.Position - s.TouchPoint);
+        const Vector2 toPoint = Unit(Vector2(-4, 3));
+        EXPECT_NEAR(glm::dot(stick, toPoint), reverse ? 1.f : -1.f, 1e-3f)
+            << "screen x, y is world x, z; without the switch the cleaner walks away from the stick";
+    }
+}
+
+TEST(AutoplayBot, TapsTheActionButtonWhenItOffersWhatTheBotWants) {
+    BotRig rig;
+    GameSnapshot s = Room();
+    GameSnapshot::Body body;
+    body.Position = {1, 0.15f, 0};
+    s.Bodies = {body};
+    s.AutoPickBodies = false;
+    s.Player.NearBody = true;
+    s.ActionButton = {{400, 100}, {500, 160}};
+    s.ActionLabel = "Release"; // not what it wants: it keeps walking
+    EXPECT_FALSE(rig.Run(s).Pressed && rig.input.Sampled().Released);
+    s.ActionLabel = "Hold";
+    const th::InputFrame& f = rig.Run(s);
+    EXPECT_TRUE(f.Pressed && f.Released);
+    EXPECT_EQ(f.Position, Vector2(450, 130));
+    EXPECT_EQ(rig.bot.Activity(), "going to the body at (1.0, 0, 0.0)");
+}
+
+TEST(AutoplayBot, DragSchemeThumbKeepsMovingAndGoesDownAgainWhenOutOfRoom) {
+    BotRig rig;
+    GameSnapshot s = Room();
+    s.InputMethod = 1;
+    s.TouchRadius = 60;
+    GameSnapshot::Body body;
+    body.Position = {5, 0.15f, 0}; // straight along +x: the thumb moves right
+    s.Bodies = {body};
+    Vector2 last = rig.Run(s).Position;
+    int downs = 1, moves = 0;
+    for (int i = 0; i < 40; ++i) {
+        const th::InputFrame& f = rig.Run(s);
+        if (f.Pressed) ++downs;
+        if (f.Held && !f.Pressed) {
+            EXPECT_GT(f.Position.x, last.x) << "frame " << i;
+            EXPECT_NEAR(f.Position.y, last.y, 0.5f);
+            ++moves;
+        }
+        EXPECT_LE(glm::length(f.Position - s.TouchPoint), s.TouchRadius) << "frame " << i;
+        last = f.Position;
+    }
+    EXPECT_GT(downs, 2) << "the thumb went down again behind the touch point";
+    EXPECT_GT(moves, 20);
+}
+
+TEST(AutoplayBot, GivesUpOnABodyItHasNoPathToNamingIt) {
+    BotRig rig;
+    GameSnapshot s = Room();
+    GameSnapshot::Body body;
+    body.Position = {4, 0.15f, 2.5f};
+    s.Bodies = {body};
+    th::NavObstacle box; // a closed pen around the body
+    for (auto [a, b] : {std::pair<Vector2, Vector2>{{2, 0.5f}, {6, 0.8f}},
+                        {{2, 4.2f}, {6, 4.5f}},
+                        {{2, 0.5f}, {2.3f, 4.5f}},
+                        {{5.7f, 0.5f}, {6, 4.5f}}}) {
+        box.Hull = {a, {b.x, a.y}, b, {a.x, b.y}};
+        box.MinY = 0, box.MaxY = 1;
+        s.Obstacles.push_back(box);
+    }
+    for (int i = 0; i < 30 && rig.bot.Failure().empty(); ++i) rig.Run(s);
+    EXPECT_TRUE(rig.bot.Failure().empty()) << "not before it had time to look";
+    for (int i = 0; i < 120 && rig.bot.Failure().empty(); ++i) rig.Run(s);
+    EXPECT_EQ(rig.bot.Failure(), "no path to the body at (4.0, 0, 2.5)");
+    EXPECT_FALSE(rig.Run(s).Held) << "a bot that gave up lets go";
+    s.CurrentLevel = 2;
+    s.Bodies.clear();
+    rig.Run(s);
+    EXPECT_TRUE(rig.bot.Failure().empty()) << "a new level is a new try";
+}

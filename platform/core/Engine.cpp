@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/core/ErrorReport.h"
+#include "platform/core/FrameProfiler.h"
 #include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
@@ -168,28 +169,46 @@ void Engine::Step(float i_FrameSeconds) {
 
     RunPendingStarts();
     WalkHook("Update", [](Component* c) { c->Update(); });
-    RunRoutines();
-    RunSchedules();
+    Profiled("routines", [&] { RunRoutines(); });
+    Profiled("scheduled calls", [&] { RunSchedules(); });
     WalkSystems("OnUpdate", [&](EngineSystem& s) { s.OnUpdate(t.DeltaTime, t.UnscaledDeltaTime); });
     WalkHook("LateUpdate", [](Component* c) { c->LateUpdate(); });
     WalkSystems("OnLateUpdate", [&](EngineSystem& s) { s.OnLateUpdate(t.DeltaTime, t.UnscaledDeltaTime); });
     WalkSystems("OnRender", [](EngineSystem& s) { s.OnRender(); });
 
-    ProcessEndOfFrame();
+    Profiled("end of frame", [&] { ProcessEndOfFrame(); });
     m_InFrame = false;
     WalkSystems("OnFrameEnd", [](EngineSystem& s) { s.OnFrameEnd(); });
 }
 
 // Destroyed and disabled components leave the list when that happens, so the walk only calls.
 template <class Call> void Engine::WalkHook(const char* i_Name, Call i_Call) {
+    if (m_Profiler) {
+        m_Active.Walk([&](Component* c) {
+            const Component& comp = *c;
+            m_Profiler->Time(i_Name, typeid(comp), [&] { Guarded(*c, i_Name, [&] { i_Call(c); }); });
+        });
+        return;
+    }
     m_Active.Walk([&](Component* c) { Guarded(*c, i_Name, [&] { i_Call(c); }); });
+}
+
+template <class F> void Engine::Profiled(const char* i_Phase, F&& i_Fn) {
+    if (m_Profiler)
+        m_Profiler->Time(i_Phase, typeid(Engine), i_Fn);
+    else
+        i_Fn();
 }
 
 // By index: a hook may add a system.
 template <class Call> void Engine::WalkSystems(const char* i_Phase, Call i_Call) {
     for (std::size_t i = 0; i < m_Systems.size(); ++i) {
         EngineSystem& s = *m_Systems[i];
-        HookGuard::Run(i_Phase, typeid(s), [&] { i_Call(s); });
+        if (m_Profiler)
+            m_Profiler->Time(i_Phase, typeid(s),
+                             [&] { HookGuard::Run(i_Phase, typeid(s), [&] { i_Call(s); }); });
+        else
+            HookGuard::Run(i_Phase, typeid(s), [&] { i_Call(s); });
     }
 }
 

@@ -22,6 +22,8 @@
 
 namespace th {
 
+class FrameProfiler;
+
 /// Fills a fresh scene with its objects. Throws to refuse the load; the loaded scenes then stay.
 using SceneBuilder = std::function<void(Engine&, Scene&)>;
 
@@ -208,6 +210,10 @@ public:
     void CancelSchedules(const Component& i_Owner, const std::string* i_Name);
     bool HasSchedule(const Component& i_Owner, const std::string* i_Name) const;
 
+    /// While set, every hook call and system phase adds its wall time to i_Profiler (not owned;
+    /// nullptr detaches it).
+    void SetProfiler(FrameProfiler* i_Profiler) { m_Profiler = i_Profiler; }
+
     /// Number of components taking per-frame hooks now (enabled, started, active).
     std::size_t ActiveComponentCount() const;
 
@@ -270,6 +276,7 @@ private:
     SceneSource ResolveScene(const std::string& i_Name) const;
     void UnloadAllScenes();
     template <class Call> void WalkHook(const char* i_Name, Call i_Call);
+    template <class F> void Profiled(const char* i_Phase, F&& i_Fn);
     template <class Call> void WalkSystems(const char* i_Phase, Call i_Call);
     std::vector<Component*> AllLiveComponentsInOrder() const;
 
@@ -304,6 +311,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> m_Systems;
     std::unordered_map<std::type_index, void*> m_SystemIndex;
     Engine* m_PreviousCurrent = nullptr;
+    FrameProfiler* m_Profiler = nullptr;
 };
 
 } // namespace th

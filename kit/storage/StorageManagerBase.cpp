@@ -1,5 +1,7 @@
 #include "kit/storage/StorageManagerBase.h"
 
+#include <limits>
+
 #include "kit/core/ManagerAccess.h"
 #include "kit/core/ManagersBase.h"
 #include "kit/storage/PreferenceStore.h"
@@ -26,6 +28,10 @@ bool StorageManagerBase::GetBoolKey(const char* i_Key, bool i_Default) const {
 }
 void StorageManagerBase::SetBoolKey(const char* i_Key, bool i_Value) {
     Store().SetInt(i_Key, i_Value ? 1 : 0);
+}
+
+int StorageManagerBase::CountedUp(int i_Value) {
+    return i_Value == std::numeric_limits<int>::max() ? i_Value : i_Value + 1;
 }
 
 int StorageManagerBase::GameLaunchCount() const { return GetIntKey(k_GameLaunchCountKey, 0); }
@@ -70,8 +76,8 @@ void StorageManagerBase::SetCurrentScore(int i_Value) {
 
 void StorageManagerBase::SetGameOverSessionAttempts(int i_Value) {
     if (i_Value > m_GameOverSessionAttempts) {
-        SetCurrentLevelAttempts(CurrentLevelAttempts() + 1);
-        SetTotalAttempts(TotalAttempts() + 1);
+        SetCurrentLevelAttempts(CountedUp(CurrentLevelAttempts()));
+        SetTotalAttempts(CountedUp(TotalAttempts()));
         m_IsFirstAttempt = false;
     }
     m_GameOverSessionAttempts = i_Value;
@@ -80,7 +86,7 @@ void StorageManagerBase::SetGameOverSessionAttempts(int i_Value) {
 void StorageManagerBase::SetGameWonSessionAttempts(int i_Value) {
     if (i_Value > m_GameWonSessionAttempts) {
         m_IsFirstAttempt = false;
-        SetTotalGameWins(TotalGameWins() + 1);
+        SetTotalGameWins(CountedUp(TotalGameWins()));
     }
     m_GameWonSessionAttempts = i_Value;
 }

@@ -86,6 +86,10 @@ public:
     /// True during the first launch of an installation (GameLaunchCount < 2).
     bool IsFirstLaunch() const { return GameLaunchCount() < 2; }
 
+    /// i_Value + 1, except that the largest int stays as it is: a lifetime counter never wraps (a
+    /// launch count that wrapped would make the next start-up a first launch).
+    static int CountedUp(int i_Value);
+
     /// Deletes every key of the preference store.
     void ClearPrefs();
     /// Opens "file://" + the app's persistent folder through the URL opener. False when the opener
@@ -111,7 +115,7 @@ public:
     /// Counts the launch.
     void OnCreatedEvent() override {
         Singleton<::StorageManager>::OnCreatedEvent();
-        SetGameLaunchCount(GameLaunchCount() + 1);
+        SetGameLaunchCount(CountedUp(GameLaunchCount()));
     }
     /// Counts the interstitial cool-down down on the game clock.
     void Update() override {

@@ -1,6 +1,6 @@
 #include "platform/device/DataFolder.h"
 
-#include "platform/core/Log.h"
+#include "platform/core/ErrorReport.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -38,8 +38,8 @@ fs::path DataFolder::DefaultPath() {
         return fs::path(xdg) / k_AppFolder;
     fs::path home = HomeDirectory();
     if (home.empty()) {
-        Log::Warning("data folder: neither XDG_DATA_HOME nor a home directory is known; using ./",
-                     k_AppFolder);
+        ErrorReport::Warning("data folder: neither XDG_DATA_HOME nor a home directory is known; using ./",
+                             k_AppFolder);
         return fs::current_path() / k_AppFolder;
     }
     return home / ".local" / "share" / k_AppFolder;
@@ -50,8 +50,8 @@ DataFolder::DataFolder(fs::path i_Path) : m_Path(i_Path.empty() ? DefaultPath() 
     fs::create_directories(m_Path, ec);
     m_Usable = fs::is_directory(m_Path, ec);
     if (!m_Usable)
-        Log::Error("data folder '", m_Path.string(), "' cannot be created: ",
-                   ec ? ec.message() : std::string("a file of that name is in the way"));
+        ErrorReport::Error("data folder '", m_Path.string(), "' cannot be created: ",
+                           ec ? ec.message() : std::string("a file of that name is in the way"));
 }
 
 fs::path DataFolder::MoveAside(const fs::path& i_File,
@@ -63,7 +63,8 @@ fs::path DataFolder::MoveAside(const fs::path& i_File,
 
     fs::rename(i_File, target, ec);
     if (ec) {
-        Log::Error("cannot move '", i_File.string(), "' aside to '", target.string(), "': ", ec.message());
+        ErrorReport::Error("cannot move '", i_File.string(), "' aside to '", target.string(),
+                           "': ", ec.message());
         return {};
     }
     for (std::string_view suffix : i_CompanionSuffixes) {
@@ -71,7 +72,9 @@ fs::path DataFolder::MoveAside(const fs::path& i_File,
         if (!fs::exists(fs::symlink_status(from, ec))) continue;
         fs::path to = target.string() + std::string(suffix);
         fs::rename(from, to, ec);
-        if (ec) Log::Error("cannot move '", from.string(), "' aside to '", to.string(), "': ", ec.message());
+        if (ec)
+            ErrorReport::Error("cannot move '", from.string(), "' aside to '", to.string(),
+                               "': ", ec.message());
     }
     return target;
 }

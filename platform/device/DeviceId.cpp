@@ -1,6 +1,6 @@
 #include "platform/device/DeviceId.h"
 
-#include "platform/core/Log.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/device/DataFolder.h"
 
 #include <fcntl.h>
@@ -75,12 +75,12 @@ DeviceId::DeviceId(const fs::path& i_Folder) {
             m_Value = text;
             return;
         }
-        Log::Error("device id file '", file.string(),
-                   "' does not hold a valid id; moving it aside and making a new one");
+        ErrorReport::Error("device id file '", file.string(),
+                           "' does not hold a valid id; moving it aside and making a new one");
         m_Value = NewUuid();
         m_Created = true;
         if (DataFolder::MoveAside(file).empty()) {
-            Log::Error("device id: the old file stays in place; the new id lasts for this run only");
+            ErrorReport::Error("device id: the old file stays in place; the new id lasts for this run only");
             return;
         }
     } else {
@@ -88,7 +88,8 @@ DeviceId::DeviceId(const fs::path& i_Folder) {
         m_Created = true;
     }
     if (!WriteFileAtomically(file, m_Value + "\n"))
-        Log::Error("device id file '", file.string(), "' cannot be written; the id lasts for this run only");
+        ErrorReport::Error("device id file '", file.string(),
+                           "' cannot be written; the id lasts for this run only");
 }
 
 } // namespace th

@@ -18,8 +18,10 @@ class IPreferenceStore {
 public:
     virtual ~IPreferenceStore() = default;
 
-    /// Each setter returns true once the entry is stored (durably, for a persistent store); false
-    /// when the write failed, which is also logged. A failed write leaves the previous entry.
+    /// Each setter takes effect at once for every later read. It returns true once the entry is
+    /// stored (in the file, for a persistent store: see that store for what survives a crash or a
+    /// power cut), false when the store cannot write now: the entry is then kept for this run and
+    /// retried at the next write and at Save(), and the failure is reported once.
     virtual bool SetInt(std::string_view i_Key, int32_t i_Value) = 0;
     virtual bool SetFloat(std::string_view i_Key, float i_Value) = 0;
     virtual bool SetString(std::string_view i_Key, std::string_view i_Value) = 0;
@@ -33,12 +35,13 @@ public:
     virtual std::vector<PreferenceEntry> SortedEntries() const = 0;
     /// Whether the key holds an entry of any kind.
     virtual bool HasKey(std::string_view i_Key) const = 0;
-    /// Removes the key's entry; true when nothing of it is left (also when it was absent).
+    /// Removes the key's entry (also when it was absent); the result as for the setters.
     virtual bool DeleteKey(std::string_view i_Key) = 0;
-    /// Removes every entry.
+    /// Removes every entry; the result as for the setters.
     virtual bool DeleteAll() = 0;
-    /// Flush point kept for callers that expect one; every write is already stored when it returns.
-    virtual void Save() = 0;
+    /// Stores whatever earlier writes could not; true when nothing is left unstored. The app calls
+    /// it at quit.
+    virtual bool Save() = 0;
 };
 
 } // namespace th

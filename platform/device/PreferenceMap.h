@@ -1,6 +1,6 @@
 #pragma once
-// The in-memory table behind both preference stores (the memory store itself, and the cache in front
-// of the SQLite file). Not locked: its owner locks.
+// The in-memory table behind both preference stores (CachedPreferenceStore). Not locked: its owner
+// locks.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -25,6 +25,11 @@ public:
     template <class T> const T* Find(std::string_view i_Key) const {
         auto it = m_Entries.find(i_Key);
         return it == m_Entries.end() ? nullptr : std::get_if<T>(&it->second);
+    }
+    /// The entry, or nullptr when absent. Valid until the next change.
+    const PreferenceValue* FindValue(std::string_view i_Key) const {
+        auto it = m_Entries.find(i_Key);
+        return it == m_Entries.end() ? nullptr : &it->second;
     }
     /// The entry as T, or i_Default when absent or of another kind.
     template <class T, class D> T Get(std::string_view i_Key, const D& i_Default) const {

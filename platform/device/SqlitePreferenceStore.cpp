@@ -1,13 +1,20 @@
 #include "platform/device/SqlitePreferenceStore.h"
 
-#include "platform/core/Log.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/device/DataFolder.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 namespace th {
 namespace fs = std::filesystem;
@@ -18,27 +25,14 @@ constexpr int k_KindInt = 0;
 constexpr int k_KindFloat = 1;
 constexpr int k_KindString = 2;
 
+// How long opening waits for a program that is reading or writing the file at that moment; only
+// at start-up. Writes never wait: a write that meets a lock is kept and retried.
+constexpr int k_OpenWaitMs = 250;
+
 constexpr const char* k_Schema = "CREATE TABLE IF NOT EXISTS prefs("
                                  "key TEXT PRIMARY KEY NOT NULL, "
                                  "kind INTEGER NOT NULL CHECK(kind IN (0, 1, 2)), "
                                  "value) WITHOUT ROWID";
-
-// Failures that mean this file cannot serve as our store, so it is moved aside. Busy, locked, full
-// or out-of-memory say nothing about the file and must never cost the player the data.
-bool IsUnusableFile(int i_Code) {
-    switch (i_Code & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
-        case SQLITE_PERM:
-        case SQLITE_READONLY:
-        case SQLITE_FORMAT:
-        case SQLITE_ERROR: // our own statements failing: the table has another layout
-            return true;
-        default: return false;
-    }
-}
 
 // The text must be fetched before its length: sqlite3_column_bytes after sqlite3_column_text
 // measures the converted text, and function arguments have no set order.
@@ -52,89 +46,212 @@ void BindKey(sqlite3_stmt* i_Statement, std::string_view i_Key) {
     // SQLITE_STATIC: the key outlives the step that follows at once.
     sqlite3_bind_text(i_Statement, 1, i_Key.data(), static_cast<int>(i_Key.size()), SQLITE_STATIC);
 }
+
+// "file:" URI of a database on a read-only folder whose -shm cannot be made: read as it is.
+std::string ImmutableUri(const fs::path& i_File) {
+    static const char* k_Hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char ch : fs::absolute(i_File).string()) {
+        if (std::isalnum(ch) || std::strchr("/-._~", ch)) {
+            uri += static_cast<char>(ch);
+        } else {
+            uri += '%';
+            uri += k_Hex[ch >> 4];
+            uri += k_Hex[ch & 15];
+        }
+    }
+    return uri + "?mode=ro&immutable=1";
+}
+
+// What the operating system says about reading and writing the file and its folder, in the game's
+// own rights; nothing when both may be written.
+std::optional<std::string> AccessProblem(const fs::path& i_File) {
+    std::error_code ec;
+    if (fs::is_directory(i_File, ec)) return "a folder of that name is in the way";
+    if (fs::exists(i_File, ec)) {
+        if (faccessat(AT_FDCWD, i_File.c_str(), R_OK, AT_EACCESS) != 0)
+            return std::string("the file cannot be read: ") + std::strerror(errno);
+        if (faccessat(AT_FDCWD, i_File.c_str(), W_OK, AT_EACCESS) != 0)
+            return std::string("the file cannot be written: ") + std::strerror(errno);
+    }
+    const fs::path folder = i_File.has_parent_path() ? i_File.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) return "its folder '" + folder.string() + "' does not exist";
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return "its folder '" + folder.string() + "' cannot be written: " + std::strerror(errno);
+    return std::nullopt;
+}
 } // namespace
 
+bool SqlitePreferenceStore::Failure::Damaged() const {
+    const int primary = Code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 SqlitePreferenceStore::SqlitePreferenceStore(fs::path i_File, eSync i_Sync)
-    : m_File(std::move(i_File)), m_Sync(i_Sync) {
-    OpenError error = TryOpen(m_File.string());
-    if (error.Code == SQLITE_OK) {
-        m_Persistent = true;
+    : SqlitePreferenceStore(std::move(i_File), Options{i_Sync}) {}
+
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path i_File, const Options& i_Options)
+    : m_File(std::move(i_File)), m_Options(i_Options) {
+    Open();
+    if (m_Db) sqlite3_busy_timeout(m_Db, 0); // from now on a lock is a failed write, never a wait
+    if (!m_OpenProblem.empty()) ErrorReport::Error(m_OpenProblem);
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    {
+        std::lock_guard lock(m_Mutex);
+        if (!StoreUnsaved() && m_Mode == eMode::ReadWrite)
+            ErrorReport::Error("preference store '", m_File.string(),
+                               "': ", m_Unsaved.size() + m_ClearUnsaved,
+                               " change(s) made in this run could not be saved and are lost");
+    }
+    Close(false);
+}
+
+std::size_t SqlitePreferenceStore::UnsavedCount() const {
+    std::lock_guard lock(m_Mutex);
+    return m_Unsaved.size() + (m_ClearUnsaved ? 1 : 0);
+}
+
+// ----- opening -------------------------------------------------------------------------------
+
+void SqlitePreferenceStore::Open() {
+    const std::string name = m_File.string();
+    if (m_Options.ReadOnly) {
+        if (!OpenForReading({})) RunInMemory("it cannot be read");
+        return;
+    }
+    Failure f = Connect(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!f.Code) f = Inspect();
+    if (!f.Code && sqlite3_db_readonly(m_Db, "main") == 1) {
+        // SQLite fell back to reading: the file is the game's progress, but the game may not write it.
+        Close(true);
+        m_Mode = eMode::ReadOnly;
+        m_OpenProblem = "preference store '" + name + "' cannot be written (" +
+                        AccessProblem(m_File).value_or("it is read-only") +
+                        "): its progress is loaded, but nothing changed in this run is saved";
+        return;
+    }
+    if (!f.Code) {
+        m_Mode = eMode::ReadWrite;
+        if (Failure w = PrepareForWriting(); w.Code) {
+            // Read, but not writable now (a lock, a full disk, a read-only folder): every write retries.
+            m_FailureReported = true;
+            m_OpenProblem = "preference store '" + name + "' cannot be written now (" + Reason(w) +
+                            "): its progress is loaded; changes are kept and saved once it can be written";
+        }
         return;
     }
     Close(true);
-    std::error_code ec;
-    if (IsUnusableFile(error.Code) && fs::exists(fs::symlink_status(m_File, ec))) {
-        Log::Error("preference store '", m_File.string(), "' is damaged or unreadable (", error.What,
-                   "); moving it aside and starting a fresh store");
-        m_MovedAside = DataFolder::MoveAside(m_File, {"-wal", "-shm"});
-        if (!m_MovedAside.empty()) {
-            m_Recovered = true;
-            Log::Error("preference store: the damaged file is kept as '", m_MovedAside.string(), "'");
-            error = TryOpen(m_File.string());
-            if (error.Code == SQLITE_OK) {
-                m_Persistent = true;
-                return;
-            }
-            Close(true);
-        }
+    if (!f.Damaged()) {
+        // Healthy as far as anyone can tell, but not ours to write: never moved or replaced.
+        if (!OpenForReading(f)) RunInMemory(Reason(f));
+        return;
     }
-    Log::Error("preference store '", m_File.string(), "' cannot be used (", error.What,
-               "); preferences are kept in memory for this run only");
-    error = TryOpen(":memory:");
-    if (error.Code != SQLITE_OK) {
-        Log::Error("preference store: even an in-memory database failed (", error.What, ")");
+    // A damaged file is kept byte for byte beside the fresh one.
+    m_MovedAside = DataFolder::MoveAside(m_File, {"-wal", "-shm"});
+    if (m_MovedAside.empty()) {
+        RunInMemory("it is damaged (" + f.What + ") and cannot be moved aside");
+        return;
+    }
+    m_OpenProblem = "preference store '" + name + "' is damaged (" + f.What + "); it is kept as '" +
+                    m_MovedAside.string() + "' and a fresh store is started";
+    LoadedEntries().Clear();
+    Failure fresh = Connect(name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!fresh.Code) fresh = PrepareForWriting();
+    if (fresh.Code) {
         Close(true);
+        const std::string damaged = m_OpenProblem;
+        RunInMemory(Reason(fresh));
+        m_OpenProblem = damaged + "; " + m_OpenProblem;
+        return;
     }
+    m_Mode = eMode::ReadWrite;
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() { Close(false); }
+SqlitePreferenceStore::Failure SqlitePreferenceStore::Connect(const std::string& i_Name, int i_Flags) {
+    const int rc = sqlite3_open_v2(i_Name.c_str(), &m_Db,
+                                   i_Flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    if (m_Db) sqlite3_busy_timeout(m_Db, k_OpenWaitMs);
+    return rc == SQLITE_OK ? Failure{} : Fail(rc, "open");
+}
 
-SqlitePreferenceStore::OpenError SqlitePreferenceStore::TryOpen(const std::string& i_Path) {
-    m_Cache.Clear();
-    const int flags =
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    int rc = sqlite3_open_v2(i_Path.c_str(), &m_Db, flags, nullptr);
-    auto fail = [&](int i_Code, std::string_view i_Step) {
-        return OpenError{i_Code,
-                         std::string(i_Step) + ": " + (m_Db ? sqlite3_errmsg(m_Db) : sqlite3_errstr(i_Code))};
-    };
-    if (rc != SQLITE_OK) return fail(rc, "open");
-    sqlite3_busy_timeout(m_Db, 2000);
-
-    // The integrity check reads only, so a damaged file is still untouched when it is moved aside.
+// Reads only, so a damaged file is still untouched when it is moved aside and a foreign table is
+// left as it was.
+SqlitePreferenceStore::Failure SqlitePreferenceStore::Inspect() {
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(m_Db, "PRAGMA integrity_check", -1, &check, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "integrity check");
+    int rc = sqlite3_prepare_v2(m_Db, "PRAGMA integrity_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, "integrity check");
     rc = sqlite3_step(check);
-    if (rc != SQLITE_ROW) {
-        OpenError e = fail(rc, "integrity check");
-        sqlite3_finalize(check);
-        return e;
-    }
-    const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-    std::string answer = verdict ? verdict : "";
+    const std::string verdict(rc == SQLITE_ROW ? ColumnText(check, 0) : std::string_view());
+    Failure f = rc == SQLITE_ROW ? Failure{} : Fail(rc, "integrity check");
     sqlite3_finalize(check);
-    if (answer != "ok") return OpenError{SQLITE_CORRUPT, "integrity check: " + answer};
+    if (f.Code) return f;
+    if (verdict != "ok") return Failure{SQLITE_CORRUPT, "integrity check: " + verdict};
 
-    // Rows are read before anything is written, so a table of another layout is left as it was.
-    sqlite3_stmt* exists = nullptr;
-    rc = sqlite3_prepare_v2(m_Db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
-                            &exists, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "read schema");
-    rc = sqlite3_step(exists);
-    sqlite3_finalize(exists);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc, "read schema");
-    if (rc == SQLITE_ROW) {
-        OpenError loaded = LoadEntries();
-        if (loaded.Code != SQLITE_OK) return loaded;
+    sqlite3_stmt* columns = nullptr;
+    rc = sqlite3_prepare_v2(m_Db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &columns,
+                            nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, "read the table layout");
+    std::vector<std::string> names;
+    while ((rc = sqlite3_step(columns)) == SQLITE_ROW) names.emplace_back(ColumnText(columns, 0));
+    f = rc == SQLITE_DONE ? Failure{} : Fail(rc, "read the table layout");
+    sqlite3_finalize(columns);
+    if (f.Code) return f;
+    if (names.empty()) return {}; // a new file: the table is made when it is first written
+    if (names != std::vector<std::string>{"key", "kind", "value"}) {
+        std::string found;
+        for (const std::string& n : names) found += (found.empty() ? "" : ", ") + n;
+        // Not a store of ours, as much as a file that is no database at all.
+        return Failure{SQLITE_NOTADB,
+                       "its prefs table has the columns (" + found + ") instead of (key, kind, value)"};
     }
+    return LoadEntries();
+}
 
-    const char* sync = m_Sync == eSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+SqlitePreferenceStore::Failure SqlitePreferenceStore::LoadEntries() {
+    PreferenceMap& entries = LoadedEntries();
+    entries.Clear();
+    sqlite3_stmt* all = nullptr;
+    int rc = sqlite3_prepare_v2(m_Db, "SELECT key, kind, value FROM prefs", -1, &all, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, "read entries");
+    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
+        const std::string_view key = ColumnText(all, 0);
+        switch (sqlite3_column_int(all, 1)) {
+            case k_KindInt: {
+                sqlite3_int64 v = sqlite3_column_int64(all, 2);
+                v = std::clamp<sqlite3_int64>(v, std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<int32_t>::max());
+                entries.Set(key, static_cast<int32_t>(v));
+                break;
+            }
+            case k_KindFloat:
+                // SQLite stores NaN as NULL.
+                entries.Set(key, sqlite3_column_type(all, 2) == SQLITE_NULL
+                                     ? std::numeric_limits<float>::quiet_NaN()
+                                     : static_cast<float>(sqlite3_column_double(all, 2)));
+                break;
+            case k_KindString: entries.Set(key, std::string(ColumnText(all, 2))); break;
+        }
+    }
+    Failure f = rc == SQLITE_DONE ? Failure{} : Fail(rc, "read entries");
+    sqlite3_finalize(all);
+    return f;
+}
+
+SqlitePreferenceStore::Failure SqlitePreferenceStore::PrepareForWriting() {
+    const char* sync =
+        m_Options.Sync == eSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     for (const char* sql : {"PRAGMA journal_mode=WAL", sync, k_Schema}) {
-        rc = sqlite3_exec(m_Db, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(rc, sql);
+        const int rc = sqlite3_exec(m_Db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Fail(rc, sql);
     }
-
+    if (m_Options.MaxBytes > 0) { // in pages of SQLite's default 4 KiB
+        const std::string sql =
+            "PRAGMA max_page_count=" + std::to_string(std::max<std::int64_t>(1, m_Options.MaxBytes / 4096));
+        const int rc = sqlite3_exec(m_Db, sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Fail(rc, "limit the size");
+    }
     struct Prepared {
         sqlite3_stmt** Target;
         const char* Sql;
@@ -143,146 +260,160 @@ SqlitePreferenceStore::OpenError SqlitePreferenceStore::TryOpen(const std::strin
          {Prepared{&m_Upsert, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
                               "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
           Prepared{&m_Delete, "DELETE FROM prefs WHERE key = ?1"},
-          Prepared{&m_DeleteAll, "DELETE FROM prefs"}}) {
-        rc = sqlite3_prepare_v3(m_Db, p.Sql, -1, SQLITE_PREPARE_PERSISTENT, p.Target, nullptr);
-        if (rc != SQLITE_OK) return fail(rc, "prepare");
+          Prepared{&m_DeleteAll, "DELETE FROM prefs"}, Prepared{&m_Begin, "BEGIN IMMEDIATE"},
+          Prepared{&m_Commit, "COMMIT"}, Prepared{&m_Rollback, "ROLLBACK"}}) {
+        if (*p.Target) continue;
+        const int rc = sqlite3_prepare_v3(m_Db, p.Sql, -1, SQLITE_PREPARE_PERSISTENT, p.Target, nullptr);
+        if (rc != SQLITE_OK) return Fail(rc, "prepare");
     }
-
+    m_ReadyToWrite = true;
     return {};
 }
 
-SqlitePreferenceStore::OpenError SqlitePreferenceStore::LoadEntries() {
-    auto fail = [&](int i_Code) {
-        return OpenError{i_Code, std::string("read entries: ") + sqlite3_errmsg(m_Db)};
-    };
-    sqlite3_stmt* all = nullptr;
-    int rc = sqlite3_prepare_v2(m_Db, "SELECT key, kind, value FROM prefs", -1, &all, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        const std::string_view key = ColumnText(all, 0);
-        switch (sqlite3_column_int(all, 1)) {
-            case k_KindInt: {
-                sqlite3_int64 v = sqlite3_column_int64(all, 2);
-                v = std::clamp<sqlite3_int64>(v, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max());
-                m_Cache.Set(key, static_cast<int32_t>(v));
-                break;
-            }
-            case k_KindFloat:
-                // SQLite stores NaN as NULL.
-                m_Cache.Set(key, sqlite3_column_type(all, 2) == SQLITE_NULL
-                                     ? std::numeric_limits<float>::quiet_NaN()
-                                     : static_cast<float>(sqlite3_column_double(all, 2)));
-                break;
-            case k_KindString: m_Cache.Set(key, std::string(ColumnText(all, 2))); break;
-        }
+bool SqlitePreferenceStore::OpenForReading(const Failure& i_WhyNotWritable) {
+    const std::string name = m_File.string();
+    Failure f = Connect(name, SQLITE_OPEN_READONLY);
+    if (!f.Code) f = Inspect();
+    const int primary = f.Code & 0xff;
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) {
+        // A WAL file in a folder the game cannot write: without its -shm it can only be read as it is.
+        Close(true);
+        f = Connect(ImmutableUri(m_File), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (!f.Code) f = Inspect();
     }
-    OpenError result = rc == SQLITE_DONE ? OpenError{} : fail(rc);
-    sqlite3_finalize(all);
-    return result;
+    Close(true);
+    if (f.Code) {
+        LoadedEntries().Clear();
+        return false;
+    }
+    m_Mode = eMode::ReadOnly;
+    if (!m_Options.ReadOnly)
+        m_OpenProblem = "preference store '" + name + "' cannot be written (" + Reason(i_WhyNotWritable) +
+                        "): its progress is loaded, but nothing changed in this run is saved";
+    return true;
+}
+
+void SqlitePreferenceStore::RunInMemory(const std::string& i_Why) {
+    LoadedEntries().Clear();
+    m_Mode = eMode::Memory;
+    m_OpenProblem = "preference store '" + m_File.string() + "' cannot be used (" + i_Why +
+                    "): the file is left as it is, and preferences are kept in memory for this run only";
 }
 
 void SqlitePreferenceStore::Close(bool i_KeepFileAsIs) {
-    for (sqlite3_stmt** s : {&m_Upsert, &m_Delete, &m_DeleteAll}) {
+    for (sqlite3_stmt** s : {&m_Upsert, &m_Delete, &m_DeleteAll, &m_Begin, &m_Commit, &m_Rollback}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
+    m_ReadyToWrite = false;
     if (!m_Db) return;
-    // A file about to be moved aside keeps its WAL as it was: no checkpoint into a damaged file.
+    // A file about to be moved aside, or only read, keeps its WAL as it was.
     if (i_KeepFileAsIs) sqlite3_db_config(m_Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close_v2(m_Db);
     m_Db = nullptr;
 }
 
-bool SqlitePreferenceStore::Run(sqlite3_stmt* i_Statement, std::string_view i_What, std::string_view i_Key) {
-    const int rc = sqlite3_step(i_Statement);
-    sqlite3_reset(i_Statement);
-    if (rc == SQLITE_DONE) return true;
-    Log::Error("preference store '", m_File.string(), "': cannot ", i_What, " '", i_Key,
-               "': ", sqlite3_errmsg(m_Db));
+// ----- failures ------------------------------------------------------------------------------
+
+SqlitePreferenceStore::Failure SqlitePreferenceStore::Fail(int i_Code, std::string_view i_Step) const {
+    std::string what(i_Step);
+    what += ": ";
+    what += m_Db ? sqlite3_errmsg(m_Db) : sqlite3_errstr(i_Code);
+    if (const int os = m_Db ? sqlite3_system_errno(m_Db) : 0; os != 0) {
+        what += " (";
+        what += std::strerror(os);
+        what += ")";
+    }
+    return Failure{i_Code, what};
+}
+
+// The reason a player can act on: a lock, a full disk, the rights on the file or its folder; else
+// what SQLite said.
+std::string SqlitePreferenceStore::Reason(const Failure& i_Failure) const {
+    switch (i_Failure.Code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "another program holds a lock on it";
+        case SQLITE_FULL:
+            return m_Options.MaxBytes > 0 ? "it has reached its size limit" : "the disk is full";
+        default: break;
+    }
+    return AccessProblem(m_File).value_or(i_Failure.What);
+}
+
+// ----- writing -------------------------------------------------------------------------------
+
+bool SqlitePreferenceStore::OnChanged(std::string_view i_Key) {
+    if (m_Unsaved.find(i_Key) == m_Unsaved.end()) m_Unsaved.emplace(i_Key);
+    return StoreUnsaved();
+}
+
+bool SqlitePreferenceStore::OnCleared() {
+    m_Unsaved.clear();
+    m_ClearUnsaved = true;
+    return StoreUnsaved();
+}
+
+bool SqlitePreferenceStore::OnSave() { return StoreUnsaved(); }
+
+bool SqlitePreferenceStore::StoreUnsaved() {
+    if (m_Unsaved.empty() && !m_ClearUnsaved) return true;
+    if (m_Mode != eMode::ReadWrite) return false; // said once, at open
+    Failure f = m_ReadyToWrite ? Failure{} : PrepareForWriting();
+    if (!f.Code) f = WriteUnsaved();
+    if (!f.Code) {
+        m_Unsaved.clear();
+        m_ClearUnsaved = false;
+        if (m_FailureReported)
+            ErrorReport::Warning("preference store '", m_File.string(),
+                                 "' can be written again; the changes kept meanwhile are saved");
+        m_FailureReported = false;
+        return true;
+    }
+    if (!m_FailureReported)
+        ErrorReport::Error("preference store '", m_File.string(), "': cannot save (", Reason(f), "); ",
+                           m_Unsaved.size() + m_ClearUnsaved,
+                           " change(s) are kept for this run and saved at the next write or at quit");
+    m_FailureReported = true;
     return false;
 }
 
-bool SqlitePreferenceStore::Write(std::string_view i_Key, const PreferenceValue& i_Value) {
-    if (!m_Upsert) {
-        Log::Error("preference store '", m_File.string(), "' is not open; cannot store '", i_Key, "'");
-        return false;
+// One transaction for the whole backlog; a single change commits on its own.
+SqlitePreferenceStore::Failure SqlitePreferenceStore::WriteUnsaved() {
+    const bool single = !m_ClearUnsaved && m_Unsaved.size() == 1;
+    Failure f = single ? Failure{} : Step(m_Begin, "begin");
+    if (f.Code) return f;
+    if (m_ClearUnsaved) f = Step(m_DeleteAll, "delete every key");
+    for (auto it = m_Unsaved.begin(); !f.Code && it != m_Unsaved.end(); ++it) {
+        const PreferenceValue* value = Entries().FindValue(*it);
+        if (!value) {
+            BindKey(m_Delete, *it);
+            f = Step(m_Delete, "delete");
+            continue;
+        }
+        BindKey(m_Upsert, *it);
+        sqlite3_bind_int(m_Upsert, 2, static_cast<int>(value->index()));
+        if (const int32_t* i = std::get_if<int32_t>(value))
+            sqlite3_bind_int(m_Upsert, 3, *i);
+        else if (const float* x = std::get_if<float>(value))
+            sqlite3_bind_double(m_Upsert, 3, *x);
+        else {
+            const std::string& s = std::get<std::string>(*value);
+            sqlite3_bind_text(m_Upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        f = Step(m_Upsert, "store");
     }
-    BindKey(m_Upsert, i_Key);
-    sqlite3_bind_int(m_Upsert, 2, static_cast<int>(i_Value.index()));
-    if (const int32_t* i = std::get_if<int32_t>(&i_Value))
-        sqlite3_bind_int(m_Upsert, 3, *i);
-    else if (const float* f = std::get_if<float>(&i_Value))
-        sqlite3_bind_double(m_Upsert, 3, *f);
-    else {
-        const std::string& s = std::get<std::string>(i_Value);
-        sqlite3_bind_text(m_Upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-    }
-    return Run(m_Upsert, "store", i_Key);
+    if (single) return f;
+    if (!f.Code) f = Step(m_Commit, "commit");
+    if (f.Code && !sqlite3_get_autocommit(m_Db)) Step(m_Rollback, "roll back");
+    return f;
 }
 
-bool SqlitePreferenceStore::SetInt(std::string_view i_Key, int32_t i_Value) {
-    std::lock_guard lock(m_Mutex);
-    if (!Write(i_Key, i_Value)) return false;
-    m_Cache.Set(i_Key, i_Value);
-    return true;
-}
-
-bool SqlitePreferenceStore::SetFloat(std::string_view i_Key, float i_Value) {
-    std::lock_guard lock(m_Mutex);
-    if (!Write(i_Key, i_Value)) return false;
-    m_Cache.Set(i_Key, i_Value);
-    return true;
-}
-
-bool SqlitePreferenceStore::SetString(std::string_view i_Key, std::string_view i_Value) {
-    std::lock_guard lock(m_Mutex);
-    PreferenceValue value{std::string(i_Value)};
-    if (!Write(i_Key, value)) return false;
-    m_Cache.Set(i_Key, std::move(value));
-    return true;
-}
-
-int32_t SqlitePreferenceStore::GetInt(std::string_view i_Key, int32_t i_Default) const {
-    std::lock_guard lock(m_Mutex);
-    return m_Cache.Get<int32_t>(i_Key, i_Default);
-}
-
-float SqlitePreferenceStore::GetFloat(std::string_view i_Key, float i_Default) const {
-    std::lock_guard lock(m_Mutex);
-    return m_Cache.Get<float>(i_Key, i_Default);
-}
-
-std::string SqlitePreferenceStore::GetString(std::string_view i_Key, std::string_view i_Default) const {
-    std::lock_guard lock(m_Mutex);
-    return m_Cache.Get<std::string>(i_Key, i_Default);
-}
-
-std::vector<PreferenceEntry> SqlitePreferenceStore::SortedEntries() const {
-    std::lock_guard lock(m_Mutex);
-    return m_Cache.SortedEntries();
-}
-
-bool SqlitePreferenceStore::HasKey(std::string_view i_Key) const {
-    std::lock_guard lock(m_Mutex);
-    return m_Cache.Has(i_Key);
-}
-
-bool SqlitePreferenceStore::DeleteKey(std::string_view i_Key) {
-    std::lock_guard lock(m_Mutex);
-    if (!m_Delete) return false;
-    BindKey(m_Delete, i_Key);
-    if (!Run(m_Delete, "delete", i_Key)) return false;
-    m_Cache.Erase(i_Key);
-    return true;
-}
-
-bool SqlitePreferenceStore::DeleteAll() {
-    std::lock_guard lock(m_Mutex);
-    if (!m_DeleteAll) return false;
-    if (!Run(m_DeleteAll, "delete", "every key")) return false;
-    m_Cache.Clear();
-    return true;
+SqlitePreferenceStore::Failure SqlitePreferenceStore::Step(sqlite3_stmt* i_Statement,
+                                                           std::string_view i_What) {
+    const int rc = sqlite3_step(i_Statement);
+    Failure f = rc == SQLITE_DONE || rc == SQLITE_ROW ? Failure{} : Fail(rc, i_What);
+    sqlite3_reset(i_Statement);
+    return f;
 }
 
 } // namespace th

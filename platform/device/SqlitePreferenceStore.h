@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/device/IPreferenceStore.h"
-#include "platform/device/PreferenceMap.h"
+#include "platform/device/CachedPreferenceStore.h"
 
+#include <cstdint>
 #include <filesystem>
-#include <mutex>
+#include <set>
 #include <string>
 
 struct sqlite3;
@@ -13,71 +13,114 @@ namespace th {
 
 /// The persistent preference store: one SQLite database (table `prefs`, one row per key with its kind
 /// and value; see platform/device/README.md), WAL journal, prepared statements kept for the store's
-/// life, and every entry cached in memory so reads never touch the file.
-/// Every write is committed before the setter returns, so it survives the process being killed.
-/// A file that is not a database, fails the integrity check or cannot be opened is moved aside
-/// (never deleted), the failure is logged, and a fresh store is used; if even that fails the store
-/// runs in memory for this run. One process at a time owns the file (the cache assumes it).
+/// life, every entry held in memory so reads never touch the file.
+///
+/// A write that returns true has been committed to the database's write-ahead log: it survives the
+/// game being killed; what a power cut keeps is what the chosen eSync promises. A write that cannot
+/// be committed (disk full, read-only file system, a lock held by another program) is not lost for
+/// the session: reads see it, it stays unsaved and is retried with the next write and at Save(), and
+/// the failure is reported once. No write waits for a lock.
+///
+/// At open, only a file that SQLite reports as damaged (not a database, corrupt, failing the
+/// integrity check) or that holds a `prefs` table of another layout is moved aside and replaced by
+/// a fresh store. A healthy file the game cannot write (permissions, a read-only folder or file
+/// system, an I/O error, a lock) is never moved or replaced: it is read, so the progress in it
+/// loads, and the session's changes stay in memory; a file that cannot even be read is left alone
+/// and the store runs in memory. Every such case is reported once, naming the file and the reason.
+/// One process at a time writes the file (the app holds the data folder's lock).
 /// Threading: main thread intended; all calls are serialised by one mutex.
-class SqlitePreferenceStore final : public IPreferenceStore {
+class SqlitePreferenceStore final : public CachedPreferenceStore {
 public:
-    /// How hard a commit waits for the disk. Normal (WAL, synchronous=NORMAL): the commit is in the
-    /// OS before the call returns, so a killed process loses nothing; a power cut may lose the last
-    /// commits. Full (synchronous=FULL): the WAL is fsynced on every commit as well.
+    /// How hard a commit waits for the disk. Normal (WAL, synchronous=NORMAL): the commit is with the
+    /// operating system when the call returns, so a killed game loses nothing, while a power cut or
+    /// kernel crash may lose the last commits (never the file's consistency). Full
+    /// (synchronous=FULL): the WAL is also flushed to the disk at every commit, so a power cut loses
+    /// nothing that returned, at several times the cost per write.
     enum class eSync { Normal, Full };
+    /// How the file serves this run.
+    enum class eMode {
+        ReadWrite, ///< loaded, and writes go to the file
+        ReadOnly,  ///< loaded, but the session's writes stay in memory
+        Memory,    ///< nothing could be read: defaults, and the writes stay in memory
+    };
+    struct Options {
+        eSync Sync = eSync::Normal;
+        /// Open for reading only, on purpose (tools, tests): as for a file the game cannot write.
+        bool ReadOnly = false;
+        /// Largest size of the database file in bytes, 0 for no limit; a write past it fails as on a
+        /// full disk.
+        std::int64_t MaxBytes = 0;
+    };
 
     /// The database's file name inside the data folder.
     static constexpr const char* k_FileName = "prefs.sqlite3";
 
     /// Opens (creating if needed) the database at i_File; the parent folder must exist.
     explicit SqlitePreferenceStore(std::filesystem::path i_File, eSync i_Sync = eSync::Normal);
+    SqlitePreferenceStore(std::filesystem::path i_File, const Options& i_Options);
+    /// Tries once more to store what is unsaved, and reports what is lost.
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
-    bool SetInt(std::string_view i_Key, int32_t i_Value) override;
-    bool SetFloat(std::string_view i_Key, float i_Value) override;
-    bool SetString(std::string_view i_Key, std::string_view i_Value) override;
-    int32_t GetInt(std::string_view i_Key, int32_t i_Default = 0) const override;
-    float GetFloat(std::string_view i_Key, float i_Default = 0.0f) const override;
-    std::string GetString(std::string_view i_Key, std::string_view i_Default = {}) const override;
-    std::vector<PreferenceEntry> SortedEntries() const override;
-    bool HasKey(std::string_view i_Key) const override;
-    bool DeleteKey(std::string_view i_Key) override;
-    bool DeleteAll() override;
-    void Save() override {}
-
     const std::filesystem::path& FilePath() const { return m_File; }
-    /// True when the file on disk was damaged or unreadable at open and was moved aside.
-    bool WasRecovered() const { return m_Recovered; }
+    eMode Mode() const { return m_Mode; }
+    /// True when writes go to the file (eMode::ReadWrite).
+    bool IsPersistent() const { return m_Mode == eMode::ReadWrite; }
+    /// True when the file was damaged or of another layout at open and was moved aside.
+    bool WasRecovered() const { return !m_MovedAside.empty(); }
     /// Where the damaged file went (empty unless WasRecovered()).
     const std::filesystem::path& MovedAsidePath() const { return m_MovedAside; }
-    /// False when no file could be opened and the store lives in memory for this run.
-    bool IsPersistent() const { return m_Persistent; }
+    /// What kept the file from being used normally at open, naming the file and the reason; empty
+    /// when nothing did (or it was opened read-only on purpose).
+    const std::string& OpenProblem() const { return m_OpenProblem; }
+    /// Entries changed in this run that are not in the file yet.
+    std::size_t UnsavedCount() const;
+
+protected:
+    bool OnChanged(std::string_view i_Key) override;
+    bool OnCleared() override;
+    bool OnSave() override;
 
 private:
-    struct OpenError {
+    struct Failure {
         int Code = 0;
         std::string What;
+        bool Damaged() const;
     };
-    OpenError TryOpen(const std::string& i_Path);
-    OpenError LoadEntries();
+    void Open();
+    Failure Connect(const std::string& i_Name, int i_Flags);
+    Failure Inspect();
+    Failure LoadEntries();
+    Failure PrepareForWriting();
     void Close(bool i_KeepFileAsIs);
-    bool Write(std::string_view i_Key, const PreferenceValue& i_Value);
-    bool Run(sqlite3_stmt* i_Statement, std::string_view i_What, std::string_view i_Key);
+    bool OpenForReading(const Failure& i_WhyNotWritable);
+    void RunInMemory(const std::string& i_Why);
+    bool StoreUnsaved();
+    Failure WriteUnsaved();
+    Failure Step(sqlite3_stmt* i_Statement, std::string_view i_What);
+    Failure Fail(int i_Code, std::string_view i_Step) const;
+    std::string Reason(const Failure& i_Failure) const;
 
     std::filesystem::path m_File;
-    eSync m_Sync;
-    bool m_Recovered = false;
-    bool m_Persistent = false;
+    Options m_Options;
+    eMode m_Mode = eMode::Memory;
     std::filesystem::path m_MovedAside;
+    std::string m_OpenProblem;
 
-    mutable std::mutex m_Mutex;
-    PreferenceMap m_Cache;
+    // Written under m_Mutex.
+    std::set<std::string, std::less<>> m_Unsaved; // changed or deleted keys not yet in the file
+    bool m_ClearUnsaved = false;                  // DeleteAll not yet in the file
+    bool m_FailureReported = false;               // until a save succeeds again
+    bool m_ReadyToWrite = false;                  // WAL, schema and statements in place
+
     sqlite3* m_Db = nullptr;
     sqlite3_stmt* m_Upsert = nullptr;
     sqlite3_stmt* m_Delete = nullptr;
     sqlite3_stmt* m_DeleteAll = nullptr;
+    sqlite3_stmt* m_Begin = nullptr;
+    sqlite3_stmt* m_Commit = nullptr;
+    sqlite3_stmt* m_Rollback = nullptr;
 };
 
 } // namespace th

@@ -26,14 +26,19 @@ public:
     }
     /// The same for lines written through ErrorReport, which every build writes.
     bool HasReport(eLogLevel i_Level, std::initializer_list<std::string> i_Texts) const {
+        return Count(i_Level, i_Texts) > 0;
+    }
+    /// How many lines of that level contain every one of the texts.
+    int Count(eLogLevel i_Level, std::initializer_list<std::string> i_Texts) const {
         std::lock_guard lock(m_Mutex);
+        int n = 0;
         for (const auto& [level, line] : m_Lines) {
             if (level != i_Level) continue;
             bool all = true;
             for (const std::string& t : i_Texts) all = all && line.find(t) != std::string::npos;
-            if (all) return true;
+            n += all ? 1 : 0;
         }
-        return false;
+        return n;
     }
 
 private:

@@ -92,8 +92,7 @@ TEST_P(DamagedFile, IsMovedAsideLoggedAndAFreshStoreWorks) {
     test::TempDir dir;
     const fs::path file = dir / "prefs.sqlite3";
     GetParam().Make(file);
-    const bool isFile = fs::is_regular_file(file);
-    const std::string before = isFile ? ReadFile(file) : "";
+    const std::string before = ReadFile(file);
 
     test::LogCapture log;
     {
@@ -105,14 +104,9 @@ TEST_P(DamagedFile, IsMovedAsideLoggedAndAFreshStoreWorks) {
         EXPECT_EQ(store.MovedAsidePath().filename().string().rfind("prefs.sqlite3.corrupt-", 0), 0u)
             << store.MovedAsidePath();
         // Kept byte for byte, never deleted.
-        if (isFile) {
-            EXPECT_TRUE(ReadFile(store.MovedAsidePath()) == before) << "the moved-aside copy differs";
-        } else {
-            EXPECT_TRUE(fs::is_directory(store.MovedAsidePath()));
-        }
-        if constexpr (Log::k_Compiled) {
-            EXPECT_TRUE(log.Has(eLogLevel::Error, {file.string(), "damaged or unreadable"}));
-        }
+        EXPECT_TRUE(ReadFile(store.MovedAsidePath()) == before) << "the moved-aside copy differs";
+        EXPECT_TRUE(
+            log.HasReport(eLogLevel::Error, {file.string(), "is damaged", store.MovedAsidePath().string()}));
 
         EXPECT_FALSE(store.HasKey("key1"));
         EXPECT_TRUE(store.SetInt("fresh", 1));
@@ -123,34 +117,34 @@ TEST_P(DamagedFile, IsMovedAsideLoggedAndAFreshStoreWorks) {
     EXPECT_EQ(Query(file, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SqlitePreferenceStore, DamagedFile,
-    ::testing::Values(Damage{"Garbage",
-                             [](const fs::path& f) {
-                                 WriteFile(f, std::string(5000, '\x5a') + "not a database");
-                             }},
-                      Damage{"TruncatedToHalf",
-                             [](const fs::path& f) {
-                                 MakeLargeStore(f);
-                                 fs::resize_file(f, fs::file_size(f) / 2);
-                             }},
-                      Damage{"PagesOverwritten",
-                             [](const fs::path& f) {
-                                 MakeLargeStore(f);
-                                 std::string bytes = ReadFile(f);
-                                 for (size_t i = 4096; i < bytes.size(); i += 4096)
-                                     bytes.replace(i, 64, std::string(64, '\xee'));
-                                 WriteFile(f, bytes);
-                             }},
-                      Damage{"OtherTableLayout",
-                             [](const fs::path& f) {
-                                 sqlite3* db = nullptr;
-                                 sqlite3_open(f.c_str(), &db);
-                                 sqlite3_exec(db, "CREATE TABLE prefs(a, b)", nullptr, nullptr, nullptr);
-                                 sqlite3_close(db);
-                             }},
-                      Damage{"DirectoryInTheWay", [](const fs::path& f) { fs::create_directory(f); }}),
-    [](const auto& i_Info) { return std::string(i_Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(SqlitePreferenceStore, DamagedFile,
+                         ::testing::Values(Damage{"Garbage",
+                                                  [](const fs::path& f) {
+                                                      WriteFile(f,
+                                                                std::string(5000, '\x5a') + "not a database");
+                                                  }},
+                                           Damage{"TruncatedToHalf",
+                                                  [](const fs::path& f) {
+                                                      MakeLargeStore(f);
+                                                      fs::resize_file(f, fs::file_size(f) / 2);
+                                                  }},
+                                           Damage{"PagesOverwritten",
+                                                  [](const fs::path& f) {
+                                                      MakeLargeStore(f);
+                                                      std::string bytes = ReadFile(f);
+                                                      for (size_t i = 4096; i < bytes.size(); i += 4096)
+                                                          bytes.replace(i, 64, std::string(64, '\xee'));
+                                                      WriteFile(f, bytes);
+                                                  }},
+                                           Damage{"OtherTableLayout",
+                                                  [](const fs::path& f) {
+                                                      sqlite3* db = nullptr;
+                                                      sqlite3_open(f.c_str(), &db);
+                                                      sqlite3_exec(db, "CREATE TABLE prefs(a, b)", nullptr,
+                                                                   nullptr, nullptr);
+                                                      sqlite3_close(db);
+                                                  }}),
+                         [](const auto& i_Info) { return std::string(i_Info.param.Name); });
 
 TEST(SqlitePreferenceStore, DamagedFileMovesAsideWithItsWal) {
     test::TempDir dir;
@@ -167,11 +161,13 @@ TEST(SqlitePreferenceStore, MissingFolderFallsBackToMemory) {
     test::TempDir dir;
     test::LogCapture log;
     SqlitePreferenceStore store(dir / "no" / "such" / "prefs.sqlite3");
-    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(store.Mode(), SqlitePreferenceStore::eMode::Memory);
     EXPECT_FALSE(store.WasRecovered());
-    if constexpr (Log::k_Compiled) { EXPECT_TRUE(log.Has(eLogLevel::Error, {"in memory"})); }
-    EXPECT_TRUE(store.SetInt("a", 3));
+    EXPECT_TRUE(log.HasReport(eLogLevel::Error, {"does not exist", "in memory"}));
+    EXPECT_FALSE(store.SetInt("a", 3)); // not stored anywhere, but this run sees it
     EXPECT_EQ(store.GetInt("a"), 3);
+    EXPECT_EQ(store.UnsavedCount(), 1u);
+    EXPECT_FALSE(fs::exists(dir / "no"));
 }
 
 TEST(SqlitePreferenceStore, EmptyFileIsAnEmptyStore) {

@@ -1,0 +1,233 @@
+// The player's progress through every way the preference file can fail: the game starts over a
+// file that already holds progress, plays a little and quits. Nothing the file held is lost or
+// replaced unless the file itself was damaged, the session always sees its own writes, and no
+// write holds up a frame.
+#include "game/storage/StorageManager.h"
+#include "platform/core/Engine.h"
+#include "platform/device/PreferencesSystem.h"
+#include "platform/device/SqlitePreferenceStore.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedFileSystemUser.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+using th::SqlitePreferenceStore;
+using Mode = SqlitePreferenceStore::eMode;
+
+// The frame budget a write may never eat into; a store waiting on a lock took seconds.
+constexpr auto k_StallLimit = std::chrono::milliseconds(100);
+constexpr int k_Launches = 5;
+constexpr int k_Max = std::numeric_limits<int>::max();
+
+// A value as the sqlite3 command line prints it, or "<none>".
+std::string Stored(const fs::path& i_File, const char* i_Key) {
+    sqlite3* db = nullptr;
+    std::string out = "<none>";
+    if (sqlite3_open_v2(i_File.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, i_Key, -1, SQLITE_STATIC);
+        if (st && sqlite3_step(st) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+void StoreProgress(const fs::path& i_File, int i_Launches) {
+    SqlitePreferenceStore store(i_File);
+    store.SetInt("GameLaunchCount", i_Launches);
+    store.SetInt("HighScoreLevel", 3);
+    store.SetInt("TotalAttempts", 9);
+}
+
+// What a case leaves in place while the game runs.
+struct Situation {
+    SqlitePreferenceStore::Options Options;
+    bool AsUnprivilegedUser = false;
+    std::function<void()> BeforeQuit; // e.g. the other program lets go of its lock
+    std::function<void()> AfterRun;   // puts permissions back
+};
+
+enum class eSaved { Nothing, LaunchOnly, Everything };
+
+struct FailureCase {
+    const char* Name;
+    std::function<void(const th::test::TempDir&, const fs::path&, Situation&)> Make;
+    Mode Expected;
+    bool Damaged;       // the file is moved aside and a fresh one started
+    eSaved Saved;       // what of the run is in the file after quit
+    const char* Reason; // in the one report about the file, when there is one
+    int Launches = k_Launches;
+};
+
+class StoreFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(StoreFailure, ProgressIsKeptTheSessionSeesItsWritesAndNoWriteStalls) {
+    const FailureCase& c = GetParam();
+    th::test::TempDir dir;
+    const fs::path file = dir / SqlitePreferenceStore::k_FileName;
+    fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    StoreProgress(file, c.Launches);
+    Situation s;
+    c.Make(dir, file, s);
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    const bool loaded = !c.Damaged && c.Expected != Mode::Memory;
+    const int launchesNow = loaded ? StorageManager::CountedUp(c.Launches) : 1;
+    const std::string blob(20000, 'x'); // a big remote value: more than a full store can take
+
+    th::test::LogCapture log;
+    auto slowest = std::chrono::steady_clock::duration::zero();
+    auto timed = [&](auto i_Fn) {
+        const auto t0 = std::chrono::steady_clock::now();
+        i_Fn();
+        slowest = std::max(slowest, std::chrono::steady_clock::now() - t0);
+    };
+    {
+        th::test::ScopedFileSystemUser user(s.AsUnprivilegedUser);
+        th::Engine engine;
+        auto owned = std::make_unique<SqlitePreferenceStore>(file, s.Options);
+        SqlitePreferenceStore& store = *owned;
+        engine.AddSystem<th::PreferencesSystem>(std::move(owned), dir.Path());
+        EXPECT_EQ(store.Mode(), c.Expected);
+        EXPECT_EQ(store.WasRecovered(), c.Damaged);
+
+        StorageManager* storage = nullptr;
+        timed([&] { storage = engine.CreateObject("Storage")->AddComponent<StorageManager>(); });
+        // The values read as stored (launch counted), or as a fresh installation's.
+        EXPECT_EQ(storage->GameLaunchCount(), launchesNow);
+        EXPECT_EQ(storage->HighScoreLevel(), loaded ? 3 : 1);
+        EXPECT_EQ(storage->TotalAttempts(), loaded ? 9 : 0);
+        EXPECT_FALSE(storage->IsFirstLaunch() && loaded);
+
+        // Play: a remote value arrives, the player mutes the music, reaches level 4 and fails once.
+        for (int frame = 0; frame < 60; ++frame) {
+            timed([&] { engine.Step(1.f / 60); });
+            if (frame == 10) timed([&] { store.SetString("RemoteBlob", blob); });
+            if (frame == 20) timed([&] { storage->SetIsMusicMuted(true); });
+            if (frame == 30) timed([&] { storage->SetCurrentLevel(4); });
+            if (frame == 40) timed([&] { storage->SetGameOverSessionAttempts(1); });
+        }
+        EXPECT_TRUE(storage->IsMusicMuted());
+        EXPECT_EQ(storage->HighScoreLevel(), 4);
+        EXPECT_EQ(storage->TotalAttempts(), (loaded ? 9 : 0) + 1);
+        EXPECT_EQ(store.GetString("RemoteBlob"), blob);
+
+        if (s.BeforeQuit) s.BeforeQuit();
+        timed([&] { engine.SendApplicationQuit(); });
+        EXPECT_EQ(store.Save(), c.Saved == eSaved::Everything);
+    }
+    if (s.AfterRun) s.AfterRun();
+
+    EXPECT_LT(slowest, k_StallLimit);
+    // The file is where it was, the same file, unless it was damaged.
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino == before.st_ino, !c.Damaged);
+    int asides = 0;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        asides += e.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) == 0;
+    EXPECT_EQ(asides, c.Damaged ? 1 : 0);
+
+    if (c.Expected != Mode::Memory) {
+        const bool all = c.Saved == eSaved::Everything;
+        const int launchesInFile = c.Saved == eSaved::Nothing ? c.Launches : launchesNow;
+        EXPECT_EQ(Stored(file, "GameLaunchCount"), std::to_string(launchesInFile));
+        EXPECT_EQ(Stored(file, "IsMusicMuted"), all ? "1" : "<none>");
+        EXPECT_EQ(Stored(file, "HighScoreLevel"), all ? "4" : "3");
+        EXPECT_EQ(Stored(file, "RemoteBlob"), all ? blob : "<none>");
+    }
+    // One report of the problem, not one per write (and at most one more at quit, of what is lost).
+    if (c.Reason) {
+        EXPECT_EQ(log.Count(th::eLogLevel::Error, {file.string(), c.Reason}), 1);
+        EXPECT_LE(log.Count(th::eLogLevel::Error, {file.string()}), 2);
+    } else {
+        EXPECT_EQ(log.Count(th::eLogLevel::Error, {}), 0);
+    }
+}
+
+void SetMode(const fs::path& i_Path, fs::perms i_Perms) { fs::permissions(i_Path, i_Perms); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, StoreFailure,
+    ::testing::Values(
+        FailureCase{"Healthy", [](const auto&, const auto&, Situation&) {}, Mode::ReadWrite, false,
+                    eSaved::Everything, nullptr},
+        FailureCase{"ReadOnlyFile",
+                    [](const th::test::TempDir& i_Dir, const fs::path& i_File, Situation& o_S) {
+                        SetMode(i_Dir.Path(), fs::perms::all);
+                        SetMode(i_File,
+                                fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                        o_S.AsUnprivilegedUser = true;
+                    },
+                    Mode::ReadOnly, false, eSaved::Nothing, "the file cannot be written: Permission denied"},
+        FailureCase{"ReadOnlyFolder",
+                    [](const th::test::TempDir& i_Dir, const fs::path& i_File, Situation& o_S) {
+                        SetMode(i_File, fs::perms::owner_read | fs::perms::owner_write |
+                                            fs::perms::group_read | fs::perms::group_write |
+                                            fs::perms::others_read | fs::perms::others_write);
+                        SetMode(i_Dir.Path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                                  fs::perms::group_read | fs::perms::group_exec |
+                                                  fs::perms::others_read | fs::perms::others_exec);
+                        o_S.AsUnprivilegedUser = true;
+                        o_S.AfterRun = [p = i_Dir.Path()] { SetMode(p, fs::perms::owner_all); };
+                    },
+                    Mode::ReadOnly, false, eSaved::Nothing, "cannot be written: Permission denied"},
+        FailureCase{"ReadOnlyOnPurpose",
+                    [](const auto&, const auto&, Situation& o_S) { o_S.Options.ReadOnly = true; },
+                    Mode::ReadOnly, false, eSaved::Nothing, nullptr},
+        FailureCase{"LockedByAnotherProgram",
+                    [](const auto&, const fs::path& i_File, Situation& o_S) {
+                        sqlite3* other = nullptr;
+                        sqlite3_open(i_File.c_str(), &other);
+                        sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+                        o_S.BeforeQuit = [other] {
+                            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+                            sqlite3_close(other);
+                        };
+                    },
+                    Mode::ReadWrite, false, eSaved::Everything, "another program holds a lock on it"},
+        FailureCase{"DiskFull",
+                    [](const auto&, const fs::path& i_File, Situation& o_S) {
+                        o_S.Options.MaxBytes = static_cast<std::int64_t>(fs::file_size(i_File));
+                    },
+                    Mode::ReadWrite, false, eSaved::LaunchOnly, "it has reached its size limit"},
+        FailureCase{"CounterAtItsLargest", [](const auto&, const auto&, Situation&) {}, Mode::ReadWrite,
+                    false, eSaved::Everything, nullptr, k_Max},
+        FailureCase{"NotADatabase",
+                    [](const auto&, const fs::path& i_File, Situation&) {
+                        std::ofstream(i_File, std::ios::trunc) << std::string(5000, 'Z');
+                    },
+                    Mode::ReadWrite, true, eSaved::Everything, "is damaged"},
+        FailureCase{"TableOfAnotherLayout",
+                    [](const auto&, const fs::path& i_File, Situation&) {
+                        fs::remove(i_File);
+                        sqlite3* db = nullptr;
+                        sqlite3_open(i_File.c_str(), &db);
+                        sqlite3_exec(db, "CREATE TABLE prefs(a, b)", nullptr, nullptr, nullptr);
+                        sqlite3_close(db);
+                    },
+                    Mode::ReadWrite, true, eSaved::Everything, "instead of (key, kind, value)"},
+        FailureCase{"FolderInTheWay",
+                    [](const auto&, const fs::path& i_File, Situation&) {
+                        fs::remove(i_File);
+                        fs::create_directory(i_File);
+                    },
+                    Mode::Memory, false, eSaved::Nothing, "a folder of that name is in the way"}),
+    [](const auto& i_Info) { return std::string(i_Info.param.Name); });
+
+} // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/GameSession.h"
+#include "app/QuitSignals.h"
 #include "platform/core/StateHash.h"
 
 int RunGame(const AppOptions& i_Options) {
@@ -10,13 +11,14 @@ int RunGame(const AppOptions& i_Options) {
         std::fprintf(stderr, "tidyhand: --screenshot needs rendering; run without --headless\n");
         return 2;
     }
+    QuitSignals::Install();
     GameSession game(i_Options);
     if (!game.Windowed() && !i_Options.Screenshot.empty()) {
         std::fprintf(stderr, "tidyhand: --screenshot needs a window or an offscreen display\n");
         return 2;
     }
     for (long frame = 1; i_Options.Frames < 0 || frame <= i_Options.Frames; ++frame) {
-        if (!game.Frame()) break;
+        if (QuitSignals::Received() || !game.Frame()) break;
         if (frame == i_Options.Frames && !i_Options.Screenshot.empty() &&
             !game.SavePng(i_Options.Screenshot)) {
             std::fprintf(stderr, "tidyhand: cannot write screenshot '%s'\n", i_Options.Screenshot.c_str());

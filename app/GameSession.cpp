@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 #include <SDL.h>
 
@@ -15,9 +16,11 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/device/DataFolder.h"
+#include "platform/device/DataFolderLock.h"
 #include "platform/device/PreferencesSystem.h"
 #include "platform/device/SqlitePreferenceStore.h"
 #include "platform/input/Input.h"
@@ -41,15 +44,18 @@ void RegisterAllTypes() {
     RegisterGameTypes();
 }
 
-// The player's progress: the SQLite store in the data folder (a fresh store when it is corrupt).
-void InstallPreferences(th::Engine& io_Engine, const AppOptions& i_Options) {
+// The player's progress: the SQLite store in the data folder, which one game at a time may use.
+// The store reports its own problems; a folder another game holds stops the start-up.
+std::unique_ptr<th::DataFolderLock> InstallPreferences(th::Engine& io_Engine, const AppOptions& i_Options) {
     th::DataFolder folder(i_Options.DataDir);
-    auto store =
-        std::make_unique<th::SqlitePreferenceStore>(folder.File(th::SqlitePreferenceStore::k_FileName));
-    if (store->WasRecovered())
-        std::fprintf(stderr, "tidyhand: the preference store was unreadable and was moved aside to %s\n",
-                     store->MovedAsidePath().string().c_str());
-    io_Engine.AddSystem<th::PreferencesSystem>(std::move(store), folder.Path());
+    auto lock = std::make_unique<th::DataFolderLock>(folder.Path());
+    if (lock->State() == th::DataFolderLock::eState::HeldElsewhere) throw std::runtime_error(lock->Problem());
+    if (folder.IsUsable() && lock->State() == th::DataFolderLock::eState::Unavailable)
+        th::ErrorReport::Warning(lock->Problem(), "; a second game on this folder would not be noticed");
+    io_Engine.AddSystem<th::PreferencesSystem>(
+        std::make_unique<th::SqlitePreferenceStore>(folder.File(th::SqlitePreferenceStore::k_FileName)),
+        folder.Path());
+    return lock;
 }
 
 // The analytics service clients log what they receive to the data folder's analytics log.
@@ -98,7 +104,7 @@ GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
     th::Engine& engine = *m_Engine;
     auto& screen = engine.AddSystem<th::Screen>();
     if (i_Options.Dpi > 0) screen.Dpi = i_Options.Dpi;
-    InstallPreferences(engine, i_Options);
+    m_FolderLock = InstallPreferences(engine, i_Options);
     InstallAnalytics(engine, i_Options);
     th::AssetDatabase::Of(engine).InstallSceneResolver(engine);
     OpenPresentation(i_Options, i_HiddenWindow);
@@ -190,6 +196,8 @@ void GameSession::Quit() {
     if (m_Quit) return;
     m_Quit = true;
     m_Engine->SendApplicationQuit();
+    // What the store could not write before gets its last chance; it reports what stays unsaved.
+    if (auto* prefs = m_Engine->FindSystem<th::PreferencesSystem>()) prefs->Store().Save();
     th::AnalyticsSdk::Of(*m_Engine).Flush();
     if (m_Recorder) {
         m_Engine->FindSystem<th::Input>()->SetRecorder(nullptr);

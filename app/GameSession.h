@@ -9,6 +9,7 @@
 
 namespace th {
 class AudioDevice;
+class DataFolderLock;
 class InputRecorder;
 class InputReplay;
 class Renderer;
@@ -16,7 +17,8 @@ class Renderer;
 
 class GameSession {
 public:
-    /// Sets up the engine and loads the start scene; throws when the scene cannot be loaded.
+    /// Sets up the engine and loads the start scene; throws when the scene cannot be loaded or the
+    /// data folder is in use by another running game.
     /// i_HiddenWindow renders into a window that is never shown (benchmarks, pixel checks).
     explicit GameSession(const AppOptions& i_Options, bool i_HiddenWindow = false);
     ~GameSession();
@@ -43,6 +45,7 @@ private:
     th::Window m_Window; // declared first: it outlives the engine, whose GL objects need its context
     std::unique_ptr<th::InputReplay> m_Replay; // both outlive the engine's input system, which holds them
     std::unique_ptr<th::InputRecorder> m_Recorder;
+    std::unique_ptr<th::DataFolderLock> m_FolderLock; // held until the engine and its store are gone
     std::unique_ptr<th::Engine> m_Engine;
     std::unique_ptr<th::AudioDevice> m_Audio;
     th::Renderer* m_Renderer = nullptr;

@@ -18,6 +18,24 @@ struct TidyhandRun {
     std::string Err;
 };
 
+/// Starts tidyhand with its standard output and error going to the given files; returns its pid.
+/// i_Env entries are "NAME=value".
+inline pid_t SpawnTidyhand(std::vector<std::string> i_Args, const std::string& i_Out,
+                           const std::string& i_Err, const std::vector<std::string>& i_Env = {}) {
+    i_Args.insert(i_Args.begin(), TH_TIDYHAND_EXE);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (auto& e : i_Env) putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> argv;
+        for (auto& a : i_Args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (!freopen(i_Out.c_str(), "w", stdout) || !freopen(i_Err.c_str(), "w", stderr)) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 /// i_Env entries are "NAME=value"; output goes through files in the temporary folder.
 inline TidyhandRun RunTidyhand(std::vector<std::string> i_Args, const std::vector<std::string>& i_Env = {}) {
     namespace fs = std::filesystem;
@@ -26,17 +44,7 @@ inline TidyhandRun RunTidyhand(std::vector<std::string> i_Args, const std::vecto
     static int s_Runs = 0;
     const std::string out = base + std::to_string(++s_Runs) + ".out",
                       err = base + std::to_string(s_Runs) + ".err";
-    i_Args.insert(i_Args.begin(), TH_TIDYHAND_EXE);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (auto& e : i_Env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        for (auto& a : i_Args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    const pid_t pid = SpawnTidyhand(std::move(i_Args), out, err, i_Env);
     int status = 0;
     waitpid(pid, &status, 0);
     TidyhandRun run;

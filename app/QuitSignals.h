@@ -1,0 +1,13 @@
+#pragma once
+// SIGTERM and SIGINT end the game as closing its window does.
+
+/// The handler only notes the signal; the frame loop ends after the frame in progress, the quit
+/// hooks run and unsaved preferences are written. A second signal ends the process at once (the
+/// default action is back by then). Install from the main thread, before the window opens (SDL then
+/// leaves the signals to us).
+class QuitSignals {
+public:
+    static void Install();
+    /// True once SIGTERM or SIGINT arrived. Any thread.
+    static bool Received();
+};

@@ -21,3 +21,5 @@ shot game --scene Game --frames 30
 # The loading scene part-way: its bar climbs 0.01 a frame.
 shot loading --frames 45
 shot rate-us --scene Game --rate-us 3 --frames 20
+# The splash over the game scene: the logo before it fades.
+shot splash --scene Game --frames 3

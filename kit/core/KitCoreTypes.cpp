@@ -3,6 +3,7 @@
 #include "kit/core/MainThreadDispatcher.h"
 #include "kit/core/Managers.h"
 #include "kit/core/PersistAcrossScenes.h"
+#include "kit/core/SplashScreenManager.h"
 #include "platform/assets/Reflection.h"
 
 namespace VelmoraSDKSlim {
@@ -12,6 +13,7 @@ void RegisterKitCoreTypes() {
     registry.RegisterComponent<Managers>("Managers");
     registry.RegisterComponent<PersistAcrossScenes>("PersistAcrossScenes");
     registry.RegisterComponent<MainThreadDispatcher>("MainThreadDispatcher");
+    registry.RegisterComponent<SplashScreenManager>("SplashScreenManager");
 }
 
 } // namespace VelmoraSDKSlim

@@ -1,6 +1,7 @@
 #include "platform/assets/AssetDatabase.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -65,7 +66,31 @@ Asset& AssetDatabase::Add(std::unique_ptr<Asset> i_Asset, const std::string& i_P
     return a;
 }
 
+namespace {
+std::map<std::string, AssetDatabase::FileLoader>& FileLoaders() {
+    static std::map<std::string, AssetDatabase::FileLoader> s_Loaders;
+    return s_Loaders;
+}
+} // namespace
+
+void AssetDatabase::RegisterFileLoader(const std::string& i_Extension, FileLoader i_Loader) {
+    FileLoaders()[i_Extension] = std::move(i_Loader);
+}
+
 Asset& AssetDatabase::LoadFile(const std::string& i_Path) {
+    std::string extension = fs::path(i_Path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    if (auto it = FileLoaders().find(extension); it != FileLoaders().end()) {
+        std::unique_ptr<Asset> asset = it->second(m_Root / i_Path, i_Path);
+        asset->m_AssetPath = i_Path;
+        asset->m_TypeName = TypeRegistry::Instance().NameOf(*asset);
+        asset->m_Name = fs::path(i_Path).stem().string();
+        Asset& ref = *asset;
+        m_ByPath[i_Path] = std::move(asset);
+        m_Order.push_back(&ref);
+        return ref;
+    }
     if (std::find(m_Loading.begin(), m_Loading.end(), i_Path) != m_Loading.end())
         throw AssetError(i_Path + ": references itself");
     m_Loading.push_back(i_Path);

@@ -3,6 +3,7 @@
 // Configuration-asset lookup: the loaded assets first, then every packaged asset of the type under
 // assets/config/, cached. Main thread only.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,14 @@ public:
         LoadPackagedConfig();
         return FindLoaded<T>();
     }
+
+    /// Makes an asset from a file that is not JSON (an image). Throws AssetError naming i_Path when
+    /// the file is missing or malformed.
+    using FileLoader =
+        std::function<std::unique_ptr<Asset>(const std::filesystem::path& i_File, const std::string& i_Path)>;
+    /// Process-wide, by lower-case extension with its dot (".png"); libraries register theirs with
+    /// their types, from the main thread, before loading. Files of other extensions are JSON.
+    static void RegisterFileLoader(const std::string& i_Extension, FileLoader i_Loader);
 
     /// Makes the engine find scenes as scenes/<name>.json under the root.
     void InstallSceneResolver(Engine& i_Engine);

@@ -6,15 +6,25 @@
 #include "platform/assets/Reflection.h"
 #include "platform/core/Math.h"
 #include "platform/render/OverlayDrawList.h"
+#include "platform/render/TextureAsset.h"
 
 namespace th {
 
-/// Images are made in code (or by the paint library), not read from data files; copies of a
-/// template share the image.
+/// In data files an image is the path of an image file under assets/ ("images/logo.png"), loaded
+/// once and shared, or null; images made in code (the paint library's) are set from code. Copies
+/// of a template share the image.
 template <> struct FieldCodec<std::shared_ptr<const Image2D>> {
     static void Read(const Json& j, std::shared_ptr<const Image2D>& o, LoadContext& c) {
-        if (!j.is_null()) c.Fail("textures cannot be given in data files; only null is accepted");
-        o.reset();
+        if (j.is_null()) {
+            o.reset();
+            return;
+        }
+        if (!j.is_string())
+            c.Fail(std::string("expected the path of an image file or null, found ") + detail::JsonKind(j));
+        const std::string path = j.get<std::string>();
+        auto* texture = dynamic_cast<TextureAsset*>(detail::LoadAssetForField(c, path, typeid(TextureAsset)));
+        if (!texture) c.Fail("asset '" + path + "' is not an image");
+        o = texture->Image;
     }
     static void Copy(const std::shared_ptr<const Image2D>& s, std::shared_ptr<const Image2D>& d,
                      CloneContext&) {

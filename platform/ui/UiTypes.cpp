@@ -1,6 +1,7 @@
 #include "platform/ui/UiTypes.h"
 
 #include "platform/assets/Reflection.h"
+#include "platform/render/Material.h" // images in data files
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -71,9 +72,10 @@ void Graphic::Reflect(Reflector<Graphic>& r) {
     r.Field("Colour", &Graphic::Colour).Field("RaycastTarget", &Graphic::RaycastTarget);
 }
 
-// Sprites are images made at run time (no sprite asset type yet), so they are set from code.
+// A sprite is an image file's path under assets/ ("images/logo.png"), or set from code.
 void Image::Reflect(Reflector<Image>& r) {
     r.Base<Graphic>()
+        .Field("Sprite", &Image::Sprite)
         .Field("UvRect", &Image::UvRect)
         .Field("FillMethod", &Image::FillMethod)
         .Field("FillOrigin", &Image::FillOrigin)

@@ -27,6 +27,8 @@ const char* AppUsage() {
            "  --print-state-hash    print a hash of the game's state at exit (the same for the same\n"
            "                        input and options)\n"
            "  --rate-us STARS       open the rate-us popup over the game with STARS (1 to 5) lit\n"
+           "  --no-splash           start without the game scene's splash (runs as the editor would;\n"
+           "                        for pictures and scripted runs)\n"
            "  --help                show this text\n"
            "       tidyhand events [--data-dir DIR] [--service NAME] [--since N] [--json] [--check]\n"
            "                        print the analytics log (tidyhand events --help)\n";
@@ -74,6 +76,8 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
         } else if (a == "--replay") {
             if (!value(o_Options.Replay) || o_Options.Replay.empty())
                 return "--replay needs a recording file";
+        } else if (a == "--no-splash") {
+            o_Options.NoSplash = true;
         } else if (a == "--print-state-hash") {
             o_Options.PrintStateHash = true;
         } else {

@@ -13,6 +13,7 @@ struct AppOptions {
     std::string RemoteConfig;
     float Dpi = 0; // 0: the display's own
     bool Help = false;
+    bool NoSplash = false; // run as the editor does: the game scene's splash stays off
 
     // Recorded input, determinism and the bot.
     std::string Record;          // write every frame's input here

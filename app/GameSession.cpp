@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/ErrorReport.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunMode.h"
 #include "platform/core/Screen.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/DataFolderLock.h"
@@ -102,6 +103,7 @@ GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
     RegisterAllTypes();
     m_Engine = std::make_unique<th::Engine>();
     th::Engine& engine = *m_Engine;
+    engine.AddSystem<th::RunMode>().InEditor = i_Options.NoSplash;
     auto& screen = engine.AddSystem<th::Screen>();
     if (i_Options.Dpi > 0) screen.Dpi = i_Options.Dpi;
     m_FolderLock = InstallPreferences(engine, i_Options);

@@ -9,11 +9,11 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-# shot NAME OPTIONS...: docs/NAME.png from a fresh data folder.
+# shot NAME OPTIONS...: docs/NAME.png from a fresh data folder, without the splash (splash= keeps it).
 shot() {
   local name=$1
   shift
-  "$prog" --data-dir "$data/$name" "$@" --screenshot "docs/$name.png" >/dev/null
+  "$prog" --data-dir "$data/$name" ${splash---no-splash} "$@" --screenshot "docs/$name.png" >/dev/null
   echo "docs/$name.png"
 }
 
@@ -21,5 +21,5 @@ shot game --scene Game --frames 30
 # The loading scene part-way: its bar climbs 0.01 a frame.
 shot loading --frames 45
 shot rate-us --scene Game --rate-us 3 --frames 20
-# The splash over the game scene: the logo before it fades.
-shot splash --scene Game --frames 3
+# The splash over the game scene: the logo before it fades (every other picture starts without it).
+splash= shot splash --scene Game --frames 3

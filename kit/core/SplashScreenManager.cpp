@@ -3,6 +3,7 @@
 #include "kit/core/InvokeSafe.h"
 #include "kit/core/Utils.h"
 #include "platform/core/Memory.h"
+#include "platform/core/RunMode.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenSystem.h"
 
@@ -35,7 +36,7 @@ void SplashScreenManager::OnCreatedEvent() {
             m_SplashCanvas = self.Child(i)->GetComponentInChildren<th::Canvas>(true);
     if (!m_SplashBackground) m_SplashBackground = ImageOn(Utils::FindDeepChild(self, "SplashBackground"));
     if (!m_SplashLogo) m_SplashLogo = ImageOn(Utils::FindDeepChild(self, "SplashLogo"));
-    if (ShowSplash) Run();
+    if (th::RunMode::IsEditor(GetEngine()) ? ShowSplashOnEditor : ShowSplash) Run();
 }
 
 void SplashScreenManager::Run() {

@@ -21,9 +21,9 @@ class SplashScreenManager : public Singleton<SplashScreenManager> {
 public:
     std::function<void()> OnSplashScreenShownStart = [] {};
     std::function<void()> OnSplashScreenShownFinished = [] {};
-    /// Run the splash (the program counts as a device).
+    /// Run the splash on a device (a normal run of the program).
     bool ShowSplash = false;
-    /// Run the splash inside the editor; the program has none, so nothing reads it.
+    /// Run the splash when the program stands in for the editor (th::RunMode: tool runs).
     bool ShowSplashOnEditor = false;
     /// False while the splash covers the screen.
     bool IsFinished = true;
@@ -33,7 +33,7 @@ public:
     float BackgroundFadeDelay = 0;
 
     /// Finds the layer, the background and the logo when they are not set, then runs the splash
-    /// when ShowSplash is set.
+    /// when ShowSplash is set (ShowSplashOnEditor in the editor's run mode).
     void OnCreatedEvent() override;
 
     /// The running timeline (invalid once it has ended).

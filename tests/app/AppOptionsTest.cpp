@@ -14,7 +14,9 @@ TEST(AppOptions, ParsesTheDocumentedOptions) {
     EXPECT_FLOAT_EQ(o.Dpi, 480);
 
     AppOptions r;
-    EXPECT_FALSE(ParseAppOptions({"--record", "out.rec", "--replay", "in.rec", "--print-state-hash"}, r));
+    EXPECT_FALSE(ParseAppOptions(
+        {"--record", "out.rec", "--replay", "in.rec", "--print-state-hash", "--no-splash"}, r));
+    EXPECT_TRUE(r.NoSplash);
     EXPECT_EQ(r.Record, "out.rec");
     EXPECT_EQ(r.Replay, "in.rec");
     EXPECT_TRUE(r.PrintStateHash);

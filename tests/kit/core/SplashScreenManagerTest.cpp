@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/core/Engine.h"
+#include "platform/core/RunMode.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/RectTransform.h"
 
@@ -81,8 +82,9 @@ TEST_F(SplashTest, DefaultTimelineFadesTheLogoThenTheBackgroundAndHides) {
     EXPECT_NEAR(m_Finished[0], 4.025, slack);
 }
 
-TEST_F(SplashTest, WithoutShowSplashNothingRunsAndIsFinishedStaysTrue) {
-    Make(false);
+TEST_F(SplashTest, WithoutItsSwitchNothingRunsAndIsFinishedStaysTrue) {
+    m_Engine.AddSystem<th::RunMode>().InEditor = true; // a tool run: the editor's switch, off, decides
+    Make(true);
     for (int i = 0; i < 1000; ++i) Step();
     EXPECT_TRUE(m_Splash->IsFinished);
     EXPECT_FALSE(m_Background->GetGameObject().ActiveSelf());
@@ -90,6 +92,19 @@ TEST_F(SplashTest, WithoutShowSplashNothingRunsAndIsFinishedStaysTrue) {
     EXPECT_FLOAT_EQ(m_Logo->Colour.a, 1);
     EXPECT_TRUE(m_Started.empty());
     EXPECT_TRUE(m_Finished.empty());
+}
+
+TEST_F(SplashTest, OnADeviceShowSplashOffKeepsItAwayAndInTheEditorItsOwnSwitchRunsIt) {
+    Make(false);
+    EXPECT_TRUE(m_Splash->IsFinished);
+    m_Engine.DestroyImmediate(&m_Splash->GetGameObject());
+    m_Engine.AddSystem<th::RunMode>().InEditor = true;
+    th::GameObject* host = m_Engine.CreateObject("Splash 2");
+    host->SetActive(false);
+    auto* splash = host->AddComponent<SplashScreenManager>();
+    splash->ShowSplashOnEditor = true;
+    host->SetActive(true);
+    EXPECT_FALSE(splash->IsFinished);
 }
 
 TEST_F(SplashTest, AKilledTimelineHidesTheLayerAndFinishesOnce) {

@@ -24,16 +24,23 @@ AnalyticsLogReader::AnalyticsLogReader(const std::filesystem::path& i_File) : m_
     std::error_code ec;
     if (!std::filesystem::is_regular_file(m_File, ec))
         throw std::runtime_error("no analytics log at '" + m_File.string() + "'");
-    if (sqlite3_open_v2(m_File.c_str(), &m_Db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) Fail("open");
-    sqlite3_busy_timeout(m_Db, 2000);
-    Statement s;
-    if (sqlite3_prepare_v2(m_Db,
-                           "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sessions'",
-                           -1, &s.S, nullptr) != SQLITE_OK ||
-        sqlite3_step(s.S) != SQLITE_ROW)
-        Fail("read schema");
-    if (sqlite3_column_int(s.S, 0) != 1)
-        throw std::runtime_error("'" + m_File.string() + "' is not an analytics log (no sessions table)");
+    // A constructor that throws runs no destructor: the connection is closed here on every failure.
+    try {
+        if (sqlite3_open_v2(m_File.c_str(), &m_Db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) Fail("open");
+        sqlite3_busy_timeout(m_Db, 2000);
+        Statement s;
+        if (sqlite3_prepare_v2(
+                m_Db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sessions'", -1,
+                &s.S, nullptr) != SQLITE_OK ||
+            sqlite3_step(s.S) != SQLITE_ROW)
+            Fail("read schema");
+        if (sqlite3_column_int(s.S, 0) != 1)
+            throw std::runtime_error("'" + m_File.string() + "' is not an analytics log (no sessions table)");
+    } catch (...) {
+        sqlite3_close_v2(m_Db);
+        m_Db = nullptr;
+        throw;
+    }
 }
 
 AnalyticsLogReader::~AnalyticsLogReader() { sqlite3_close_v2(m_Db); }

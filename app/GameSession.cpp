@@ -157,9 +157,20 @@ void GameSession::OpenPresentation(const AppOptions& i_Options, bool i_Hidden) {
     m_Renderer = &renderer;
 }
 
+// A run that must come out the same every time (a recording, a replay, a printed state hash)
+// builds background scene loads by object count: a wall-clock budget would let the machine's speed
+// decide the frame at which the game scene arrives.
+namespace {
+bool MustReproduce(const AppOptions& i_Options) {
+    return !i_Options.Record.empty() || !i_Options.Replay.empty() || i_Options.PrintStateHash;
+}
+constexpr int k_ReproducibleLoadObjectsPerFrame = 64;
+} // namespace
+
 // A recording takes every frame the input system samples; a replay gives them back, and the screen
 // the recording ran on is in effect before the scene's first hooks read it.
 void GameSession::AttachRecording(const AppOptions& i_Options) {
+    if (MustReproduce(i_Options)) m_Engine->BackgroundLoadBudget() = {0, k_ReproducibleLoadObjectsPerFrame};
     auto& input = *m_Engine->FindSystem<th::Input>();
     if (m_Replay) {
         input.SetReplay(m_Replay.get());

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/GameSession.h"
 #include "tests/app/TidyhandRun.h"
 #include "tests/support/TempDir.h"
 
@@ -64,4 +65,21 @@ TEST(RecordReplay, ADamagedRecordingIsRefusedNamingTheFileAndTheFrame) {
               std::string::npos)
         << run.Err;
     EXPECT_FALSE(std::filesystem::exists(dir / "d" / "prefs.sqlite3")) << "refused before the game started";
+}
+
+TEST(RecordReplay, AReproducibleRunLoadsScenesByObjectCountNotByTheClock) {
+    th::test::TempDir dir;
+    for (auto set :
+         {+[](AppOptions& o) { o.PrintStateHash = true; }, +[](AppOptions& o) { o.Record = "run.rec"; }}) {
+        AppOptions o;
+        o.Headless = true;
+        o.DataDir = (dir / "data").string();
+        set(o);
+        if (!o.Record.empty()) o.Record = (dir / o.Record).string();
+        GameSession game(o);
+        // A wall-clock budget would let a slow machine take more frames to bring the game scene in.
+        EXPECT_LE(game.Engine().BackgroundLoadBudget().MillisecondsPerFrame, 0.f);
+        EXPECT_GT(game.Engine().BackgroundLoadBudget().ObjectsPerFrame, 0);
+        game.Quit();
+    }
 }

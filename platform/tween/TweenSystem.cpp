@@ -148,6 +148,25 @@ float EaseAt(const TweenSlot& i_S, float i_T) {
     return i_S.HasCustomEase ? i_S.C->CustomEase(i_T) : Ease::Evaluate(i_S.EaseType, i_T);
 }
 
+// Where i_X cycles played (i_X >= 0) falls: the cycle, capped at i_LastLoop (a cycle's exact end
+// still belongs to it), and the time within it, running backwards in a yoyo's odd cycles. Every
+// path computes a tween's place with this.
+struct CyclePoint {
+    int Loop;
+    float T;
+};
+[[gnu::always_inline]] inline CyclePoint CycleAt(double i_X, eLoopType i_Type, int i_LastLoop) {
+    int loop = int(i_X);
+    if (loop > 0 && double(loop) == i_X) --loop;
+    float t = float(i_X - loop);
+    if (loop > i_LastLoop) { // past the end: the end of the last cycle
+        loop = i_LastLoop;
+        t = 1;
+    }
+    if (i_Type == eLoopType::Yoyo && (loop & 1)) t = 1 - t;
+    return {loop, t};
+}
+
 } // namespace
 
 struct TweenSystem::Chunk {
@@ -682,22 +701,15 @@ bool TweenSystem::GotoPosition(TweenSlot& i_S, double i_Position, bool i_Callbac
     }
     const int loops = LoopCount(i_S);
     const double played = i_Position - i_S.Delay;
-    int loop = 0;
-    float t = 1;
+    // Cycles played; a zero-length tween is at the end of its last cycle (its first, when endless).
+    double x = double(i_S.Endless() ? 0 : loops - 1) + 1;
     bool done = true;
     if (i_S.Duration > 0) {
-        // Cycles played; a cycle's exact end still belongs to it.
-        const double x = std::min(played * i_S.InvDuration, double(INT_MAX - 1));
-        loop = int(x);
-        if (loop > 0 && double(loop) == x) --loop;
+        x = std::min(played * i_S.InvDuration, double(INT_MAX - 1));
         done = !i_S.Endless() && played >= double(i_S.Duration) * loops;
-        loop = std::min(loop, loops - 1);
-        t = float(std::clamp(x - loop, 0.0, 1.0));
-    } else {
-        loop = i_S.Endless() ? 0 : loops - 1;
     }
-    if (i_S.LoopType == eLoopType::Yoyo && (loop & 1)) t = 1 - t;
-    WriteValue(i_S, loop, EaseAt(i_S, t));
+    const CyclePoint at = CycleAt(x, i_S.LoopType, loops - 1);
+    WriteValue(i_S, at.Loop, EaseAt(i_S, at.T));
     if (i_S.Callbacks == 0) { // the common case: nothing to call back
         if (i_S.State != eState::Alive) return false;
         i_S.Completed = done;
@@ -810,105 +822,109 @@ void TweenSystem::RenderTimeline(TweenSlot& i_S, double i_From, double i_To, boo
     }
 }
 
-// Progress along a tween's value at x cycles played (x >= 0, the fast paths' sums): the eased
-// point of the current cycle plus, for Incremental, the cycles already done. A cycle's exact end
-// still belongs to it. Inlined so a constant ease folds into the lane loops.
+// Progress along a tween's value at x cycles played (x >= 0): the eased point of the current
+// cycle plus, for Incremental, the cycles already done. Inlined so a constant ease folds into the
+// lane loops.
 [[gnu::always_inline]] inline float EasedCycles(double i_X, eLoopType i_Type, eEase i_Ease) {
-    int loop = int(i_X);
-    if (loop > 0 && double(loop) == i_X) --loop;
-    float t = float(i_X - loop);
-    if (i_Type == eLoopType::Yoyo && (loop & 1)) t = 1 - t;
-    return float(i_Type == eLoopType::Incremental ? loop : 0) + Ease::Evaluate(i_Ease, t);
+    const CyclePoint at = CycleAt(i_X, i_Type, INT_MAX);
+    return float(i_Type == eLoopType::Incremental ? at.Loop : 0) + Ease::Evaluate(i_Ease, at.T);
 }
 
-// Whether a lane entry at this played time needs the slot path: before its start, at or past its
-// end, or too many cycles in for the int loop count.
-[[gnu::always_inline]] inline bool LeavesLane(double i_Played, double i_Limit, double i_X) {
+// The advance of a plain float tween (started, no callbacks, no target to watch, no custom ease,
+// no snapping), shared by the slot path and the lanes: its position after i_Step and its value
+// there. False, with nothing computed, when the step takes it where only the general path goes:
+// before its delay ends, at or past its end, or too many cycles in for an int loop count.
+struct PlainStep {
+    double Position;
+    float Value;
+};
+[[gnu::always_inline]] inline bool AdvancePlainFloat(double i_Position, double i_Step, double i_Delay,
+                                                     double i_InvDuration, double i_Limit, eLoopType i_Type,
+                                                     eEase i_Ease, float i_Start, float i_Change,
+                                                     PlainStep& o_Step) {
     constexpr double k_MaxCycles = double(INT_MAX - 1);
-    return !(i_Played >= 0) || i_Played >= i_Limit || !(i_X < k_MaxCycles);
+    const double position = i_Position + i_Step;
+    const double played = position - i_Delay;
+    const double x = played * i_InvDuration;
+    if (!(played >= 0) || played >= i_Limit || !(x < k_MaxCycles)) return false;
+    o_Step = {position, i_Start + i_Change * EasedCycles(x, i_Type, i_Ease)};
+    return true;
 }
 
-// The common case, kept apart so it stays small: a started float tween, no callbacks, no target
-// to watch, mid-way through its cycles. False hands the tween to GotoPosition.
+// The slot path's fast case: a plain float tween advanced in its slot. False hands the tween to
+// GotoPosition.
 [[gnu::always_inline]] inline bool AdvanceSimpleFloat(TweenSlot& i_S, float i_Step) {
     if (!i_S.Started || i_S.Callbacks != 0 || i_S.HasLife || i_S.HasCustomEase || i_S.Snapping ||
         i_S.Kind != eKind::Float || i_S.Duration <= 0)
         return false;
-    const double position = i_S.Position + i_Step;
-    const double played = position - i_S.Delay;
-    if (played < 0 || (!i_S.Endless() && played >= double(i_S.Duration) * i_S.Loops)) return false;
-    const float m = EasedCycles(played * i_S.InvDuration, i_S.LoopType, i_S.EaseType);
-    const float v = i_S.Start.v[0] + i_S.Change.v[0] * m;
-    i_S.Position = position;
+    const double limit = i_S.Endless() ? HUGE_VAL : double(i_S.Duration) * i_S.Loops;
+    PlainStep next;
+    if (!AdvancePlainFloat(i_S.Position, i_Step, i_S.Delay, i_S.InvDuration, limit, i_S.LoopType,
+                           i_S.EaseType, i_S.Start.v[0], i_S.Change.v[0], next))
+        return false;
+    i_S.Position = next.Position;
     if (i_S.Ptr) {
-        *static_cast<float*>(i_S.Ptr) = v;
+        *static_cast<float*>(i_S.Ptr) = next.Value;
     } else if (auto* a = std::get_if<TweenAccess<float>>(&i_S.C->Access); a && a->Set) {
-        a->Set(v); // may kill tweens; the caller re-checks states
+        a->Set(next.Value); // may kill tweens; the caller re-checks states
     }
     return true;
 }
 
-// One frame of a run of lane entries sharing ease E: the same sums as AdvanceSimpleFloat, from
-// dense arrays and with the curve chosen once for the run. An entry that starts, ends or goes
-// beyond what the lane handles leaves it and takes the slot path in its place in the order.
-template <int E> void TweenSystem::RunLane(std::size_t i_Begin, std::size_t i_End, double i_Step) {
-    constexpr auto k_Ease = static_cast<eEase>(E);
-    double* const pos = m_Lane.Position.data();
-    const double* const delay = m_Lane.Delay.data();
-    const double* const inv = m_Lane.InvDuration.data();
-    const double* const limit = m_Lane.Limit.data();
-    const float* const start = m_Lane.Start.data();
-    const float* const change = m_Lane.Change.data();
-    const std::uint8_t* const loopType = m_Lane.LoopType.data();
-    float* const* const ptr = m_Lane.Ptr.data();
-    for (std::size_t k = i_Begin; k < i_End; ++k) {
-        const double position = pos[k] + i_Step;
-        const double played = position - delay[k];
-        const double x = played * inv[k];
-        if (LeavesLane(played, limit[k], x)) [[unlikely]] {
-            // No callbacks on a lane entry, so the slot path touches nothing but this tween and
-            // the lane arrays stay where they are.
-            TweenSlot& s = SlotAt(m_Active[k]);
-            Evict(s);
-            StepSlot(s, float(i_Step));
-            continue;
-        }
-        *ptr[k] = start[k] + change[k] * EasedCycles(x, static_cast<eLoopType>(loopType[k]), k_Ease);
-        pos[k] = position;
-    }
-}
-
-// The same for entries with a setter. The setter may kill, pause or change any tween, make new
-// ones (the arrays may move) or nest a waiting one in a sequence, so each entry re-reads the lane
-// and the run ends at the first entry that left it. Returns where the run stopped.
-template <int E>
-std::size_t TweenSystem::RunSetterLane(std::size_t i_Begin, std::size_t i_End, double i_Step) {
+// One frame of a run of lane entries sharing ease E: AdvancePlainFloat from the dense arrays, the
+// curve chosen once for the run. An entry that starts, ends or goes beyond what the lane handles
+// leaves it and takes the slot path in its place in the order. Entries written through a pointer
+// have no callbacks, so the slot path touches nothing but that tween and the run goes to i_End.
+// Entries with a setter (k_Setter): the setter may kill, pause or change any tween, make new ones
+// (the arrays may move) or nest a waiting one in a sequence, so each entry re-reads the lane and
+// the run ends at the first entry that left it. Returns where the run stopped.
+template <int E, bool k_Setter>
+std::size_t TweenSystem::RunLane(std::size_t i_Begin, std::size_t i_End, double i_Step) {
     constexpr auto k_Ease = static_cast<eEase>(E);
     const std::uint16_t tag = m_Lane.Tag[i_Begin];
+    // The arrays' data, read again after a call that may move them.
+    double* pos = nullptr;
+    const double *delay = nullptr, *inv = nullptr, *limit = nullptr;
+    const float *start = nullptr, *change = nullptr;
+    const std::uint8_t* loopType = nullptr;
+    auto fetch = [&] {
+        pos = m_Lane.Position.data();
+        delay = m_Lane.Delay.data();
+        inv = m_Lane.InvDuration.data();
+        limit = m_Lane.Limit.data();
+        start = m_Lane.Start.data();
+        change = m_Lane.Change.data();
+        loopType = m_Lane.LoopType.data();
+    };
+    fetch();
     std::size_t k = i_Begin;
-    for (; k < std::min(i_End, m_Lane.Tag.size()) && m_Lane.Tag[k] == tag; ++k) {
-        const double position = m_Lane.Position[k] + i_Step;
-        const double played = position - m_Lane.Delay[k];
-        const double x = played * m_Lane.InvDuration[k];
-        if (LeavesLane(played, m_Lane.Limit[k], x)) [[unlikely]] {
+    for (; k < i_End; ++k) {
+        if constexpr (k_Setter)
+            if (k >= m_Lane.Tag.size() || m_Lane.Tag[k] != tag) break;
+        PlainStep next;
+        if (!AdvancePlainFloat(pos[k], i_Step, delay[k], inv[k], limit[k],
+                               static_cast<eLoopType>(loopType[k]), k_Ease, start[k], change[k], next))
+            [[unlikely]] {
             TweenSlot& s = SlotAt(m_Active[k]);
             Evict(s);
             StepSlot(s, float(i_Step));
+            if constexpr (k_Setter) fetch();
             continue;
         }
-        const float m = EasedCycles(x, static_cast<eLoopType>(m_Lane.LoopType[k]), k_Ease);
-        m_Lane.Position[k] = position;
-        (*m_Lane.Set[k])(m_Lane.Start[k] + m_Lane.Change[k] * m);
+        pos[k] = next.Position;
+        if constexpr (k_Setter) {
+            (*m_Lane.Set[k])(next.Value);
+            fetch();
+        } else {
+            *m_Lane.Ptr[k] = next.Value;
+        }
     }
     return k;
 }
 
-template <std::size_t... E> constexpr auto TweenSystem::SetterLaneRunners(std::index_sequence<E...>) {
-    return std::array<SetterLaneRunner, sizeof...(E)>{&TweenSystem::RunSetterLane<int(E)>...};
-}
-
-template <std::size_t... E> constexpr auto TweenSystem::LaneRunners(std::index_sequence<E...>) {
-    return std::array<LaneRunner, sizeof...(E)>{&TweenSystem::RunLane<int(E)>...};
+template <bool k_Setter, std::size_t... E>
+constexpr auto TweenSystem::LaneRunners(std::index_sequence<E...>) {
+    return std::array<LaneRunner, sizeof...(E)>{&TweenSystem::RunLane<int(E), k_Setter>...};
 }
 
 // The slot path for one top-level tween whose phase is due, its step positive or it not started.
@@ -928,8 +944,8 @@ void TweenSystem::StepSlot(TweenSlot& i_S, float i_Step) {
 }
 
 void TweenSystem::Update(eTweenUpdate i_Kind, float i_DeltaTime, float i_UnscaledDeltaTime) {
-    static constexpr auto k_Runners = LaneRunners(std::make_index_sequence<k_EaseCount + 1>());
-    static constexpr auto k_SetterRunners = SetterLaneRunners(std::make_index_sequence<k_EaseCount + 1>());
+    static constexpr auto k_Runners = LaneRunners<false>(std::make_index_sequence<k_EaseCount + 1>());
+    static constexpr auto k_SetterRunners = LaneRunners<true>(std::make_index_sequence<k_EaseCount + 1>());
     DepthGuard guard(*this);
     const std::size_t n = m_Active.size(); // tweens made by callbacks wait for the next update
     // A callback that nests a waiting tween in a sequence shortens the list.

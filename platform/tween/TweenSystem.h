@@ -187,12 +187,10 @@ private:
     void SyncPosition(const TweenSlot& i_S) const;
     void Admit(TweenSlot& i_S);
     void StepSlot(TweenSlot& i_S, float i_Step);
-    template <int E> void RunLane(std::size_t i_Begin, std::size_t i_End, double i_Step);
-    template <int E> std::size_t RunSetterLane(std::size_t i_Begin, std::size_t i_End, double i_Step);
-    using LaneRunner = void (TweenSystem::*)(std::size_t, std::size_t, double);
-    using SetterLaneRunner = std::size_t (TweenSystem::*)(std::size_t, std::size_t, double);
-    template <std::size_t... E> static constexpr auto LaneRunners(std::index_sequence<E...>);
-    template <std::size_t... E> static constexpr auto SetterLaneRunners(std::index_sequence<E...>);
+    template <int E, bool k_Setter>
+    std::size_t RunLane(std::size_t i_Begin, std::size_t i_End, double i_Step);
+    using LaneRunner = std::size_t (TweenSystem::*)(std::size_t, std::size_t, double);
+    template <bool k_Setter, std::size_t... E> static constexpr auto LaneRunners(std::index_sequence<E...>);
 
     mutable Lane m_Lane;
     struct Chunk;

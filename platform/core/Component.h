@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/ExecutionKey.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -36,6 +37,8 @@ public:
 
     int ExecutionOrder() const { return m_Order; }
     std::uint64_t CreationIndex() const { return m_Seq; }
+    /// Hooks of components with a lower key run first.
+    ExecutionKey OrderKey() const { return {m_Order, m_Seq}; }
     bool HasAwoken() const { return m_Awoken; }
     bool HasStarted() const { return m_Started; }
 

@@ -14,6 +14,8 @@ namespace th {
 namespace {
 thread_local Engine* t_Current = nullptr;
 
+bool RunsBefore(const Component* i_A, const Component* i_B) { return i_A->OrderKey() < i_B->OrderKey(); }
+
 template <class F> void Guarded(const Component& i_C, const char* i_Hook, F&& i_Fn) {
     HookGuard::Run(i_Hook, &i_C, std::forward<F>(i_Fn));
 }
@@ -50,14 +52,8 @@ struct Engine::ScheduleEntry {
 // ---------------------------------------------------------------------------------------------
 // Dispatch list
 
-std::uint64_t Engine::DispatchList::KeyOf(const Component* i_C) {
-    const auto order =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(i_C->ExecutionOrder()) + (1ll << 31));
-    return (order << 32) | (i_C->CreationIndex() & 0xffffffffull);
-}
-
 void Engine::DispatchList::Add(Component* i_C) {
-    const std::uint64_t key = KeyOf(i_C);
+    const ExecutionKey key = i_C->OrderKey();
     if (m_Walking) {
         m_Pending.push_back({key, i_C});
         return;
@@ -69,7 +65,7 @@ void Engine::DispatchList::Add(Component* i_C) {
 }
 
 void Engine::DispatchList::Remove(Component* i_C) {
-    const std::uint64_t key = KeyOf(i_C);
+    const ExecutionKey key = i_C->OrderKey();
     for (auto i = std::lower_bound(m_Keys.begin(), m_Keys.end(), key) - m_Keys.begin();
          i < static_cast<std::ptrdiff_t>(m_Keys.size()) && m_Keys[i] == key; ++i) {
         if (m_Comps[i] == i_C) {
@@ -282,9 +278,7 @@ void Engine::EndBatch() {
     m_BatchComponents.clear();
     for (Component* c : list) c->m_InBatch = false;
     if (std::uncaught_exceptions() > 0) return; // a failed load: nothing of it runs
-    std::stable_sort(list.begin(), list.end(), [](const Component* a, const Component* b) {
-        return a->m_Order != b->m_Order ? a->m_Order < b->m_Order : a->m_Seq < b->m_Seq;
-    });
+    std::stable_sort(list.begin(), list.end(), RunsBefore);
     std::vector<Ref<Component>> refs(list.begin(), list.end());
     for (auto& r : refs) {
         Component* c = r.Get();
@@ -307,7 +301,7 @@ void Engine::RunPendingStarts() {
             const Component* x = a.Get();
             const Component* y = b.Get();
             if (!x || !y) return x != nullptr && y == nullptr;
-            return x->m_Order != y->m_Order ? x->m_Order < y->m_Order : x->m_Seq < y->m_Seq;
+            return RunsBefore(x, y);
         });
         for (auto& r : list) {
             Component* c = r.Get();
@@ -660,9 +654,7 @@ std::vector<Component*> Engine::AllLiveComponentsInOrder() const {
         for (auto& c : o.m_Components)
             if (c->m_Awoken && c->m_Enabled && !c->m_DestroyRequested) out.push_back(c.get());
     });
-    std::stable_sort(out.begin(), out.end(), [](const Component* a, const Component* b) {
-        return a->m_Order != b->m_Order ? a->m_Order < b->m_Order : a->m_Seq < b->m_Seq;
-    });
+    std::stable_sort(out.begin(), out.end(), RunsBefore);
     return out;
 }
 

@@ -238,13 +238,12 @@ private:
 
     private:
         struct Entry {
-            std::uint64_t Key;
+            ExecutionKey Key;
             Component* C;
         };
         void Settle();
-        static std::uint64_t KeyOf(const Component* i_C);
         // Keys and pointers apart, so the walk reads a dense array of pointers.
-        std::vector<std::uint64_t> m_Keys;
+        std::vector<ExecutionKey> m_Keys;
         std::vector<Component*> m_Comps;
         std::vector<Entry> m_Pending;
         std::size_t m_Holes = 0;

@@ -12,38 +12,22 @@
 #include "game/config/GameConfigTypes.h"
 #include "game/flow/IGameHud.h"
 #include "game/storage/StorageManager.h"
-#include "kit/core/IDebugLogSettings.h"
 #include "kit/core/Managers.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
-#include "kit/storage/PreferenceStore.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ExecutionOrder.h"
 #include "platform/device/IPreferenceStore.h"
+#include "tests/support/GameFlowEventLog.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ManagersRoot.h"
+#include "tests/support/RecordingFlowAnalytics.h"
 
 namespace {
 using namespace VelmoraSDKSlim;
 using namespace VelmoraSDKSlim::GameManagerV1;
 
-struct LoudSettings : th::Asset, IDebugLogSettings {
-    bool IsDebugLogEnabled() const override { return true; }
-};
-
-class RecordingAnalytics : public th::Component, public IGameFlowAnalytics {
-public:
-    std::vector<std::pair<std::string, int>> Calls; // with storage's level at the call
-    void LevelLoaded() override { Record("LevelLoaded"); }
-    void LevelStarted() override { Record("LevelStarted"); }
-    void LevelCompleted() override { Record("LevelCompleted"); }
-    void LevelFailed() override { Record("LevelFailed"); }
-    void LevelContinued() override { Record("LevelContinued"); }
-
-private:
-    void Record(const char* i_Name) {
-        Calls.emplace_back(i_Name, Managers::Instance()->Storage->CurrentLevel());
-    }
-};
+using Lines = std::vector<std::string>;
 
 class RecordingHud : public th::Component, public IGameHud {
 public:
@@ -69,7 +53,6 @@ protected:
     void Boot(int i_Templates, int i_HighScoreLevel = 1,
               const std::function<void(GameConfig&)>& i_Edit = {}) {
         auto& db = th::AssetDatabase::Of(m_Engine);
-        db.Add(std::make_unique<LoudSettings>());
         auto config = std::make_unique<GameConfig>();
         for (int i = 0; i < i_Templates; ++i) {
             auto t = std::make_unique<th::Template>();
@@ -80,21 +63,16 @@ protected:
         if (i_Edit) i_Edit(*m_Config);
         if (i_HighScoreLevel != 1) m_Store.SetInt("HighScoreLevel", i_HighScoreLevel);
 
-        th::GameObject* root = m_Engine.CreateObject("Managers");
-        root->SetActive(false);
-        m_Root = root->AddComponent<Managers>();
-        m_Storage = m_Engine.CreateObject("Storage", root)->AddComponent<StorageManager>();
-        auto* remote = m_Engine.CreateObject("RemoteSettings", root)->AddComponent<RemoteSettingsManager>();
-        m_Analytics = m_Engine.CreateObject("Analytics", root)->AddComponent<RecordingAnalytics>();
-        m_Game = m_Engine.CreateObject("GameManager", root)->AddComponent<GameManager>();
+        auto* remote = m_Flow.Add<RemoteSettingsManager>("RemoteSettings");
+        m_Analytics = m_Flow.Add<th::test::RecordingFlowAnalytics>("Analytics");
+        m_Analytics->Journal = &m_Flow.Journal;
+        m_Game = m_Flow.Add<GameManager>("GameManager");
         m_Hud = m_Engine.CreateObject("HUD")->AddComponent<RecordingHud>();
         m_Hook = m_Engine.CreateObject("Hook")->AddComponent<FrameHook>();
-        m_Root->Storage = m_Storage;
         m_Root->RemoteSettings = remote;
         m_Root->Analytics = m_Analytics;
         m_Root->GameManager = m_Game;
-        root->SetActive(true);
-        Step();
+        m_Flow.Boot();
     }
     void Step() { m_Engine.Step(1.f / 60); }
     // A frame-rate overlay template named "FPSOverlay" in the debug group.
@@ -114,12 +92,17 @@ protected:
         Step();
     }
 
+    /// What happened since the last call.
+    Lines Journal() { return m_Flow.Journal.Take(); }
+
     th::Engine m_Engine;
-    th::IPreferenceStore& m_Store = PreferenceStore::Of(m_Engine);
+    th::test::ManagersRoot<StorageManager> m_Flow{m_Engine};
+    th::test::GameFlowEventLog m_Events{m_Flow.Journal};
+    th::IPreferenceStore& m_Store = m_Flow.Store;
     GameConfig* m_Config = nullptr;
-    Managers* m_Root = nullptr;
-    StorageManager* m_Storage = nullptr;
-    RecordingAnalytics* m_Analytics = nullptr;
+    Managers* m_Root = m_Flow.Root;
+    StorageManager* m_Storage = m_Flow.Storage;
+    th::test::RecordingFlowAnalytics* m_Analytics = nullptr;
     GameManager* m_Game = nullptr;
     RecordingHud* m_Hud = nullptr;
     FrameHook* m_Hook = nullptr;
@@ -174,20 +157,19 @@ TEST_F(GameManagerTest, CompletingLevelFiveAdvancesAndListenersStillSeeFive) {
     EXPECT_EQ(m_Storage->CurrentLevelAttempts(), 2);
     const int wins = m_Storage->TotalGameWins();
     int seen_by_listener = 0;
-    std::vector<std::string> order;
-    const th::EventToken done = GameManagerBase::OnLevelCompleted.AddLambda([&] {
-        seen_by_listener = m_Storage->CurrentLevel();
-        order.push_back("OnLevelCompleted");
-    });
-    const th::EventToken reset =
-        GameManagerBase::OnLevelReset.AddLambda([&] { order.push_back("OnLevelReset"); });
+    const th::EventToken done =
+        GameManagerBase::OnLevelCompleted.AddLambda([&] { seen_by_listener = m_Storage->CurrentLevel(); });
     m_Analytics->Calls.clear();
+    Journal();
     InFrame([&] { m_Game->LevelCompleted(); });
     GameManagerBase::OnLevelCompleted.Remove(done);
-    GameManagerBase::OnLevelReset.Remove(reset);
 
     EXPECT_EQ(seen_by_listener, 5);
-    EXPECT_EQ(order, (std::vector<std::string>{"OnLevelCompleted", "OnLevelReset"}));
+    // The kit's completion (counted, reported, raised), then the next level, then its load.
+    EXPECT_EQ(Journal(),
+              (Lines{"store TotalGameWins=" + std::to_string(wins + 1), "report LevelCompleted",
+                     "event OnLevelCompleted", "store CurrentLevelAttempts=0", "store HighScoreLevel=6",
+                     "event OnLevelReset", "report LevelLoaded", "event OnLevelLoaded"}));
     EXPECT_EQ(m_Analytics->Calls,
               (std::vector<std::pair<std::string, int>>{{"LevelCompleted", 5}, {"LevelLoaded", 6}}));
     EXPECT_EQ(m_Storage->CurrentLevel(), 6);
@@ -294,16 +276,11 @@ TEST_F(GameManagerTest, NoUsableLevelIsLoggedAndLeavesNoLevel) {
 TEST_F(GameManagerTest, PackagedConfigurationLoadsThePlaceholderLevels) {
     RegisterGameConfigTypes();
     // No configuration made in code: the packaged GameConfig and its level files are used.
-    th::GameObject* root = m_Engine.CreateObject("Managers");
-    root->SetActive(false);
-    m_Root = root->AddComponent<Managers>();
-    m_Root->Storage = m_Engine.CreateObject("Storage", root)->AddComponent<StorageManager>();
-    m_Root->RemoteSettings = m_Engine.CreateObject("Remote", root)->AddComponent<RemoteSettingsManager>();
-    m_Root->Analytics = m_Engine.CreateObject("Analytics", root)->AddComponent<RecordingAnalytics>();
-    m_Game = m_Engine.CreateObject("GameManager", root)->AddComponent<GameManager>();
+    m_Root->RemoteSettings = m_Flow.Add<RemoteSettingsManager>("Remote");
+    m_Root->Analytics = m_Flow.Add<th::test::RecordingFlowAnalytics>("Analytics");
+    m_Game = m_Flow.Add<GameManager>("GameManager");
     m_Root->GameManager = m_Game;
-    root->SetActive(true);
-    Step();
+    m_Flow.Boot();
     ASSERT_NE(GameConfig::Instance(), nullptr);
     EXPECT_EQ(GameConfig::Instance()->Levels.Levels.size(), 3u);
     EXPECT_EQ(LevelName(), "Level1");

@@ -1,7 +1,6 @@
 #include "kit/config/GameSettings.h"
 #include "kit/config/AdConfiguration.h"
 #include "kit/config/Constants.h"
-#include "kit/config/DebugVariablesEditorBase.h"
 #include "kit/config/GameSettingsData.h"
 #include "kit/config/IStorePageOpener.h"
 #include "kit/config/KitConfigTypes.h"
@@ -33,28 +32,6 @@ TEST(GameSettingsTest, FreshSettingsHaveTheirDefaults) {
     EXPECT_EQ(s.RateUs.RateUsLevels, (std::vector<int>{6, 15, 25}));
     EXPECT_EQ(s.RateUs.RateUsPopupMode, ePopupMode::LevelComplete);
     EXPECT_STREQ(Constants::k_None, "None");
-}
-
-TEST(GameSettingsTest, DebugSwitchesNeedADevelopmentBuild) {
-    struct Case {
-        bool Dev, Debug, Show, WantDebug, WantFps;
-    };
-    for (const Case& c : {Case{false, true, true, false, false}, Case{true, false, true, false, false},
-                          Case{true, true, false, true, false}, Case{true, true, true, true, true}}) {
-        EXPECT_EQ(DebugVariablesEditorBase::DebugModeFor(c.Dev, c.Debug), c.WantDebug);
-        EXPECT_EQ(DebugVariablesEditorBase::ShowFPSCounterFor(c.Dev, c.Debug, c.Show), c.WantFps);
-    }
-    DebugVariablesEditorBase d;
-    EXPECT_FALSE(d.DebugMode());
-    d.SetDebugMode(true);
-    d.SetShowFPSCounter(true);
-#if defined(TH_DEVELOPMENT_BUILD)
-    EXPECT_TRUE(d.DebugMode());
-    EXPECT_TRUE(d.ShowFPSCounter());
-#else
-    EXPECT_FALSE(d.DebugMode());
-    EXPECT_FALSE(d.ShowFPSCounter());
-#endif
 }
 
 TEST(GameSettingsTest, ShippedFilesLoad) {

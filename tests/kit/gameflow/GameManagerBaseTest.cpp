@@ -1,5 +1,6 @@
 // The kit's level state machine with a stand-in game manager that adds nothing, driven frame by
-// frame over an in-memory preference store.
+// frame over an in-memory preference store. Preference writes, analytics reports and raised events
+// go into one journal, so each transition's order shows.
 #include "kit/gameflow/GameManagerBase.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "kit/core/IDebugLogSettings.h"
 #include "kit/core/Managers.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
-#include "kit/storage/PreferenceStore.h"
-#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/device/IPreferenceStore.h"
 #include "platform/tween/TweenSystem.h"
+#include "tests/support/GameFlowEventLog.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ManagersRoot.h"
+#include "tests/support/RecordingFlowAnalytics.h"
 #include "tests/support/StandInStorageManager.h"
 
 // The kit's manager names the game's class; here it adds nothing.
@@ -24,74 +25,31 @@ class GameManager : public VelmoraSDKSlim::GameManagerV1::GameManagerBase {};
 namespace {
 using namespace VelmoraSDKSlim;
 using namespace VelmoraSDKSlim::GameManagerV1;
-
-struct QuietSettings : th::Asset, IDebugLogSettings {
-    bool IsDebugLogEnabled() const override { return true; }
-};
-
-// Records each report with the storage level it saw.
-class RecordingAnalytics : public th::Component, public IGameFlowAnalytics {
-public:
-    std::vector<std::string> Calls;
-    void LevelLoaded() override { Calls.push_back("LevelLoaded"); }
-    void LevelStarted() override { Calls.push_back("LevelStarted"); }
-    void LevelCompleted() override { Calls.push_back("LevelCompleted"); }
-    void LevelFailed() override { Calls.push_back("LevelFailed"); }
-    void LevelContinued() override { Calls.push_back("LevelContinued"); }
-};
-
-// Every static event, named, so a test can see exactly which ones a call raised.
-struct EventLog {
-    std::vector<std::string> Raised;
-    std::vector<std::pair<th::Event<>*, th::EventToken>> Tokens;
-    EventLog() {
-        Watch(GameManagerBase::OnGameReset, "OnGameReset");
-        Watch(GameManagerBase::OnGamePause, "OnGamePause");
-        Watch(GameManagerBase::OnGameUnPause, "OnGameUnPause");
-        Watch(GameManagerBase::OnLevelReset, "OnLevelReset");
-        Watch(GameManagerBase::OnLevelContinue, "OnLevelContinue");
-        Watch(GameManagerBase::OnLevelStarted, "OnLevelStarted");
-        Watch(GameManagerBase::OnLevelCompleted, "OnLevelCompleted");
-        Watch(GameManagerBase::OnLevelLoaded, "OnLevelLoaded");
-        Watch(GameManagerBase::OnLevelFailed, "OnLevelFailed");
-        Watch(GameManagerBase::OnLevelFailedNoContinue, "OnLevelFailedNoContinue");
-    }
-    ~EventLog() {
-        for (auto [e, t] : Tokens) e->Remove(t);
-    }
-    void Watch(th::Event<>& i_E, std::string i_Name) {
-        Tokens.emplace_back(&i_E, i_E.AddLambda([this, i_Name] { Raised.push_back(i_Name); }));
-    }
-    std::vector<std::string> Take() { return std::exchange(Raised, {}); }
-};
+using Lines = std::vector<std::string>;
 
 class GameManagerBaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        th::AssetDatabase::Of(m_Engine).Add(std::make_unique<QuietSettings>());
-        th::GameObject* root = m_Engine.CreateObject("Managers");
-        root->SetActive(false);
-        m_Root = root->AddComponent<Managers>();
-        m_Storage = m_Engine.CreateObject("Storage", root)->AddComponent<StorageManager>();
-        m_Remote = m_Engine.CreateObject("RemoteSettings", root)->AddComponent<RemoteSettingsManager>();
-        m_Analytics = m_Engine.CreateObject("Analytics", root)->AddComponent<RecordingAnalytics>();
-        m_Game = m_Engine.CreateObject("GameManager", root)->AddComponent<GameManager>();
-        m_Root->Storage = m_Storage;
+        m_Remote = m_Flow.Add<RemoteSettingsManager>("RemoteSettings");
+        m_Analytics = m_Flow.Add<th::test::RecordingFlowAnalytics>("Analytics");
+        m_Analytics->Journal = &m_Flow.Journal;
+        m_Game = m_Flow.Add<GameManager>("GameManager");
         m_Root->RemoteSettings = m_Remote;
         m_Root->Analytics = m_Analytics;
         m_Root->GameManager = m_Game;
     }
-    void Boot() {
-        m_Root->GetGameObject().SetActive(true);
-        m_Engine.Step(1.f / 60);
-    }
+    void Boot() { m_Flow.Boot(); }
+    /// What happened since the last call.
+    Lines Journal() { return m_Flow.Journal.Take(); }
 
     th::Engine m_Engine;
-    th::IPreferenceStore& m_Store = PreferenceStore::Of(m_Engine);
-    Managers* m_Root = nullptr;
-    StorageManager* m_Storage = nullptr;
+    th::test::ManagersRoot<StorageManager> m_Flow{m_Engine};
+    th::test::GameFlowEventLog m_Events{m_Flow.Journal};
+    th::IPreferenceStore& m_Store = m_Flow.Store;
+    Managers* m_Root = m_Flow.Root;
+    StorageManager* m_Storage = m_Flow.Storage;
     RemoteSettingsManager* m_Remote = nullptr;
-    RecordingAnalytics* m_Analytics = nullptr;
+    th::test::RecordingFlowAnalytics* m_Analytics = nullptr;
     GameManager* m_Game = nullptr;
 };
 
@@ -101,7 +59,7 @@ TEST_F(GameManagerBaseTest, CreationResetsTheSessionAndTheFirstFrameLoadsTheLeve
     auto& tweens = m_Engine.GetOrAddSystem<th::TweenSystem>();
     float value = 0;
     tweens.To(&value, 1.f, 5.f);
-    EventLog events;
+    Journal();
     Boot();
     EXPECT_EQ(m_Engine.GetTime().TargetFrameRate, 60);
     EXPECT_EQ(m_Engine.GetTime().TimeScale, 1.f);
@@ -110,8 +68,11 @@ TEST_F(GameManagerBaseTest, CreationResetsTheSessionAndTheFirstFrameLoadsTheLeve
     EXPECT_EQ(tweens.ActiveCount(), 0u);
     EXPECT_EQ(m_Game->GameState, eGameState::Idle);
     EXPECT_EQ(GameManager::Instance(), m_Game);
-    EXPECT_EQ(events.Take(), std::vector<std::string>{"OnLevelLoaded"});
-    EXPECT_EQ(m_Analytics->Calls, std::vector<std::string>{"LevelLoaded"});
+    // Storage counts the launch first; the first frame reports the load, then raises it.
+    const Lines boot = Journal();
+    ASSERT_GE(boot.size(), 3u);
+    EXPECT_EQ(boot.front(), "store GameLaunchCount=1");
+    EXPECT_EQ(Lines(boot.end() - 2, boot.end()), (Lines{"report LevelLoaded", "event OnLevelLoaded"}));
 }
 
 TEST_F(GameManagerBaseTest, ARootWithoutAnalyticsIsASetUpFault) {
@@ -126,27 +87,43 @@ TEST_F(GameManagerBaseTest, FailingWithOneContinueOffersItThenEndsTheGame) {
     m_Game->SetMaxContinueAmount(1);
     EXPECT_EQ(m_Store.GetInt("MaxContinueAmount", -1), 1);
     m_Game->LevelStarted();
-    m_Analytics->Calls.clear();
-    EventLog events;
+    Journal();
 
     m_Game->GameOver(false);
     EXPECT_EQ(m_Game->GameState, eGameState::GamePreOver);
-    EXPECT_EQ(events.Take(), std::vector<std::string>{"OnLevelFailed"});
-    EXPECT_TRUE(m_Analytics->Calls.empty());
+    EXPECT_EQ(Journal(), Lines{"event OnLevelFailed"}); // the offer: nothing counted or reported
     EXPECT_EQ(m_Storage->GameOverSessionAttempts(), 0);
 
     m_Game->LevelContinue();
     EXPECT_EQ(m_Game->GameState, eGameState::Playing);
     EXPECT_EQ(m_Game->CurrContinueAmount, 1);
-    EXPECT_EQ(events.Take(), std::vector<std::string>{"OnLevelContinue"});
+    EXPECT_EQ(Journal(), (Lines{"report LevelContinued", "event OnLevelContinue"}));
 
     m_Game->GameOver(false);
     EXPECT_EQ(m_Game->GameState, eGameState::GameOver);
-    EXPECT_EQ(events.Take(), std::vector<std::string>{"OnLevelFailedNoContinue"});
-    EXPECT_EQ(m_Analytics->Calls, (std::vector<std::string>{"LevelContinued", "LevelFailed"}));
+    // Counted, then reported, then raised.
+    EXPECT_EQ(Journal(), (Lines{"store CurrentLevelAttempts=1", "store TotalAttempts=1", "report LevelFailed",
+                                "event OnLevelFailedNoContinue"}));
     EXPECT_EQ(m_Storage->GameOverSessionAttempts(), 1);
     EXPECT_EQ(m_Storage->CurrentLevelAttempts(), 1);
     EXPECT_EQ(m_Storage->TotalAttempts(), 1);
+}
+
+TEST_F(GameManagerBaseTest, StartingTheLevelAfterAContinueResetsTheContinuesUsed) {
+    Boot();
+    m_Game->SetMaxContinueAmount(1);
+    m_Game->LevelStarted();
+    m_Game->GameOver(false);
+    m_Game->LevelContinue();
+    ASSERT_EQ(m_Game->CurrContinueAmount, 1);
+    Journal();
+
+    m_Game->LevelStarted();
+    EXPECT_EQ(m_Game->GameState, eGameState::Playing);
+    EXPECT_EQ(m_Game->CurrContinueAmount, 0);
+    EXPECT_EQ(Journal(), (Lines{"report LevelStarted", "event OnLevelStarted"}));
+    m_Game->GameOver(false); // the one continue is offered again
+    EXPECT_EQ(m_Game->GameState, eGameState::GamePreOver);
 }
 
 TEST_F(GameManagerBaseTest, ForcedOrExhaustedGameOverSkipsTheOffer) {
@@ -167,7 +144,7 @@ TEST_F(GameManagerBaseTest, ForcedOrExhaustedGameOverSkipsTheOffer) {
 
 TEST_F(GameManagerBaseTest, PauseAndUnpauseMoveOnlyFromTheirStateButAlwaysRaise) {
     Boot();
-    EventLog events;
+    Journal();
     struct Case {
         eGameState From;
         bool Pause;
@@ -182,7 +159,7 @@ TEST_F(GameManagerBaseTest, PauseAndUnpauseMoveOnlyFromTheirStateButAlwaysRaise)
         m_Engine.GetTime().TimeScale = 0.5f;
         c.Pause ? m_Game->PauseGame() : m_Game->UnPauseGame();
         EXPECT_EQ(m_Game->GameState, c.To);
-        EXPECT_EQ(events.Take(), std::vector<std::string>{c.Event});
+        EXPECT_EQ(Journal(), Lines{std::string("event ") + c.Event});
         EXPECT_EQ(m_Engine.GetTime().TimeScale, 0.5f);
     }
 }
@@ -197,8 +174,7 @@ TEST_F(GameManagerBaseTest, ResetsKeepExcludedTweensRestoreTimeAndReload) {
     m_Engine.Step(1.f / 60);
     const float b_before = b;
     for (bool game : {true, false}) {
-        EventLog events;
-        m_Analytics->Calls.clear();
+        Journal();
         m_Game->LevelStarted();
         m_Game->CurrContinueAmount = 2;
         m_Engine.GetTime().TimeScale = 0;
@@ -206,10 +182,9 @@ TEST_F(GameManagerBaseTest, ResetsKeepExcludedTweensRestoreTimeAndReload) {
         EXPECT_EQ(m_Game->GameState, eGameState::Idle);
         EXPECT_EQ(m_Game->CurrContinueAmount, 0);
         EXPECT_EQ(m_Engine.GetTime().TimeScale, 1.f);
-        EXPECT_EQ(events.Take(),
-                  (std::vector<std::string>{"OnLevelStarted", game ? "OnGameReset" : "OnLevelReset",
-                                            "OnLevelLoaded"}));
-        EXPECT_EQ(m_Analytics->Calls, (std::vector<std::string>{"LevelStarted", "LevelLoaded"}));
+        EXPECT_EQ(Journal(), (Lines{"report LevelStarted", "event OnLevelStarted",
+                                    game ? "event OnGameReset" : "event OnLevelReset", "report LevelLoaded",
+                                    "event OnLevelLoaded"}));
     }
     EXPECT_TRUE(tweens.IsTweening(TweenIDsBase::RateUsRays));
     EXPECT_FALSE(tweens.IsTweening(7));
@@ -221,18 +196,21 @@ TEST_F(GameManagerBaseTest, ResetsKeepExcludedTweensRestoreTimeAndReload) {
 
 TEST_F(GameManagerBaseTest, CompletionCountsTheWinAndTheRootReachesTheManager) {
     Boot();
-    EventLog events;
+    Journal();
     m_Root->SimulateLevelCompleted();
     EXPECT_EQ(m_Game->GameState, eGameState::Finished); // the kit does not move on by itself
+    // Counted, then reported, then raised.
+    EXPECT_EQ(Journal(), (Lines{"store TotalGameWins=1", "report LevelCompleted", "event OnLevelCompleted"}));
     EXPECT_EQ(m_Storage->GameWonSessionAttempts(), 1);
     EXPECT_EQ(m_Storage->TotalGameWins(), 1);
     EXPECT_FALSE(m_Storage->IsFirstAttempt());
     m_Root->SimulateLevelFailed();
     EXPECT_EQ(m_Game->GameState, eGameState::GameOver);
-    EXPECT_EQ(events.Take(), (std::vector<std::string>{"OnLevelCompleted", "OnLevelFailedNoContinue"}));
+    EXPECT_EQ(Journal(), (Lines{"store CurrentLevelAttempts=1", "store TotalAttempts=1", "report LevelFailed",
+                                "event OnLevelFailedNoContinue"}));
     m_Game->RaiseOnLevelCompleted();
     m_Game->RaiseOnLevelContinue();
-    EXPECT_EQ(events.Take(), (std::vector<std::string>{"OnLevelCompleted", "OnLevelContinue"}));
+    EXPECT_EQ(Journal(), (Lines{"event OnLevelCompleted", "event OnLevelContinue"})); // the events alone
     EXPECT_EQ(m_Game->GameState, eGameState::GameOver);
 }
 
@@ -244,7 +222,8 @@ TEST_F(GameManagerBaseTest, ListensToRemoteUpdatesOnlyWhileEnabled) {
     EXPECT_EQ(RemoteSettingsManager::OnFirebaseRemotConfigUpdated.Count(), before);
 }
 
-TEST_F(GameManagerBaseTest, EventsStartWithOneEmptyHandler) {
+// No fixture: its event log would be listening.
+TEST(GameManagerBaseEvents, EventsStartWithOneEmptyHandler) {
     EXPECT_EQ(GameManagerBase::OnLevelFailedNoContinue.Count(), 1u);
     GameEvent fresh;
     EXPECT_EQ(fresh.Count(), 1u);

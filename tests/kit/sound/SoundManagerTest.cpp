@@ -8,52 +8,42 @@
 #include <cmath>
 #include <vector>
 
-#include "kit/core/IDebugLogSettings.h"
 #include "kit/core/Managers.h"
 #include "kit/gameflow/GameManagerBase.h"
 #include "kit/sound/AudioUtils.h"
 #include "kit/sound/HapticManager.h"
 #include "kit/sound/HapticsSystem.h"
 #include "kit/sound/ImageToggle.h"
-#include "kit/storage/PreferenceStore.h"
-#include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/device/IPreferenceStore.h"
 #include "platform/device/RecordingHaptics.h"
+#include "tests/support/ManagersRoot.h"
 #include "tests/support/StandInStorageManager.h"
 
 namespace {
 using namespace VelmoraSDKSlim;
 using VelmoraSDKSlim::SoundManagerV1::SoundManager;
 
-struct Settings : th::Asset, IDebugLogSettings {
-    bool IsDebugLogEnabled() const override { return true; }
-};
-
 constexpr std::size_t k_ClipFrames = 4800;
 
 class SoundManagerTest : public ::testing::Test {
 protected:
+    // The mute-all list is the process's: every case starts with it empty (nothing plays yet).
+    void SetUp() override { Utils::MuteAllAudioSources(); }
+
     void Boot() {
-        th::AssetDatabase::Of(m_Engine).Add(std::make_unique<Settings>());
-        th::GameObject* root = m_Engine.CreateObject("Managers");
-        root->SetActive(false);
-        m_Root = root->AddComponent<Managers>();
-        m_Storage = m_Engine.CreateObject("Storage", root)->AddComponent<StorageManager>();
-        th::GameObject* sound = m_Engine.CreateObject("Sound", root);
-        m_Sound = sound->AddComponent<SoundManager>();
+        m_Sound = m_Flow.Add<SoundManager>("Sound");
+        th::GameObject* sound = &m_Sound->GetGameObject();
         m_Music = Source("Music", sound);
         m_Sfx = Source("SFX", sound);
         m_Ui = Source("UI", sound);
         m_Sound->MusicSource = m_Music;
         m_Sound->SFXGameAudioSource = m_Sfx;
         m_Sound->SFXUIAudioSource = m_Ui;
-        m_Haptics = m_Engine.CreateObject("Haptics", root)->AddComponent<HapticManager>();
-        m_Root->Storage = m_Storage;
+        m_Haptics = m_Flow.Add<HapticManager>("Haptics");
         m_Root->HapticManager = m_Haptics;
-        root->SetActive(true);
-        m_Engine.Step(1.f / 60);
+        m_Flow.Boot();
     }
     th::AudioSource* Source(const char* i_Name, th::GameObject* i_Parent) {
         auto* s = m_Engine.CreateObject(i_Name, i_Parent)->AddComponent<th::AudioSource>();
@@ -76,9 +66,10 @@ protected:
     }
 
     th::Engine m_Engine;
-    th::IPreferenceStore& m_Store = PreferenceStore::Of(m_Engine);
-    Managers* m_Root = nullptr;
-    StorageManager* m_Storage = nullptr;
+    th::test::ManagersRoot<StorageManager> m_Flow{m_Engine};
+    th::IPreferenceStore& m_Store = m_Flow.Store;
+    Managers* m_Root = m_Flow.Root;
+    StorageManager* m_Storage = m_Flow.Storage;
     SoundManager* m_Sound = nullptr;
     HapticManager* m_Haptics = nullptr;
     th::AudioSource* m_Music = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 // The managers root that kit and game tests build their managers under, in a test's engine: a
-// preference store that records its writes into Journal, a settings asset with the kit's
-// diagnostic log on, and the root (inactive until Boot) with its storage manager. TStorage is the
-// game's storage class or, in kit tests, the stand-in (tests/support/StandInStorageManager.h).
+// preference store that records its writes into Journal, a settings asset (by default one with
+// the kit's diagnostic log on), and the root (inactive until Boot) with its storage manager.
+// TStorage is the game's storage class or, in kit tests, the stand-in
+// (tests/support/StandInStorageManager.h).
 #include <memory>
 #include <string>
 
@@ -16,18 +17,23 @@
 
 namespace th::test {
 
-struct LoggingSettings : Asset, VelmoraSDKSlim::IDebugLogSettings {
-    bool IsDebugLogEnabled() const override { return true; }
+/// Settings that say only whether the kit's diagnostic log is on.
+struct LogSettings : Asset, VelmoraSDKSlim::IDebugLogSettings {
+    explicit LogSettings(bool i_On = true) : On(i_On) {}
+    bool IsDebugLogEnabled() const override { return On; }
+    bool On;
 };
 
 template <class TStorage> class ManagersRoot {
 public:
     /// Call before anything reads i_Engine's preference store. i_Engine must outlive this.
-    explicit ManagersRoot(Engine& io_Engine)
+    /// i_Settings (a GameSettings, say) goes into the engine's assets first.
+    explicit ManagersRoot(Engine& io_Engine,
+                          std::unique_ptr<Asset> i_Settings = std::make_unique<LogSettings>())
         : m_Engine(io_Engine),
           Store(io_Engine.AddSystem<PreferencesSystem>(std::make_unique<RecordingPreferenceStore>(Journal))
                     .Store()) {
-        AssetDatabase::Of(io_Engine).Add(std::make_unique<LoggingSettings>());
+        AssetDatabase::Of(io_Engine).Add(std::move(i_Settings));
         GameObject* root = io_Engine.CreateObject("Managers");
         root->SetActive(false);
         Root = root->AddComponent<VelmoraSDKSlim::Managers>();

@@ -10,64 +10,45 @@
 #include "game/config/GameConfig.h"
 #include "game/flow/GameManager.h"
 #include "game/storage/StorageManager.h"
-#include "kit/core/IDebugLogSettings.h"
-#include "kit/core/IGameFlowAnalytics.h"
 #include "kit/core/Managers.h"
 #include "kit/menu/MenuManager.h"
 #include "kit/menu/MenuScreensRefs.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
+#include "tests/support/ManagersRoot.h"
+#include "tests/support/RecordingFlowAnalytics.h"
 
 namespace {
 using namespace VelmoraSDKSlim;
 using namespace VelmoraSDKSlim::MenuManagerV1;
 
-struct QuietSettings : th::Asset, IDebugLogSettings {
-    bool IsDebugLogEnabled() const override { return false; }
-};
-
-// The root's analytics manager is required; this one hears the level reports and drops them.
-struct SilentAnalytics : th::Component, VelmoraSDKSlim::GameManagerV1::IGameFlowAnalytics {
-    void LevelLoaded() override {}
-    void LevelStarted() override {}
-    void LevelCompleted() override {}
-    void LevelFailed() override {}
-    void LevelContinued() override {}
-};
-
 class Screen_WelcomeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& db = th::AssetDatabase::Of(m_Engine);
-        db.Add(std::make_unique<QuietSettings>());
         auto config = std::make_unique<GameConfig>();
         auto level = std::make_unique<th::Template>();
         level->SetRoot(m_Engine.CreateDetachedObject("Level"));
         config->Levels.Levels.emplace_back(static_cast<th::Template*>(&db.Add(std::move(level))));
         db.Add(std::move(config));
 
-        th::GameObject* root = m_Engine.CreateObject("Managers");
-        root->SetActive(false);
-        auto* managers = root->AddComponent<Managers>();
-        managers->Storage = m_Engine.CreateObject("Storage", root)->AddComponent<StorageManager>();
-        managers->RemoteSettings =
-            m_Engine.CreateObject("RemoteSettings", root)->AddComponent<RemoteSettingsManager>();
-        managers->GameManager = m_Game =
-            m_Engine.CreateObject("GameManager", root)->AddComponent<GameManager>();
-        m_Menu = m_Engine.CreateObject("MenuManager", root)->AddComponent<MenuManager>();
-        managers->Analytics = m_Engine.CreateObject("Analytics", root)->AddComponent<SilentAnalytics>();
+        Managers* managers = m_Flow.Root;
+        managers->RemoteSettings = m_Flow.Add<RemoteSettingsManager>("RemoteSettings");
+        managers->GameManager = m_Game = m_Flow.Add<GameManager>("GameManager");
+        m_Menu = m_Flow.Add<MenuManager>("MenuManager");
+        managers->Analytics = m_Flow.Add<th::test::RecordingFlowAnalytics>("Analytics");
 
-        th::GameObject* screens = m_Engine.CreateObject("Screens", root);
+        th::GameObject* screens = m_Engine.CreateObject("Screens", &managers->GetGameObject());
         th::GameObject* welcome = m_Engine.CreateObject("Welcome", screens);
         m_Tap = m_Engine.CreateObject("TapToStart", welcome)->AddComponent<th::Button>();
         m_Welcome = welcome->AddComponent<Screen_Welcome>();
         m_Welcome->TapToStart = m_Tap;
         screens->AddComponent<MenuScreensRefs>();
-        root->SetActive(true);
-        m_Engine.Step(1.f / 60);
+        m_Flow.Boot();
     }
     th::Engine m_Engine;
+    th::test::ManagersRoot<StorageManager> m_Flow{m_Engine, std::make_unique<th::test::LogSettings>(false)};
     GameManager* m_Game = nullptr;
     MenuManager* m_Menu = nullptr;
     Screen_Welcome* m_Welcome = nullptr;

@@ -14,13 +14,13 @@
 #include "kit/engagement/StorePageOpener.h"
 #include "kit/gameflow/GameManagerBase.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
-#include "kit/storage/PreferenceStore.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/device/IPreferenceStore.h"
 #include "platform/device/RecordingUrlOpener.h"
 #include "platform/sdk/analytics/AnalyticsSdk.h"
 #include "tests/support/AnalyticsPrinting.h"
+#include "tests/support/ManagersRoot.h"
 #include "tests/support/StandInStorageManager.h"
 
 // The kit's managers name the game's class; here it adds nothing.
@@ -32,23 +32,20 @@ using Strings = std::vector<std::string>;
 
 class AnalyticsFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    static std::unique_ptr<GameSettings> MakeSettings(GameSettings*& o_Settings) {
         auto settings = std::make_unique<GameSettings>();
-        m_Settings = settings.get();
-        m_Settings->General.GooglePlayId = "com.velmora.tidyhand";
-        th::AssetDatabase::Of(m_Engine).Add(std::move(settings));
-        th::GameObject* root = m_Engine.CreateObject("Managers");
-        root->SetActive(false);
-        m_Root = root->AddComponent<Managers>();
-        m_Storage = m_Engine.CreateObject("Storage", root)->AddComponent<StorageManager>();
-        m_Remote = m_Engine.CreateObject("RemoteSettings", root)->AddComponent<RemoteSettingsManager>();
-        m_Analytics = m_Engine.CreateObject("Analytics", root)->AddComponent<AnalyticsManager>();
-        m_Game = m_Engine.CreateObject("GameManager", root)->AddComponent<::GameManager>();
-        th::GameObject* interaction = m_Engine.CreateObject("Interaction", root);
-        m_Interaction = interaction->AddComponent<InteractionManager>();
-        m_Popup = BuildPopup(interaction);
+        settings->General.GooglePlayId = "com.velmora.tidyhand";
+        o_Settings = settings.get();
+        return settings;
+    }
+
+    void SetUp() override {
+        m_Remote = m_Flow.Add<RemoteSettingsManager>("RemoteSettings");
+        m_Analytics = m_Flow.Add<AnalyticsManager>("Analytics");
+        m_Game = m_Flow.Add<::GameManager>("GameManager");
+        m_Interaction = m_Flow.Add<InteractionManager>("Interaction");
+        m_Popup = BuildPopup(&m_Interaction->GetGameObject());
         m_Interaction->RateUsPopup = m_Popup;
-        m_Root->Storage = m_Storage;
         m_Root->RemoteSettings = m_Remote;
         m_Root->Analytics = m_Analytics;
         m_Root->GameManager = m_Game;
@@ -84,10 +81,7 @@ protected:
         return popup;
     }
 
-    void Boot() {
-        m_Root->GetGameObject().SetActive(true);
-        Step();
-    }
+    void Boot() { m_Flow.Boot(); }
     void Step(float i_Seconds = 1.f / 60) { m_Engine.Step(i_Seconds); }
     // Frames of 0.1 s (a frame's game time is capped) until i_Seconds have passed.
     void StepFor(float i_Seconds) {
@@ -117,11 +111,12 @@ protected:
     static th::AnalyticsValue Int(std::int64_t i_Value) { return i_Value; }
 
     th::Engine m_Engine;
-    th::IPreferenceStore& m_Store = PreferenceStore::Of(m_Engine);
-    th::RecordingUrlOpener m_Urls;
     GameSettings* m_Settings = nullptr;
-    Managers* m_Root = nullptr;
-    StorageManager* m_Storage = nullptr;
+    th::test::ManagersRoot<StorageManager> m_Flow{m_Engine, MakeSettings(m_Settings)};
+    th::IPreferenceStore& m_Store = m_Flow.Store;
+    th::RecordingUrlOpener m_Urls;
+    Managers* m_Root = m_Flow.Root;
+    StorageManager* m_Storage = m_Flow.Storage;
     RemoteSettingsManager* m_Remote = nullptr;
     AnalyticsManager* m_Analytics = nullptr;
     ::GameManager* m_Game = nullptr;

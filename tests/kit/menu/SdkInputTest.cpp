@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "kit/core/IDebugLogSettings.h"
-#include "kit/core/IGameFlowAnalytics.h"
 #include "kit/core/Managers.h"
 #include "kit/gameflow/GameManagerBase.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
-#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "tests/support/ManagersRoot.h"
+#include "tests/support/RecordingFlowAnalytics.h"
 #include "tests/support/StandInStorageManager.h"
 
 // The kit's manager names the game's class; here it adds nothing.
@@ -24,36 +23,15 @@ namespace {
 using namespace VelmoraSDKSlim;
 using namespace VelmoraSDKSlim::GameManagerV1;
 
-struct QuietSettings : th::Asset, IDebugLogSettings {
-    bool IsDebugLogEnabled() const override { return false; }
-};
-
-// The root's analytics manager is required; this one hears the level reports and drops them.
-struct SilentAnalytics : th::Component, VelmoraSDKSlim::GameManagerV1::IGameFlowAnalytics {
-    void LevelLoaded() override {}
-    void LevelStarted() override {}
-    void LevelCompleted() override {}
-    void LevelFailed() override {}
-    void LevelContinued() override {}
-};
-
 class SdkInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        th::AssetDatabase::Of(m_Engine).Add(std::make_unique<QuietSettings>());
-        th::GameObject* root = m_Engine.CreateObject("Managers");
-        root->SetActive(false);
-        auto* managers = root->AddComponent<Managers>();
-        m_Storage = m_Engine.CreateObject("Storage", root)->AddComponent<StorageManager>();
-        auto* remote = m_Engine.CreateObject("RemoteSettings", root)->AddComponent<RemoteSettingsManager>();
-        m_Game = m_Engine.CreateObject("GameManager", root)->AddComponent<GameManager>();
-        m_Engine.CreateObject("Input", root)->AddComponent<InputManager>();
-        managers->Storage = m_Storage;
-        managers->RemoteSettings = remote;
-        managers->GameManager = m_Game;
-        managers->Analytics = m_Engine.CreateObject("Analytics", root)->AddComponent<SilentAnalytics>();
-        root->SetActive(true);
-        m_Engine.Step(1.f / 60);
+        Managers* managers = m_Flow.Root;
+        managers->RemoteSettings = m_Flow.Add<RemoteSettingsManager>("RemoteSettings");
+        managers->GameManager = m_Game = m_Flow.Add<GameManager>("GameManager");
+        m_Flow.Add<InputManager>("Input");
+        managers->Analytics = m_Flow.Add<th::test::RecordingFlowAnalytics>("Analytics");
+        m_Flow.Boot();
         m_Tokens.push_back(
             GameManagerBase::OnGameReset.AddLambda([this] { m_Raised.push_back("OnGameReset"); }));
         m_Tokens.push_back(
@@ -75,7 +53,8 @@ protected:
 
     th::Engine m_Engine;
     th::Input& m_Input = m_Engine.AddSystem<th::Input>(&m_Engine);
-    StorageManager* m_Storage = nullptr;
+    th::test::ManagersRoot<StorageManager> m_Flow{m_Engine, std::make_unique<th::test::LogSettings>(false)};
+    StorageManager* m_Storage = m_Flow.Storage;
     GameManager* m_Game = nullptr;
     std::vector<std::string> m_Raised;
     std::vector<th::EventToken> m_Tokens;

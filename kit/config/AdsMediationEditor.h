@@ -26,6 +26,13 @@ public:
     std::string MAXInterstitialAdUnitIdAndroid = "[Please Set]";
     std::string MAXRewardVideoAdUnitIdAndroid = "[Please Set]";
 
+    /// The ad unit of each format for the platform the game runs on (Android's there, iOS's elsewhere).
+    const std::string& MAXBannerAdUnitId() const;
+    const std::string& MAXInterstitialAdUnitId() const;
+    const std::string& MAXRewardVideoAdUnitId() const;
+    /// The ironSource app key for the platform the game runs on.
+    const std::string& IronSourceAppId() const;
+
     static void Reflect(th::Reflector<AdsMediationEditor>& r) {
         using A = AdsMediationEditor;
         r.Field("MediationNetworks", &A::MediationNetworks)

@@ -158,9 +158,20 @@ void MainThreadDispatcher::Awake() {
         GetEngine().SceneLoaded.Add(this, &MainThreadDispatcher::OnSceneLoaded);
         m_Subscribed = true;
         if (!GetGameObject().Parent()) GetEngine().MarkPersistent(&GetGameObject());
-    } else {
-        // A second dispatcher unregisters the first; the scene-loaded notice registers the first again.
-        s_Registered.store(nullptr, std::memory_order_release);
+    } else if (MainThreadDispatcher* registered = s_Registered.load(std::memory_order_acquire)) {
+        // The one registered keeps draining: clearing it would leave work from other threads
+        // with nowhere to go. A reloaded scene's copy of a dispatcher that survived the load (the
+        // same place in the tree) is expected and stays unregistered; any other second
+        // dispatcher is a set-up fault.
+        const bool survivor = registered->GetEngine().IsPersistent(&registered->GetGameObject()) &&
+                              !GetEngine().IsPersistent(&GetGameObject()) &&
+                              registered->GetGameObject().Path() == GetGameObject().Path();
+        if (!survivor)
+            throw std::logic_error("MainThreadDispatcher: '" + GetGameObject().Path() +
+                                   "' is a second dispatcher while the one on '" +
+                                   registered->GetGameObject().Path() +
+                                   "' is registered; a scene carries one (the ads manager adds it to its own "
+                                   "object when that has none)");
     }
 }
 

@@ -44,6 +44,9 @@ public:
         Push(InlineAction(std::forward<F>(i_Action)), i_DelaySeconds < 0 ? 0.f : i_DelaySeconds);
     }
 
+    /// Registers the first dispatcher. A second one while it is registered throws std::logic_error
+    /// naming both, except a reloaded scene's copy of one that survived the load, which stays
+    /// unregistered; the registered one keeps draining either way.
     void Awake() override;
     /// Drains the queue. Main thread.
     void Update() override;

@@ -110,6 +110,7 @@ Engine::Engine() : m_Persistent(std::make_unique<Scene>("DontDestroyOnLoad", 0))
 }
 
 Engine::~Engine() {
+    for (auto& system : m_Systems) system->OnEngineShutdown();
     m_PendingLoads.clear(); // half-built scenes are in no scene and ran no hook
     // Scenes go first so that their components can still reach the systems while they are destroyed.
     for (auto& s : m_Scenes)

@@ -23,6 +23,9 @@ public:
     virtual void OnRender() {}
     /// After end-of-frame destruction.
     virtual void OnFrameEnd() {}
+    /// The engine is going away: called once, before its scenes are torn down, so a system can stop
+    /// worker threads that would otherwise reach into the scene's components while they go.
+    virtual void OnEngineShutdown() {}
 };
 
 } // namespace th

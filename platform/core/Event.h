@@ -94,6 +94,24 @@ public:
             return true;
         });
     }
+    /// Replaces the handlers with a copy of i_Other's current ones (identities kept, so a handler
+    /// copied over is removed the same way). Later changes to either list leave the other alone.
+    void Assign(const Event& i_Other) {
+        if (&i_Other == this) return;
+        const std::shared_ptr<const List> theirs = i_Other.Load();
+        Publish([&](List& l) {
+            l = *theirs;
+            return true;
+        });
+    }
+    /// Adds i_Other's current handlers after this list's own.
+    void Append(const Event& i_Other) {
+        const std::shared_ptr<const List> theirs = i_Other.Load();
+        Publish([&](List& l) {
+            l.insert(l.end(), theirs->begin(), theirs->end());
+            return true;
+        });
+    }
 
     /// Calls every handler of the current snapshot in the order added.
     void Raise(Args... i_Args) const {

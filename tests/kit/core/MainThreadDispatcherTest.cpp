@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 using VelmoraSDKSlim::MainThreadDispatcher;
@@ -27,22 +28,40 @@ TEST(MainThreadDispatcherTest, InstanceWithoutDispatcherSaysNoneIsInTheScene) {
     }
 }
 
-TEST(MainThreadDispatcherTest, DuplicateClearsTheRegistrationUntilTheNextSceneLoad) {
+TEST(MainThreadDispatcherTest, ASecondDispatcherIsAnErrorAndTheFirstKeepsDraining) {
     th::Engine e;
-    e.RegisterScene("Next", [](th::Engine& i_E, th::Scene&) { i_E.CreateObject("Level"); });
     auto* first = e.CreateObject("Dispatcher")->AddComponent<MainThreadDispatcher>();
     EXPECT_EQ(&MainThreadDispatcher::Instance(), first);
     EXPECT_TRUE(e.IsPersistent(&first->GetGameObject()));
 
-    e.CreateObject("Second")->AddComponent<MainThreadDispatcher>();
-    EXPECT_FALSE(MainThreadDispatcher::Exists());
-    EXPECT_THROW(MainThreadDispatcher::Instance(), std::runtime_error);
-
-    e.LoadScene("Next"); // the first one hears it and registers again
-    EXPECT_EQ(&MainThreadDispatcher::Instance(), first);
+    th::GameObject* ads = e.CreateObject("Managers");
+    ads = e.CreateObject("AdsManager", ads);
+    {
+        th::test::LogCapture log;
+        ads->AddComponent<MainThreadDispatcher>(); // the engine reports what the creation hook threw
+        EXPECT_TRUE(log.HasReport(th::eLogLevel::Error, {"'Managers/AdsManager' is a second dispatcher",
+                                                         "the one on 'Dispatcher' is registered"}));
+    }
+    EXPECT_EQ(&MainThreadDispatcher::Instance(), first) << "no gap: work still has somewhere to go";
+    int runs = 0;
+    MainThreadDispatcher::Instance().Enqueue([&] { ++runs; });
+    e.Step(k_Frame);
+    EXPECT_EQ(runs, 1);
 
     e.DestroyImmediate(&first->GetGameObject());
     EXPECT_FALSE(MainThreadDispatcher::Exists());
+}
+
+TEST(MainThreadDispatcherTest, AReloadedScenesCopyOfASurvivingDispatcherStaysUnregistered) {
+    th::Engine e;
+    e.RegisterScene("Game", [](th::Engine& i_E, th::Scene&) {
+        i_E.CreateObject("Dispatcher")->AddComponent<MainThreadDispatcher>();
+    });
+    e.LoadScene("Game");
+    MainThreadDispatcher* first = &MainThreadDispatcher::Instance();
+    ASSERT_TRUE(e.IsPersistent(&first->GetGameObject()));
+    EXPECT_NO_THROW(e.LoadScene("Game"));
+    EXPECT_EQ(&MainThreadDispatcher::Instance(), first);
 }
 
 TEST(MainThreadDispatcherTest, WorkQueuedDuringADrainRunsInThatDrainInOrder) {
@@ -89,10 +108,10 @@ TEST(MainThreadDispatcherTest, DelayedActionWaitsRealTimeWhileTimeScaleIsZero) {
 TEST(MainThreadDispatcherTest, WorkForADestroyedDispatcherIsDroppedNotRunElsewhere) {
     th::Engine e;
     auto* gone = e.CreateObject("Gone")->AddComponent<MainThreadDispatcher>();
-    e.CreateObject("Drainer")->AddComponent<MainThreadDispatcher>();
     bool ran = false;
     gone->Enqueue([&] { ran = true; });
     e.DestroyImmediate(&gone->GetGameObject());
+    e.CreateObject("Drainer")->AddComponent<MainThreadDispatcher>();
     e.Step(k_Frame);
     EXPECT_FALSE(ran);
     EXPECT_EQ(MainThreadDispatcher::QueuedCount(), 0u);

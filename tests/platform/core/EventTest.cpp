@@ -66,3 +66,24 @@ TEST(Events, ConcurrentAddsAndRemovesAreNeverLost) {
     ev.Raise();
     EXPECT_EQ(calls.load(), k_Threads * k_Per / 2);
 }
+
+TEST(Events, AssignAndAppendCopyTheHandlersAsTheyStand) {
+    std::vector<std::string> log;
+    Event<> global, request;
+    Listener a{&log, "a"}, b{&log, "b"};
+    global.Add(&a, &Listener::OnPing);
+    request.AddLambda([&] { log.push_back("old"); });
+    request.Assign(global);
+    request.AddLambda([&] { log.push_back("own"); });
+    global.Add(&b, &Listener::OnPing); // after the copy: the request does not hear it
+    request.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "own"}));
+
+    log.clear();
+    request.Append(global);
+    request.Remove(&a, &Listener::OnPing); // identity survives the copy: the latest add goes
+    request.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "own", "b"}));
+    request.Assign(request); // self-assignment keeps the list
+    EXPECT_EQ(request.Count(), 3u);
+}

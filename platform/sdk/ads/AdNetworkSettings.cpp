@@ -1,0 +1,182 @@
+#include "platform/sdk/ads/AdNetworkSettings.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace th {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& i_What) { throw std::invalid_argument("--ads: " + i_What); }
+
+std::string Trim(std::string_view i_Text) {
+    std::size_t b = 0, e = i_Text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(i_Text[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(i_Text[e - 1]))) --e;
+    return std::string(i_Text.substr(b, e - b));
+}
+
+double Number(const std::string& i_Key, const std::string& i_Value) {
+    const char* begin = i_Value.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(begin, &end);
+    if (i_Value.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
+        Fail(i_Key + " needs a number, got '" + i_Value + "'");
+    return v;
+}
+
+float Share(const std::string& i_Key, const std::string& i_Value) {
+    const double v = Number(i_Key, i_Value);
+    if (v < 0 || v > 1) Fail(i_Key + " must be from 0 to 1, got '" + i_Value + "'");
+    return static_cast<float>(v);
+}
+
+float Seconds(const std::string& i_Key, const std::string& i_Value) {
+    const double v = Number(i_Key, i_Value);
+    if (v < 0 || v > 3600) Fail(i_Key + " must be seconds from 0 to 3600, got '" + i_Value + "'");
+    return static_cast<float>(v);
+}
+
+bool Flag(const std::string& i_Key, const std::string& i_Value) {
+    if (i_Value == "1" || i_Value == "true" || i_Value == "on") return true;
+    if (i_Value == "0" || i_Value == "false" || i_Value == "off") return false;
+    Fail(i_Key + " needs 1 or 0 (true or false), got '" + i_Value + "'");
+}
+
+void Apply(AdNetworkSettings& io_S, const std::string& i_Key, const std::string& i_Value) {
+    if (i_Key == "fill") {
+        io_S.Fill = Share(i_Key, i_Value);
+    } else if (i_Key == "latency") {
+        io_S.Latency = Seconds(i_Key, i_Value);
+    } else if (i_Key == "thread") {
+        if (i_Value == "network")
+            io_S.Thread = eAdNetworkThread::Network;
+        else if (i_Value == "main")
+            io_S.Thread = eAdNetworkThread::Main;
+        else
+            Fail("thread must be 'network' or 'main', got '" + i_Value + "'");
+    } else if (i_Key == "load_fail") {
+        io_S.LoadFail = Share(i_Key, i_Value);
+    } else if (i_Key == "display_fail") {
+        io_S.DisplayFail = Share(i_Key, i_Value);
+    } else if (i_Key == "seed") {
+        const double v = Number(i_Key, i_Value);
+        if (v < 0 || v > 4294967295.0 || v != std::floor(v))
+            Fail("seed must be a whole number from 0 to 4294967295, got '" + i_Value + "'");
+        io_S.Seed = static_cast<std::uint32_t>(v);
+    } else if (i_Key == "autoclose") {
+        io_S.AutoClose = Seconds(i_Key, i_Value);
+    } else if (i_Key == "close_after") {
+        io_S.CloseAfter = Seconds(i_Key, i_Value);
+    } else if (i_Key == "reward_after") {
+        io_S.RewardAfter = Seconds(i_Key, i_Value);
+    } else if (i_Key == "banner_refresh") {
+        io_S.BannerRefresh = Seconds(i_Key, i_Value);
+    } else if (i_Key == "debugger") {
+        io_S.Debugger = Flag(i_Key, i_Value);
+    } else {
+        Fail("unknown setting '" + i_Key + "' (known: " + AdNetworkSettings::KnownKeys() + ")");
+    }
+}
+
+AdNetworkSettings ParseInline(std::string_view i_Spec) {
+    AdNetworkSettings s;
+    std::set<std::string> seen;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = i_Spec.find(',', start);
+        const std::string trimmed = Trim(
+            i_Spec.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        if (trimmed.empty())
+            Fail("empty setting in '" + std::string(i_Spec) + "' (write key=value,key=value)");
+        const std::size_t eq = trimmed.find('=');
+        if (eq == std::string::npos) Fail("setting '" + trimmed + "' needs a value (key=value)");
+        const std::string key = Trim(std::string_view(trimmed).substr(0, eq));
+        const std::string value = Trim(std::string_view(trimmed).substr(eq + 1));
+        if (key.empty()) Fail("setting '" + trimmed + "' has no name");
+        if (!seen.insert(key).second) Fail("setting '" + key + "' is given twice");
+        Apply(s, key, value);
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    return s;
+}
+
+std::string JsonValueText(const std::string& i_Key, const nlohmann::json& i_V, const std::string& i_File) {
+    if (i_V.is_string()) return i_V.get<std::string>();
+    if (i_V.is_boolean()) return i_V.get<bool>() ? "1" : "0";
+    if (i_V.is_number()) {
+        std::ostringstream s;
+        s.precision(17);
+        s << i_V.get<double>();
+        return s.str();
+    }
+    throw std::invalid_argument("--ads: " + i_File + ": " + i_Key + " needs a number, a text or true/false");
+}
+
+AdNetworkSettings ParseFile(const std::string& i_Path) {
+    std::ifstream in(i_Path, std::ios::binary);
+    if (!in) throw std::invalid_argument("--ads: cannot read the settings file '" + i_Path + "'");
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw std::invalid_argument("--ads: the settings file '" + i_Path +
+                                    "' is not valid JSON: " + e.what());
+    }
+    if (!doc.is_object())
+        throw std::invalid_argument("--ads: the settings file '" + i_Path + "' must hold one JSON object");
+    AdNetworkSettings s;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        try {
+            Apply(s, it.key(), JsonValueText(it.key(), it.value(), i_Path));
+        } catch (const std::invalid_argument& e) {
+            const std::string what = e.what();
+            const std::string prefix = "--ads: ";
+            throw std::invalid_argument(prefix + i_Path + ": " +
+                                        (what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what));
+        }
+    }
+    return s;
+}
+
+bool EndsWith(std::string_view i_Text, std::string_view i_End) {
+    return i_Text.size() >= i_End.size() && i_Text.substr(i_Text.size() - i_End.size()) == i_End;
+}
+
+} // namespace
+
+const char* AdNetworkSettings::KnownKeys() {
+    return "fill, latency, thread, load_fail, display_fail, seed, autoclose, close_after, reward_after, "
+           "banner_refresh, debugger";
+}
+
+AdNetworkSettings AdNetworkSettings::Parse(std::string_view i_Spec) {
+    const std::string spec = Trim(i_Spec);
+    if (spec.empty()) return {};
+    if (EndsWith(spec, ".json") || spec.find('=') == std::string::npos) return ParseFile(spec);
+    return ParseInline(spec);
+}
+
+std::string AdNetworkSettings::ToString() const {
+    std::ostringstream s;
+    s << "fill=" << Fill << ",latency=" << Latency
+      << ",thread=" << (Thread == eAdNetworkThread::Main ? "main" : "network") << ",load_fail=" << LoadFail
+      << ",display_fail=" << DisplayFail << ",seed=" << Seed << ",autoclose=" << AutoClose
+      << ",close_after=" << CloseAfter << ",reward_after=" << RewardAfter
+      << ",banner_refresh=" << BannerRefresh << ",debugger=" << (Debugger ? 1 : 0);
+    return s.str();
+}
+
+} // namespace th

@@ -20,6 +20,10 @@ TEST(AppOptions, ParsesTheDocumentedOptions) {
     EXPECT_EQ(r.Record, "out.rec");
     EXPECT_EQ(r.Replay, "in.rec");
     EXPECT_TRUE(r.PrintStateHash);
+
+    AppOptions s;
+    EXPECT_FALSE(ParseAppOptions({"--rate-us", "3"}, s));
+    EXPECT_EQ(s.RateUsStars, 3);
 }
 
 TEST(AppOptions, RejectsBadOptionsWithAMessage) {
@@ -29,6 +33,7 @@ TEST(AppOptions, RejectsBadOptionsWithAMessage) {
         {"--bogus"},        {"--screenshot", "a.png"},
         {"--dpi", "0"},     {"--record"},
         {"--replay"},       {"--record", "a.rec", "--replay", "a.rec"},
+        {"--rate-us", "0"}, {"--rate-us", "6"},
     };
     for (const auto& args : bad) {
         AppOptions o;

@@ -296,6 +296,11 @@ void Rigidbody::MoveRotation(const Quaternion& i_Rotation) {
     m_HasRotate = true;
 }
 
+void Rigidbody::SyncToTransform() {
+    PlaceAtTransform();
+    m_Body->activate(true);
+}
+
 Vector3 Rigidbody::Position() const { return FromBt(m_Body->getWorldTransform().getOrigin()); }
 Quaternion Rigidbody::Rotation() const { return FromBt(m_Body->getWorldTransform().getRotation()); }
 

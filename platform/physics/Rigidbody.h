@@ -65,6 +65,9 @@ public:
     /// what hangs on it or touches it); a dynamic body is placed there.
     void MovePosition(const Vector3& i_Position);
     void MoveRotation(const Quaternion& i_Rotation);
+    /// Places the body at its object's transform now (a teleport) rather than before the next
+    /// physics step, so that forces added in the same frame act from there.
+    void SyncToTransform();
     /// The body's current world pose.
     Vector3 Position() const;
     Quaternion Rotation() const;

@@ -1,28 +1,15 @@
 #pragma once
 // Draws a unit primitive shaped by its object's transform: a box of 1 m sides, a sphere of 1 m
 // diameter, a capsule 2 m tall and 1 m wide, a cylinder 2 m tall and 1 m wide (all along local
-// +Y), or a 10 m × 10 m plane facing +Y. Models made of several parts are child objects with
-// their own renderers.
+// +Y), or a 10 m × 10 m plane facing +Y; or, when its object has a MeshFilter, that filter's mesh.
+// Models made of several parts are child objects with their own renderers.
 #include "platform/assets/Reflection.h"
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
+#include "platform/render/PrimitiveKind.h"
 #include "platform/render/TextureProvider.h"
 
 namespace th {
-
-enum class PrimitiveKind { eBox, eSphere, eCapsule, eCylinder, ePlane };
-
-template <> struct EnumNames<PrimitiveKind> {
-    static const std::vector<std::pair<PrimitiveKind, const char*>>& Get() {
-        static const std::vector<std::pair<PrimitiveKind, const char*>> k_Names = {
-            {PrimitiveKind::eBox, "Box"},
-            {PrimitiveKind::eSphere, "Sphere"},
-            {PrimitiveKind::eCapsule, "Capsule"},
-            {PrimitiveKind::eCylinder, "Cylinder"},
-            {PrimitiveKind::ePlane, "Plane"}};
-        return k_Names;
-    }
-};
 
 class MeshRenderer : public Component {
 public:

@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextureAsset.h"
@@ -14,6 +15,7 @@ namespace th {
 void RegisterRenderTypes() {
     TypeRegistry& r = TypeRegistry::Instance();
     r.RegisterComponent<MeshRenderer>("MeshRenderer");
+    r.RegisterComponent<MeshFilter>("MeshFilter");
     r.RegisterComponent<Camera>("Camera");
     r.RegisterComponent<Light>("Light");
     r.RegisterComponent<LineRenderer>("LineRenderer");

@@ -15,6 +15,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PngFile.h"
@@ -194,123 +196,62 @@ struct MeshVertex {
     Vector2 Uv;
 };
 
-struct Mesh {
+struct GpuMesh {
     GLuint Vao = 0, Vbo = 0, Ebo = 0;
     GLsizei Count = 0;
     float Radius = 1; // bounding radius of the unit mesh, for the shadow volume
 };
 
-struct MeshBuilder {
-    std::vector<MeshVertex> V;
-    std::vector<std::uint32_t> I;
-    std::uint32_t Add(Vector3 p, Vector3 n, Vector2 uv) {
-        V.push_back({p, n, uv});
-        return static_cast<std::uint32_t>(V.size() - 1);
+// Sends a mesh's vertices (interleaved) and indices to the GPU, making the buffers on first use.
+void Upload(GpuMesh& io_Gpu, const Mesh& i_Mesh, GLenum i_Usage) {
+    std::vector<MeshVertex> vertices(i_Mesh.Vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        vertices[i] = {i_Mesh.Vertices[i], i_Mesh.Normals[i], i_Mesh.Uvs[i]};
+    if (!io_Gpu.Vao) {
+        glGenVertexArrays(1, &io_Gpu.Vao);
+        glGenBuffers(1, &io_Gpu.Vbo);
+        glGenBuffers(1, &io_Gpu.Ebo);
+        glBindVertexArray(io_Gpu.Vao);
+        glBindBuffer(GL_ARRAY_BUFFER, io_Gpu.Vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, io_Gpu.Ebo);
+        static_assert(sizeof(MeshVertex) == 32);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(24));
+    } else {
+        glBindVertexArray(io_Gpu.Vao);
+        glBindBuffer(GL_ARRAY_BUFFER, io_Gpu.Vbo);
     }
-    void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-        I.insert(I.end(), {a, b, c, a, c, d});
-    }
-};
-
-MeshBuilder BuildBox() {
-    MeshBuilder m;
-    const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const Vector3& n : normals) {
-        const Vector3 u = std::abs(n.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
-        const Vector3 v = glm::cross(n, u);
-        const Vector3 c = n * 0.5f;
-        const auto a = m.Add(c - u * 0.5f - v * 0.5f, n, {0, 0});
-        const auto b = m.Add(c + u * 0.5f - v * 0.5f, n, {1, 0});
-        const auto d = m.Add(c + u * 0.5f + v * 0.5f, n, {1, 1});
-        const auto e = m.Add(c - u * 0.5f + v * 0.5f, n, {0, 1});
-        m.Quad(a, b, d, e);
-    }
-    return m;
-}
-
-// A surface of revolution around +Y: rings of (radius, height, normal) in the xy half-plane.
-MeshBuilder BuildRevolution(const std::vector<std::pair<Vector2, Vector2>>& i_Profile, int i_Segments) {
-    MeshBuilder m;
-    const int rings = static_cast<int>(i_Profile.size());
-    for (int r = 0; r < rings; ++r) {
-        const auto [p, n] = i_Profile[static_cast<std::size_t>(r)];
-        for (int s = 0; s <= i_Segments; ++s) {
-            const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(i_Segments);
-            const float ca = std::cos(a), sa = std::sin(a);
-            m.Add({p.x * ca, p.y, p.x * sa},
-                  glm::normalize(Vector3(n.x * ca, n.y, n.x * sa) + Vector3(0, 1e-6f, 0)),
-                  {static_cast<float>(s) / static_cast<float>(i_Segments),
-                   static_cast<float>(r) / static_cast<float>(rings - 1)});
-        }
-    }
-    const auto stride = static_cast<std::uint32_t>(i_Segments + 1);
-    for (int r = 0; r + 1 < rings; ++r)
-        for (int s = 0; s < i_Segments; ++s) {
-            const auto a = static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
-            m.Quad(a, a + 1, a + 1 + stride, a + stride);
-        }
-    return m;
-}
-
-MeshBuilder BuildSphere(float i_Radius, float i_HalfGap, int i_Rings) {
-    // Two hemispheres pulled apart by i_HalfGap each: a sphere at 0, a capsule above.
-    std::vector<std::pair<Vector2, Vector2>> prof;
-    for (int i = 0; i <= i_Rings; ++i) {
-        const float t =
-            -glm::half_pi<float>() + glm::pi<float>() * static_cast<float>(i) / static_cast<float>(i_Rings);
-        const Vector2 n(std::cos(t), std::sin(t));
-        const float off = t < 0 ? -i_HalfGap : i_HalfGap;
-        prof.push_back({Vector2(n.x * i_Radius, n.y * i_Radius + off), n});
-        if (i_HalfGap > 0 && i * 2 == i_Rings)
-            prof.push_back({Vector2(n.x * i_Radius, n.y * i_Radius + i_HalfGap), n});
-    }
-    return BuildRevolution(prof, 24);
-}
-
-MeshBuilder BuildCylinder() {
-    std::vector<std::pair<Vector2, Vector2>> prof = {{{0, -1}, {0, -1}},   {{0.5f, -1}, {0, -1}},
-                                                     {{0.5f, -1}, {1, 0}}, {{0.5f, 1}, {1, 0}},
-                                                     {{0.5f, 1}, {0, 1}},  {{0, 1}, {0, 1}}};
-    return BuildRevolution(prof, 24);
-}
-
-MeshBuilder BuildPlane() {
-    MeshBuilder m;
-    const Vector3 n(0, 1, 0);
-    const auto a = m.Add({-5, 0, -5}, n, {0, 0});
-    const auto b = m.Add({5, 0, -5}, n, {1, 0});
-    const auto c = m.Add({5, 0, 5}, n, {1, 1});
-    const auto d = m.Add({-5, 0, 5}, n, {0, 1});
-    m.Quad(a, b, c, d);
-    return m;
-}
-
-Mesh Upload(const MeshBuilder& i_B) {
-    Mesh m;
-    glGenVertexArrays(1, &m.Vao);
-    glGenBuffers(1, &m.Vbo);
-    glGenBuffers(1, &m.Ebo);
-    glBindVertexArray(m.Vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.Vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(i_B.V.size() * sizeof(MeshVertex)), i_B.V.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.Ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i_B.I.size() * sizeof(std::uint32_t)),
-                 i_B.I.data(), GL_STATIC_DRAW);
-    static_assert(sizeof(MeshVertex) == 32);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(24));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), i_Usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(i_Mesh.Indices.size() * sizeof(std::uint32_t)),
+                 i_Mesh.Indices.data(), i_Usage);
     glBindVertexArray(0);
-    m.Count = static_cast<GLsizei>(i_B.I.size());
-    float r = 0;
-    for (const auto& v : i_B.V) r = std::max(r, glm::length(v.Pos));
-    m.Radius = r;
-    return m;
+    io_Gpu.Count = static_cast<GLsizei>(i_Mesh.Indices.size());
+    io_Gpu.Radius = i_Mesh.BoundingRadius();
 }
+
+void Release(GpuMesh& io_Gpu) {
+    glDeleteBuffers(1, &io_Gpu.Vbo);
+    glDeleteBuffers(1, &io_Gpu.Ebo);
+    glDeleteVertexArrays(1, &io_Gpu.Vao);
+    io_Gpu = GpuMesh{};
+}
+
+// A mesh of a MeshFilter on the GPU: uploaded again when its Version changes, freed once its
+// owner is gone or it has not been drawn for a while.
+struct MeshEntry {
+    GpuMesh Gpu;
+    std::uint32_t Version = 0;
+    bool Checked = false;
+    bool Usable = false; // the version checked was a valid mesh
+    std::weak_ptr<const Mesh> Owner;
+    long LastUsed = 0;
+};
 
 // A vertex buffer refilled every frame with float records of a fixed layout.
 struct StreamBuffer {
@@ -382,7 +323,8 @@ struct FrameView {
 
 struct Renderer::Impl {
     Program MeshProg, DepthProg, FxProg, OverlayProg;
-    Mesh Meshes[5];
+    GpuMesh Meshes[5];
+    std::unordered_map<const Mesh*, MeshEntry> FilterMeshes;
     StreamBuffer Lines, Overlay;
     GLuint Fbo = 0, ColorTex = 0, DepthRb = 0;
     int FboW = 0, FboH = 0;
@@ -543,7 +485,8 @@ struct Renderer::Impl {
         for (MeshRenderer* m : f.Meshes) {
             const Transform& t = m->GetGameObject().GetTransform();
             const Vector3 s = glm::abs(t.LossyScale());
-            const float r = Meshes[static_cast<int>(m->Primitive)].Radius * std::max({s.x, s.y, s.z});
+            const GpuMesh* mesh = MeshOf(*m);
+            const float r = (mesh ? mesh->Radius : 1.f) * std::max({s.x, s.y, s.z});
             lo = glm::min(lo, t.Position() - Vector3(r));
             hi = glm::max(hi, t.Position() + Vector3(r));
         }
@@ -571,10 +514,11 @@ struct Renderer::Impl {
         glPolygonOffset(2.f, 4.f);
         for (MeshRenderer* m : f.Meshes) {
             if (!m->CastShadows || m->Primitive == PrimitiveKind::ePlane) continue;
-            const Mesh& mesh = Meshes[static_cast<int>(m->Primitive)];
+            const GpuMesh* mesh = MeshOf(*m);
+            if (!mesh) continue;
             DepthProg.Set("uMvp", f.LightViewProj * m->GetGameObject().GetTransform().LocalToWorld());
-            glBindVertexArray(mesh.Vao);
-            glDrawElements(GL_TRIANGLES, mesh.Count, GL_UNSIGNED_INT, nullptr);
+            glBindVertexArray(mesh->Vao);
+            glDrawElements(GL_TRIANGLES, mesh->Count, GL_UNSIGNED_INT, nullptr);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
@@ -611,6 +555,8 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, f.Shadows ? ShadowTex : 0);
         glActiveTexture(GL_TEXTURE0);
         for (MeshRenderer* m : f.Meshes) {
+            const GpuMesh* mesh = MeshOf(*m);
+            if (!mesh) continue;
             const Material& mat = m->GetMaterial();
             const Matrix4& model = m->GetGameObject().GetTransform().LocalToWorld();
             GLuint tex = 0;
@@ -626,9 +572,8 @@ struct Renderer::Impl {
             MeshProg.Set("uHasTex", tex != 0);
             MeshProg.Set("uUnlit", mat.Unlit);
             glBindTexture(GL_TEXTURE_2D, tex);
-            const Mesh& mesh = Meshes[static_cast<int>(m->Primitive)];
-            glBindVertexArray(mesh.Vao);
-            glDrawElements(GL_TRIANGLES, mesh.Count, GL_UNSIGNED_INT, nullptr);
+            glBindVertexArray(mesh->Vao);
+            glDrawElements(GL_TRIANGLES, mesh->Count, GL_UNSIGNED_INT, nullptr);
             ++Stats->Meshes;
         }
     }
@@ -735,6 +680,42 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
     }
 
+    // The GPU mesh a renderer draws: its MeshFilter's mesh when it has one, else its primitive;
+    // nullptr for a mesh whose indices or attributes do not fit its vertices.
+    const GpuMesh* MeshOf(const MeshRenderer& i_Renderer) {
+        const GpuMesh& primitive = Meshes[static_cast<int>(i_Renderer.Primitive)];
+        const MeshFilter* filter = i_Renderer.GetGameObject().GetComponent<MeshFilter>();
+        if (!filter) return &primitive;
+        const std::shared_ptr<const Mesh> mesh = filter->SharedMesh();
+        if (!mesh || mesh == Mesh::Primitive(i_Renderer.Primitive)) return &primitive;
+        MeshEntry& e = FilterMeshes[mesh.get()];
+        if (e.Owner.expired()) e.Checked = false; // new, or the address belongs to a new mesh
+        if (!e.Checked || e.Version != mesh->Version) {
+            e.Checked = true;
+            e.Version = mesh->Version;
+            e.Usable = mesh->IsValid();
+            if (e.Usable)
+                Upload(e.Gpu, *mesh, GL_DYNAMIC_DRAW);
+            else
+                Log::Error("Renderer: a mesh of '", i_Renderer.GetGameObject().Path(),
+                           "' has indices or attributes that do not fit its vertices; not drawn");
+        }
+        e.Owner = mesh;
+        e.LastUsed = Frame;
+        return e.Usable && e.Gpu.Vao ? &e.Gpu : nullptr;
+    }
+
+    void EvictIdleMeshes() {
+        for (auto it = FilterMeshes.begin(); it != FilterMeshes.end();) {
+            if (it->second.Owner.expired() || Frame - it->second.LastUsed > k_TextureIdleFrames) {
+                if (it->second.Gpu.Vao) Release(it->second.Gpu);
+                it = FilterMeshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     void EvictIdleTextures() {
         for (auto it = Textures.begin(); it != Textures.end();) {
             const bool gone = it->second.Shared && it->second.Owner.expired();
@@ -757,11 +738,9 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
     g.DepthProg.Build(k_DepthVs, k_DepthFs, "depth");
     g.FxProg.Build(k_FxVs, k_FxFs, "effects");
     g.OverlayProg.Build(k_OverlayVs, k_OverlayFs, "overlay");
-    g.Meshes[static_cast<int>(PrimitiveKind::eBox)] = Upload(BuildBox());
-    g.Meshes[static_cast<int>(PrimitiveKind::eSphere)] = Upload(BuildSphere(0.5f, 0, 16));
-    g.Meshes[static_cast<int>(PrimitiveKind::eCapsule)] = Upload(BuildSphere(0.5f, 0.5f, 16));
-    g.Meshes[static_cast<int>(PrimitiveKind::eCylinder)] = Upload(BuildCylinder());
-    g.Meshes[static_cast<int>(PrimitiveKind::ePlane)] = Upload(BuildPlane());
+    for (PrimitiveKind kind : {PrimitiveKind::eBox, PrimitiveKind::eSphere, PrimitiveKind::eCapsule,
+                               PrimitiveKind::eCylinder, PrimitiveKind::ePlane})
+        Upload(g.Meshes[static_cast<int>(kind)], *Mesh::Primitive(kind), GL_STATIC_DRAW);
     g.Lines.Create({{3, 0}, {2, 3}, {4, 5}}, 9);
     g.Particles.Create({{3, 0}, {2, 3}, {4, 5}}, 9);
     g.Overlay.Create({{2, 0}, {2, 2}, {4, 4}}, 8);
@@ -771,11 +750,9 @@ Renderer::~Renderer() {
     if (!SDL_GL_GetCurrentContext()) return; // the context is gone and took its objects with it
     Impl& g = *m_Impl;
     for (GLuint p : {g.MeshProg.Id, g.DepthProg.Id, g.FxProg.Id, g.OverlayProg.Id}) glDeleteProgram(p);
-    for (Mesh& m : g.Meshes) {
-        glDeleteBuffers(1, &m.Vbo);
-        glDeleteBuffers(1, &m.Ebo);
-        glDeleteVertexArrays(1, &m.Vao);
-    }
+    for (GpuMesh& m : g.Meshes) Release(m);
+    for (auto& [k, m] : g.FilterMeshes)
+        if (m.Gpu.Vao) Release(m.Gpu);
     g.Lines.Destroy();
     g.Particles.Destroy();
     g.Overlay.Destroy();
@@ -837,6 +814,7 @@ void Renderer::RenderFrame() {
     if (!m_ClearOnly) g.OverlayPass(m_OverlaySources);
     glBindVertexArray(0);
     g.EvictIdleTextures();
+    g.EvictIdleMeshes();
     g.Present(m_Window);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PngFile.h"
@@ -176,6 +177,39 @@ TEST_F(RendererGl, FloorColourTexturedRegionAndClearColour) {
     floor->GetMaterial().Color = Color(1, 0, 0, 1);
     e.Step(1.f / 60);
     ExpectColor(WorldPixel(renderer->ReadPixels(), {2.5f, 0, 2.5f}), {51, 0, 0, 255}, "tinted floor");
+}
+
+// The red quarter sits at uv [0, 0.5)^2: world x and z in [-5, 0). Moving the UVs by half a
+// texture (in the mesh, or by the material's offset) brings it under world x in [0, 5).
+TEST_F(RendererGl, ScrolledMeshUvsAndTextureOffsetMoveTheTexture) {
+    MeshRenderer* floor = AddFloor(true);
+    auto tex = MakeImage(8, 8, k_FloorColour);
+    Paint(*tex, 0, 0, 4, 4, k_Red);
+    floor->GetMaterial().Texture = tex;
+    auto* filter = floor->GetGameObject().AddComponent<MeshFilter>();
+    e.Step(1.f / 60);
+    ExpectColor(WorldPixel(renderer->ReadPixels(), {-2.5f, 0, -2.5f}), k_Red, "the primitive's own UVs");
+
+    Mesh& mesh = filter->GetMesh();
+    for (Vector2& uv : mesh.Uvs) uv.x += 0.5f;
+    ++mesh.Version;
+    e.Step(1.f / 60);
+    Image2D img = renderer->ReadPixels();
+    ExpectColor(WorldPixel(img, {2.5f, 0, -2.5f}), k_Red, "the mesh's UVs moved by half");
+    ExpectColor(WorldPixel(img, {-2.5f, 0, -2.5f}), k_FloorColour, "the mesh's UVs moved by half");
+
+    floor->GetMaterial().TextureOffset = {0.5f, 0};
+    e.Step(1.f / 60);
+    img = renderer->ReadPixels();
+    ExpectColor(WorldPixel(img, {-2.5f, 0, -2.5f}), k_Red, "and the material's offset by half again");
+    EXPECT_EQ(renderer->LastStats().Meshes, 1);
+
+    mesh.Indices.push_back(9999); // a broken mesh is left out, not drawn from bad memory
+    mesh.Indices.push_back(0);
+    mesh.Indices.push_back(1);
+    ++mesh.Version;
+    e.Step(1.f / 60);
+    EXPECT_EQ(renderer->LastStats().Meshes, 0);
 }
 
 TEST_F(RendererGl, ProvidedTextureUploadsOnlyItsDirtyRegion) {

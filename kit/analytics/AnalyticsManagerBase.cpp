@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cstdio>
 
+#include "kit/ads/AdsManager.h"
 #include "kit/analytics/AnalyticsManager.h"
 #include "kit/config/Constants.h"
 #include "kit/config/GameSettings.h"
+#include "kit/core/ManagerAccess.h"
 #include "kit/core/Managers.h"
 #include "kit/engagement/InteractionManager.h"
 #include "kit/engagement/RateUsPopUp.h"
@@ -172,6 +174,7 @@ void AnalyticsManagerBase::FacebookInit(std::function<void()> i_Callback) {
 
 void AnalyticsManagerBase::Start() {
     Singleton<AnalyticsManager>::Start();
+    SubscribeToAdHolders();
     OnAppLaunch();
 }
 
@@ -182,6 +185,8 @@ void AnalyticsManagerBase::OnDestroy() {
             this, &AnalyticsManagerBase::OnFirebaseRemotConfigUpdated);
         m_ListensToFirebase = false;
     }
+    // The holders are static and outlive this manager.
+    UnsubscribeFromAdHolders();
     if (auto* sdk = GetEngine().FindSystem<th::AnalyticsSdk>()) sdk->AppsFlyer().SetListener(nullptr);
     Singleton<AnalyticsManager>::OnDestroy();
 }
@@ -432,7 +437,17 @@ void AnalyticsManagerBase::LevelFailed() {
 
 void AnalyticsManagerBase::LevelContinued() { LogLevelEvent("LevelContinued", LevelParamsC()); }
 
-void AnalyticsManagerBase::TryShowInterstitial(bool /*i_IsLevelCompleted*/) {}
+InterstitialHandler::InterstitialType
+AnalyticsManagerBase::InterstitialTypeFor(bool i_IsLevelCompleted) const {
+    using Type = InterstitialHandler::InterstitialType;
+    if (RootRemoteSettings().FirebaseRemoteConfig.IsInterstitialTimeBased()) return Type::TimeBased;
+    return i_IsLevelCompleted ? Type::LevelCompleted : Type::LevelFailed;
+}
+
+void AnalyticsManagerBase::TryShowInterstitial(bool i_IsLevelCompleted) {
+    AdsManager& ads = RequireManager<AdsManager>(Managers::Instance()->Ads.Component(), "Ads");
+    ads.InterstitialHandler.TryShowInterstitial(InterstitialTypeFor(i_IsLevelCompleted));
+}
 
 void AnalyticsManagerBase::LogRateUsEvent(const std::string& i_RateUsResult, int i_NumberOfStars) {
     LogEvent("RateUs", i_RateUsResult, Constants::k_None, 0);
@@ -454,6 +469,121 @@ void AnalyticsManagerBase::LogLevelProgress(const std::vector<VelmoraSDKSlim::kv
 
 void AnalyticsManagerBase::LogOpenFromNotification(const std::string& i_Name) {
     LogEvent("LogOpenFromNotification", i_Name, Constants::k_None, 0);
+}
+
+// ---- Ad events.
+
+namespace {
+constexpr const char* k_Network = "ironSource"; // whichever network served the ad
+} // namespace
+
+void AnalyticsManagerBase::SubscribeToAdHolders() {
+    AdsManager::BannerEventsGlobal.ShownEvent.Add(this, &AnalyticsManagerBase::LogBannerShownSuccess);
+    AdsManager::BannerEventsGlobal.FailedEvent.Add(this, &AnalyticsManagerBase::LogBannerShownFailed);
+    AdsManager::InterstitialEventsGlobal.ShownEvent.Add(this,
+                                                        &AnalyticsManagerBase::LogInterstitialShownSuccess);
+    AdsManager::InterstitialEventsGlobal.ShownFailEvent.Add(
+        this, &AnalyticsManagerBase::LogInterstitialShownFailed);
+    AdsManager::RewardVideoEventsGlobal.SuccessEvent.Add(this,
+                                                         &AnalyticsManagerBase::LogRewardVideoShownSuccess);
+    AdsManager::RewardVideoEventsGlobal.FailEvent.Add(this, &AnalyticsManagerBase::LogRewardVideoShownFailed);
+    m_ListensToAds = true;
+}
+
+void AnalyticsManagerBase::UnsubscribeFromAdHolders() {
+    if (!m_ListensToAds) return;
+    AdsManager::BannerEventsGlobal.ShownEvent.Remove(this, &AnalyticsManagerBase::LogBannerShownSuccess);
+    AdsManager::BannerEventsGlobal.FailedEvent.Remove(this, &AnalyticsManagerBase::LogBannerShownFailed);
+    AdsManager::InterstitialEventsGlobal.ShownEvent.Remove(
+        this, &AnalyticsManagerBase::LogInterstitialShownSuccess);
+    AdsManager::InterstitialEventsGlobal.ShownFailEvent.Remove(
+        this, &AnalyticsManagerBase::LogInterstitialShownFailed);
+    AdsManager::RewardVideoEventsGlobal.SuccessEvent.Remove(
+        this, &AnalyticsManagerBase::LogRewardVideoShownSuccess);
+    AdsManager::RewardVideoEventsGlobal.FailEvent.Remove(this,
+                                                         &AnalyticsManagerBase::LogRewardVideoShownFailed);
+    m_ListensToAds = false;
+}
+
+void AnalyticsManagerBase::LogBannerShownSuccess(const std::string& i_PlacementName) {
+    LogEvent("ad_show", "banner", "true", 0,
+             {kv("Type", "banner"), kv("Place", i_PlacementName), kv("Success", "true")});
+    if (SendAdsEventsAppsFlyer) {
+        LogAppsFlyerEvent(k_AF_AdBanner, {{"Network", k_Network}, {"Place", i_PlacementName}});
+        LogAppsFlyerEvent(
+            "ad_show",
+            {{"Network", k_Network}, {"Type", "banner"}, {"Place", i_PlacementName}, {"Success", "true"}});
+    }
+}
+
+void AnalyticsManagerBase::LogBannerShownFailed(const std::string& i_PlacementName,
+                                                const IAdNetworkError& i_Error) {
+    LogEvent("ad_show", "banner", "false", 0,
+             {kv("Type", "banner"), kv("Place", i_PlacementName), kv("Success", "false"),
+              kv("ErrCode", i_Error.code), kv("ErrDesc", i_Error.description)});
+    if (SendAdsEventsAppsFlyer)
+        LogAppsFlyerEvent("ad_show", {{"Network", k_Network},
+                                      {"Type", "banner"},
+                                      {"Place", i_PlacementName},
+                                      {"Success", "false"},
+                                      {"ErrCode", std::to_string(i_Error.code)},
+                                      {"ErrDesc", i_Error.description}});
+}
+
+void AnalyticsManagerBase::LogInterstitialShownSuccess(const std::string& i_PlacementName) {
+    LogEvent("ad_show", "interstitial", "true", 0,
+             {kv("Type", "interstitial"), kv("Place", i_PlacementName), kv("Success", "true")});
+    if (SendAdsEventsAppsFlyer) {
+        LogAppsFlyerEvent(k_AF_AdInterstitial, {{"Network", k_Network}, {"Place", i_PlacementName}});
+        LogAppsFlyerEvent("ad_show",
+                          {{"Network", k_Network}, {"Place", i_PlacementName}, {"Success", "true"}});
+    }
+    LogAppMetricaEvent(k_AM_AdsWatched,
+                       {{"ad_type", "interstitial"}, {"placement", i_PlacementName}, {"result", "watched"}});
+}
+
+void AnalyticsManagerBase::LogInterstitialShownFailed(const std::string& i_PlacementName,
+                                                      const IAdNetworkError& i_Error) {
+    // Facebook hears of the failure without its error; AppsFlyer gets the code and description.
+    LogEvent("ad_show", "interstitial", "false", 0,
+             {kv("Type", "interstitial"), kv("Place", i_PlacementName), kv("Success", "false")});
+    if (SendAdsEventsAppsFlyer)
+        LogAppsFlyerEvent("ad_show", {{"Network", k_Network},
+                                      {"Place", i_PlacementName},
+                                      {"Success", "false"},
+                                      {"ErrCode", std::to_string(i_Error.code)},
+                                      {"ErrDesc", i_Error.description}});
+    LogAppMetricaEvent(k_AM_AdsWatched,
+                       {{"ad_type", "interstitial"}, {"placement", i_PlacementName}, {"result", "failed"}});
+}
+
+void AnalyticsManagerBase::LogRewardVideoShownSuccess(const std::string& i_PlacementName) {
+    LogEvent("ad_show", "rewardVideo", "True", 0,
+             {kv("Type", "reward"), kv("Place", i_PlacementName), kv("Success", "True")});
+    if (SendAdsEventsAppsFlyer) {
+        LogAppsFlyerEvent(k_AF_AdRewardVideo, {{"Network", k_Network}, {"Place", i_PlacementName}});
+        LogAppsFlyerEvent(
+            "ad_show",
+            {{"Network", k_Network}, {"Type", "reward"}, {"Place", i_PlacementName}, {"Success", "true"}});
+    }
+    LogAppMetricaEvent(k_AM_AdsWatched,
+                       {{"ad_type", "rewarded"}, {"placement", i_PlacementName}, {"result", "watched"}});
+}
+
+void AnalyticsManagerBase::LogRewardVideoShownFailed(const std::string& i_PlacementName,
+                                                     const IAdNetworkError& i_Error) {
+    LogEvent("ad_show", "rewardVideo", "False", 0,
+             {kv("Type", "reward"), kv("Place", i_PlacementName), kv("Success", "False"),
+              kv("ErrCode", i_Error.code), kv("ErrDesc", i_Error.description)});
+    if (SendAdsEventsAppsFlyer)
+        LogAppsFlyerEvent("ad_show", {{"Network", k_Network},
+                                      {"Type", "reward"},
+                                      {"Place", i_PlacementName},
+                                      {"Success", "false"},
+                                      {"ErrCode", std::to_string(i_Error.code)},
+                                      {"ErrDesc", i_Error.description}});
+    LogAppMetricaEvent(k_AM_AdsWatched,
+                       {{"ad_type", "rewarded"}, {"placement", i_PlacementName}, {"result", "failed"}});
 }
 
 void AnalyticsManagerBase::Reflect(th::Reflector<AnalyticsManagerBase>& r) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/ads/IAdNetworkError.h"
+#include "kit/ads/InterstitialHandler.h"
 #include "kit/analytics/eAnalyticsServices.h"
 #include "kit/analytics/kv.h"
 #include "kit/core/AnalyticsSignals.h"
@@ -135,6 +137,8 @@ public:
     void LevelFailed() override;
     /// Asks the ads manager's pacing for an interstitial of the type this level end calls for.
     virtual void TryShowInterstitial(bool i_IsLevelCompleted);
+    /// TimeBased when either remote cool-down is positive, else LevelCompleted or LevelFailed.
+    InterstitialHandler::InterstitialType InterstitialTypeFor(bool i_IsLevelCompleted) const;
     void LevelContinued() override;
     void LogRateUsEvent(const std::string& i_RateUsResult, int i_NumberOfStars) override;
     void LogRateUsEvent(const std::string& i_RateUsResult) override;
@@ -176,6 +180,17 @@ public:
     /// One id; with two or more the first two joined by a space; with none "".
     std::string GetFacebookAppIds() const;
 
+    // ---- Ad outcomes, heard on the ads manager's global holders from the first frame on.
+    virtual void LogBannerShownSuccess(const std::string& i_PlacementName);
+    virtual void LogBannerShownFailed(const std::string& i_PlacementName, const IAdNetworkError& i_Error);
+    virtual void LogInterstitialShownSuccess(const std::string& i_PlacementName);
+    /// Facebook hears of the failure without the error; AppsFlyer gets its code and description.
+    virtual void LogInterstitialShownFailed(const std::string& i_PlacementName,
+                                            const IAdNetworkError& i_Error);
+    virtual void LogRewardVideoShownSuccess(const std::string& i_PlacementName);
+    virtual void LogRewardVideoShownFailed(const std::string& i_PlacementName,
+                                           const IAdNetworkError& i_Error);
+
     // ---- AppsFlyer's attribution answers: each is written to the AppsFlyer log under its tag.
     void onConversionDataSuccess(std::string_view i_ConversionData) override;
     void onConversionDataFail(std::string_view i_Error) override;
@@ -196,6 +211,8 @@ public:
 
 private:
     void OnFirebaseInitialized();
+    void SubscribeToAdHolders();
+    void UnsubscribeFromAdHolders();
     void setFbParametersList(th::AnalyticsParams& io_Dictionary,
                              const std::vector<VelmoraSDKSlim::kv>& i_Params);
     th::AnalyticsSdk& Sdk() const;
@@ -218,6 +235,7 @@ private:
     std::string m_DeviceId;
     bool m_IsRunningInEditor = false;
     bool m_ListensToFirebase = false;
+    bool m_ListensToAds = false;
 };
 
 } // namespace VelmoraSDKSlim

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/ads/AdsManager.h"
 #include "kit/analytics/AnalyticsManager.h"
 #include "kit/config/GameSettings.h"
 #include "kit/core/Managers.h"
@@ -19,6 +20,7 @@
 #include "platform/device/IPreferenceStore.h"
 #include "platform/device/RecordingUrlOpener.h"
 #include "platform/sdk/analytics/AnalyticsSdk.h"
+#include "tests/kit/ads/FakeMediation.h"
 #include "tests/support/AnalyticsPrinting.h"
 #include "tests/support/ManagersRoot.h"
 #include "tests/support/StandInStorageManager.h"
@@ -44,6 +46,13 @@ protected:
         m_Analytics = m_Flow.Add<AnalyticsManager>("Analytics");
         m_Game = m_Flow.Add<::GameManager>("GameManager");
         m_Interaction = m_Flow.Add<InteractionManager>("Interaction");
+        // The ads manager over an adapter that shows at once, so a test sees each interstitial shown.
+        m_Ads = m_Flow.Add<AdsManager>("Ads");
+        m_Ads->ShowInterstitialPreview = false;
+        m_Adapter = m_Engine.CreateObject("Adapter", &m_Ads->GetGameObject())
+                        ->AddComponent<th::test::FakeMediation>();
+        m_Ads->IMediationNetwork = m_Adapter;
+        m_Root->Ads = m_Ads;
         m_Popup = BuildPopup(&m_Interaction->GetGameObject());
         m_Interaction->RateUsPopup = m_Popup;
         m_Root->RemoteSettings = m_Remote;
@@ -122,6 +131,8 @@ protected:
     ::GameManager* m_Game = nullptr;
     InteractionManager* m_Interaction = nullptr;
     RateUsPopUp* m_Popup = nullptr;
+    AdsManager* m_Ads = nullptr;
+    th::test::FakeMediation* m_Adapter = nullptr;
 };
 
 } // namespace VelmoraSDKSlim::test

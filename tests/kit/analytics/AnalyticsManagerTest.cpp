@@ -257,5 +257,113 @@ TEST_F(AnalyticsManagerTest, AGoneManagerLeavesTheStaticSignals) {
     StepFor(3.f);
 }
 
+TEST_F(AnalyticsManagerTest, AdOutcomesInEachServicesShape) {
+    m_Analytics->SendAdsEventsAppsFlyer = true;
+    BootReady();
+    ClearRecords();
+    AdsManager::RewardVideoEventsGlobal.SuccessEvent.Raise("shop");
+    EXPECT_EQ(Of(FB)[0].Params, (th::AnalyticsParams{{"rewardVideo", Text("True")},
+                                                     {"Type", Text("reward")},
+                                                     {"Place", Text("shop")},
+                                                     {"Success", Text("True")}}));
+    EXPECT_EQ(Names(GA), Strings{"ad_show:rewardVideo:True"});
+    EXPECT_EQ(Names(AF), (Strings{"ad_reward", "ad_show"}));
+    EXPECT_EQ(Of(AF)[0].Params,
+              (th::AnalyticsParams{{"Network", Text("ironSource")}, {"Place", Text("shop")}}));
+    EXPECT_EQ(Of(AF)[1].Params, (th::AnalyticsParams{{"Network", Text("ironSource")},
+                                                     {"Type", Text("reward")},
+                                                     {"Place", Text("shop")},
+                                                     {"Success", Text("true")}}));
+    EXPECT_EQ(Of(AM)[0].Params, (th::AnalyticsParams{{"level", Int(1)},
+                                                     {"ad_type", Text("rewarded")},
+                                                     {"placement", Text("shop")},
+                                                     {"result", Text("watched")}}));
+
+    ClearRecords();
+    AdsManager::InterstitialEventsGlobal.ShownFailEvent.Raise("level_end", IAdNetworkError(3, "no fill"));
+    EXPECT_EQ(Of(FB)[0].Params, (th::AnalyticsParams{{"interstitial", Text("false")},
+                                                     {"Type", Text("interstitial")},
+                                                     {"Place", Text("level_end")},
+                                                     {"Success", Text("false")}}));
+    EXPECT_EQ(Of(AF)[0].Params, (th::AnalyticsParams{{"Network", Text("ironSource")},
+                                                     {"Place", Text("level_end")},
+                                                     {"Success", Text("false")},
+                                                     {"ErrCode", Text("3")},
+                                                     {"ErrDesc", Text("no fill")}}));
+    EXPECT_EQ(*Of(AM)[0].Params.Find("result"), Text("failed"));
+
+    ClearRecords();
+    AdsManager::BannerEventsGlobal.ShownEvent.Raise("None");
+    AdsManager::BannerEventsGlobal.FailedEvent.Raise("None", IAdNetworkError(-1, "timeout"));
+    EXPECT_EQ(Names(AF), (Strings{"ad_banner", "ad_show", "ad_show"}));
+    EXPECT_EQ(*Of(AF)[1].Params.Find("Type"), Text("banner"));
+    EXPECT_EQ(*Of(FB)[1].Params.Find("ErrCode"), Int(-1));
+    EXPECT_EQ(*Of(FB)[1].Params.Find("ErrDesc"), Text("timeout"));
+    EXPECT_TRUE(Of(AM).empty()); // banners send nothing to AppMetrica
+
+    m_Analytics->SendAdsEventsAppsFlyer = false;
+    ClearRecords();
+    AdsManager::InterstitialEventsGlobal.ShownEvent.Raise("level_end");
+    EXPECT_TRUE(Of(AF).empty());
+    EXPECT_EQ(Names(FB), Strings{"ad_show"});
+}
+
+class LevelEndChainTest : public AnalyticsManagerTest {
+protected:
+    void SetUp() override {
+        AnalyticsManagerTest::SetUp();
+        BootReady();
+        FirebaseRemoteConfig& c = m_Remote->FirebaseRemoteConfig;
+        c.IsInterstitialEnabled.SetValue(true);
+        c.InterstitialLevelCompleteCounter.SetValue(1);
+        c.InterstitialLevelFailedCounter.SetValue(1);
+        StepFor(0.5f); // the adapter starts and loads
+    }
+    // Whether ending the level with the reported number i_Level showed an interstitial.
+    bool EndLevel(int i_Level, bool i_Completed) {
+        const int before = m_Adapter->InterstitialShows;
+        m_Storage->SetCurrentLevel(i_Level - 1);
+        if (i_Completed) {
+            m_Game->LevelCompleted();
+        } else {
+            m_Game->LevelStarted();
+            m_Game->GameOver(true);
+        }
+        return m_Adapter->InterstitialShows > before;
+    }
+};
+
+TEST_F(LevelEndChainTest, ACompletedLevelAsksForAnInterstitialUnlessTheRatingPromptOpens) {
+    EXPECT_TRUE(EndLevel(3, true));
+    EXPECT_FALSE(EndLevel(6, true)); // the prompt takes the interstitial's place
+    EXPECT_TRUE(m_Popup->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(EndLevel(7, false)); // a failure asks too, and never prompts
+    EXPECT_EQ(m_Storage->TotalInterstitialsWatched(), 2);
+}
+
+TEST_F(LevelEndChainTest, TheRequestedTypeFollowsTheRemoteCoolDowns) {
+    using Type = InterstitialHandler::InterstitialType;
+    FirebaseRemoteConfig& c = m_Remote->FirebaseRemoteConfig;
+    struct Case {
+        int RewardCoolDown, InterstitialCoolDown;
+        bool Completed;
+        Type Expected;
+    } cases[] = {{0, 0, true, Type::LevelCompleted},
+                 {0, 0, false, Type::LevelFailed},
+                 {5, 0, true, Type::TimeBased},
+                 {0, 30, false, Type::TimeBased}};
+    for (const Case& k : cases) {
+        c.RewardVideoCoolDown.SetValue(k.RewardCoolDown);
+        c.InterstitialCoolDown.SetValue(k.InterstitialCoolDown);
+        EXPECT_EQ(m_Analytics->InterstitialTypeFor(k.Completed), k.Expected)
+            << k.RewardCoolDown << " " << k.InterstitialCoolDown << " " << k.Completed;
+    }
+}
+
+TEST_F(LevelEndChainTest, ARootWithoutAnAdsManagerIsASetUpFault) {
+    m_Root->Ads = nullptr;
+    EXPECT_THROW(m_Analytics->TryShowInterstitial(true), std::logic_error);
+}
+
 } // namespace
 } // namespace VelmoraSDKSlim::test

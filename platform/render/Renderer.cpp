@@ -393,20 +393,27 @@ struct Renderer::Impl {
         const bool stale = (e.Shared && e.Owner.expired()) || (e.Id && e.Shared != (i_Shared != nullptr));
         if (!e.Id) glGenTextures(1, &e.Id);
         glBindTexture(GL_TEXTURE_2D, e.Id);
-        if (stale || e.Width != i_Image->Width || e.Height != i_Image->Height ||
-            e.Version != i_Image->Version) {
+        const bool resized = stale || e.Width != i_Image->Width || e.Height != i_Image->Height;
+        if (resized || e.Version != i_Image->Version) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, i_Image->Width, i_Image->Height, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, i_Image->Pixels.data());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            if (resized) {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, i_Image->Width, i_Image->Height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, i_Image->Pixels.data());
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                e.Repeat = !i_Repeat; // forces the wrap mode below
+                ++Stats->TextureAllocations;
+            } else {
+                // Same size, new pixels (a video frame): refill the storage in place.
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, i_Image->Width, i_Image->Height, GL_RGBA,
+                                GL_UNSIGNED_BYTE, i_Image->Pixels.data());
+            }
             e.Width = i_Image->Width;
             e.Height = i_Image->Height;
             e.Version = i_Image->Version;
-            e.Repeat = !i_Repeat; // forces the wrap mode below
             ++Stats->TextureUploads;
         } else if (const DirtyRect r = i_Dirty.ClippedTo(e.Width, e.Height); !r.Empty()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

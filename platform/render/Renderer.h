@@ -39,8 +39,9 @@ struct RenderStats {
     int Lines = 0;
     int Particles = 0;
     int OverlayTriangles = 0;
-    int TextureUploads = 0;    // whole images sent to the GPU
-    int TextureSubUploads = 0; // changed regions sent
+    int TextureUploads = 0;     // whole images sent to the GPU
+    int TextureSubUploads = 0;  // changed regions sent
+    int TextureAllocations = 0; // texture storage made or resized (a new image, a new size)
 };
 
 class Renderer : public EngineSystem {

@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/integration/OffscreenUiScene.h"
 #include "tests/support/HiddenGlWindow.h"
 
 using namespace th;
@@ -45,13 +46,9 @@ void ExpectNear(Rgb i_Got, Rgb i_Want, const char* i_What) {
 TEST(SceneRender, FloorPaintedSplatAndHalfFilledImage) {
     std::string why;
     if (!test::HiddenGlWindow(k_W, k_H, why)) GTEST_SKIP() << "no OpenGL context: " << why;
-    Engine e;
-    auto& screen = e.AddSystem<Screen>();
-    screen.Width = k_W;
-    screen.Height = k_H;
-    auto& ui = e.AddSystem<UiSystem>(e);
-    auto& renderer = e.AddSystem<Renderer>(e);
-    renderer.SetOverlaySource([&ui]() -> const OverlayDrawList& { return ui.DrawList(); });
+    test::OffscreenUiScene scene(k_W, k_H);
+    Engine& e = scene.engine;
+    Renderer& renderer = *scene.renderer;
 
     // Straight down at the origin from 10 m: world +X is screen right, +Z screen up.
     GameObject* camObj = e.CreateObject("Camera");

@@ -239,6 +239,33 @@ TEST_F(RendererGl, ProvidedTextureUploadsOnlyItsDirtyRegion) {
     ExpectColor(WorldPixel(renderer->ReadPixels(), {-2.5f, 0, 2.5f}), k_Red, "after a full upload");
 }
 
+TEST_F(RendererGl, AnImageWithNewPixelsEveryFrameIsRefilledInPlace) {
+    // What a video does to a UI image: the same image object, new pixels and Version each frame.
+    auto frame = MakeImage(4, 4, k_Red);
+    OverlayDrawList list;
+    OverlayBatch b;
+    b.Texture = frame;
+    const OverlayVertex v0{{0, 0}, {0, 0}, Color::White()}, v1{{k_W, 0}, {1, 0}, Color::White()},
+        v2{{k_W, k_H}, {1, 1}, Color::White()}, v3{{0, k_H}, {0, 1}, Color::White()};
+    b.Vertices = {v0, v1, v2, v0, v2, v3};
+    list.Batches = {b};
+    renderer->SetOverlaySource([&]() -> const OverlayDrawList& { return list; });
+    const Rgba colours[] = {k_Red, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        Paint(*frame, 0, 0, 4, 4, colours[i]);
+        ++frame->Version;
+        e.Step(1.f / 60);
+        EXPECT_EQ(renderer->LastStats().TextureUploads, 1);
+        EXPECT_EQ(renderer->LastStats().TextureAllocations, i == 0 ? 1 : 0);
+        ExpectColor(PixelAt(renderer->ReadPixels(), k_W / 2, k_H / 2), colours[i], "this frame's pixels");
+    }
+    *frame = *MakeImage(8, 8, k_Red); // a new size needs new storage
+    e.Step(1.f / 60);
+    EXPECT_EQ(renderer->LastStats().TextureAllocations, 1);
+    ExpectColor(PixelAt(renderer->ReadPixels(), k_W / 2, k_H / 2), k_Red, "after the resize");
+}
+
 TEST_F(RendererGl, OverlayFillsHalfARectangleOverTheScene) {
     AddFloor();
     OverlayDrawList list;

@@ -1,6 +1,7 @@
 #include "platform/device/DeviceId.h"
 
 #include "platform/core/ErrorReport.h"
+#include "platform/device/AtomicFile.h"
 #include "platform/device/DataFolder.h"
 
 #include <fcntl.h>
@@ -16,22 +17,6 @@
 
 namespace th {
 namespace fs = std::filesystem;
-
-namespace {
-// Writes the whole file to a temporary name, flushes it and renames it over the target, so a crash
-// never leaves a half-written id.
-bool WriteFileAtomically(const fs::path& i_File, std::string_view i_Text) {
-    const fs::path temp = i_File.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok =
-        ::write(fd, i_Text.data(), i_Text.size()) == static_cast<ssize_t>(i_Text.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temp.c_str(), i_File.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
-}
-} // namespace
 
 std::string DeviceId::NewUuid() {
     std::array<uint8_t, 16> bytes{};
@@ -87,7 +72,7 @@ DeviceId::DeviceId(const fs::path& i_Folder) {
         m_Value = NewUuid();
         m_Created = true;
     }
-    if (!WriteFileAtomically(file, m_Value + "\n"))
+    if (!AtomicFile::Write(file, m_Value + "\n"))
         ErrorReport::Error("device id file '", file.string(),
                            "' cannot be written; the id lasts for this run only");
 }

@@ -6,7 +6,6 @@
 #include "kit/core/ManagersBase.h"
 #include "kit/storage/PreferenceStore.h"
 #include "platform/core/Log.h"
-#include "platform/device/DataFolder.h"
 #include "platform/device/IPreferenceStore.h"
 #include "platform/device/PreferencesSystem.h"
 #include "platform/device/UrlOpener.h"
@@ -103,9 +102,7 @@ void StorageManagerBase::TickInterstitialCoolDown(float i_GameDeltaTime) {
 void StorageManagerBase::ClearPrefs() { Store().DeleteAll(); }
 
 bool StorageManagerBase::OpenPersistentPath() {
-    std::filesystem::path folder;
-    if (auto* prefs = GetEngine().FindSystem<th::PreferencesSystem>()) folder = prefs->DataFolder();
-    if (folder.empty()) folder = th::DataFolder::DefaultPath();
+    const std::filesystem::path folder = th::PreferencesSystem::PersistentFolder(GetEngine());
     th::IUrlOpener* opener = m_UrlOpener;
     if (!opener) {
         if (!m_DesktopOpener) m_DesktopOpener = std::make_unique<th::UrlOpener>();

@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "platform/core/Engine.h"
 #include "platform/core/StateHasher.h"
+#include "platform/device/DataFolder.h"
 #include "platform/device/MemoryPreferenceStore.h"
 
 namespace th {
@@ -21,6 +23,12 @@ void PreferencesSystem::HashState(StateHasher& io_H) const {
         io_H.Add(value.index());
         std::visit([&](const auto& v) { io_H.Add(v); }, value);
     }
+}
+
+std::filesystem::path PreferencesSystem::PersistentFolder(const Engine& i_Engine) {
+    if (auto* prefs = i_Engine.FindSystem<PreferencesSystem>(); prefs && !prefs->DataFolder().empty())
+        return prefs->DataFolder();
+    return th::DataFolder::DefaultPath();
 }
 
 } // namespace th

@@ -9,6 +9,8 @@
 
 namespace th {
 
+class Engine;
+
 /// Holds the one preference store of an engine, and the data folder it lives in (if any).
 /// The app installs a SqlitePreferenceStore from its data folder; a default-made system holds a
 /// MemoryPreferenceStore and no folder. Lives as long as the engine. Main thread, like the store.
@@ -23,6 +25,9 @@ public:
     IPreferenceStore& Store() const { return *m_Store; }
     /// The persistent folder the store belongs to; empty when the store has none.
     const std::filesystem::path& DataFolder() const { return m_DataFolder; }
+    /// The app's persistent folder, where its files go: the store's folder when the engine has a
+    /// store with one, else th::DataFolder::DefaultPath().
+    static std::filesystem::path PersistentFolder(const Engine& i_Engine);
 
     /// "preferences": every stored entry (key, kind, value), in key order.
     std::string_view StateHashSection() const override { return "preferences"; }

@@ -1,0 +1,68 @@
+#include "kit/engagement/VideoAdPlayer.h"
+
+#include "kit/engagement/PromoVideoFile.h"
+#include "platform/assets/Reflection.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/device/HttpRequest.h"
+#include "platform/video/VideoPlayer.h"
+
+namespace VelmoraSDKSlim {
+
+void VideoAdPlayer::Reflect(th::Reflector<VideoAdPlayer>& r) {
+    r.Field("VideoPlayer", &VideoAdPlayer::VideoPlayer)
+        .Field("PlayWhenReady", &VideoAdPlayer::PlayWhenReady)
+        .Field("VideoAdUrlBase64", &VideoAdPlayer::VideoAdUrlBase64)
+        .Field("VideoAdUrlMP4", &VideoAdPlayer::VideoAdUrlMP4)
+        .Field("RequestTimeoutSeconds", &VideoAdPlayer::RequestTimeoutSeconds);
+}
+
+VideoAdPlayer::VideoAdPlayer() = default;
+VideoAdPlayer::~VideoAdPlayer() = default;
+
+std::filesystem::path VideoAdPlayer::VideoFile() const { return PromoVideoFile::In(GetEngine(), k_AdName); }
+
+void VideoAdPlayer::Start() {
+    th::Component::Start();
+    StartRoutine(Download());
+}
+
+th::Routine VideoAdPlayer::Download() {
+    if (!m_Http) m_Http = std::make_unique<th::HttpClient>();
+    const auto timeout = std::chrono::milliseconds(static_cast<long long>(RequestTimeoutSeconds * 1000.f));
+    m_Request = th::HttpRequest::Get(*m_Http, VideoAdUrlBase64, timeout);
+    const std::shared_ptr<th::HttpRequest> request = m_Request;
+    co_await th::WaitUntil{[request] { return request->IsDone(); }};
+    m_Request.reset(); // released whatever the outcome
+    const th::HttpResponse& response = request->Response();
+    if (!response.Error.empty() || !response.Ok()) {
+        th::Log::Warning(
+            "VideoAdPlayer: the promotion video at '", request->Url(), "' could not be fetched (",
+            response.Error.empty() ? "HTTP status " + std::to_string(response.Status) : response.Error,
+            "); no video is shown");
+        co_return;
+    }
+    PromoVideoFile::WriteAndPrepare(GetEngine(), response.BodyText(), k_AdName, request->Url(),
+                                    VideoPlayer.Get());
+}
+
+void VideoAdPlayer::Update() {
+    th::Component::Update();
+    th::VideoPlayer* player = VideoPlayer.Get();
+    if (!PlayWhenReady || !player || !player->IsPrepared() || player->IsPlaying()) return;
+    th::GameObject& self = GetGameObject();
+    if (self.ChildCount() > 0) self.Child(0)->SetActive(true);
+    player->Play();
+}
+
+void VideoAdPlayer::OnDestroy() {
+    th::Component::OnDestroy();
+    m_Http.reset(); // cancels a fetch in flight; its completion only touches the request
+}
+
+bool VideoAdPlayer::WaitForDownload(std::chrono::milliseconds i_Timeout) const {
+    return !m_Request || m_Request->WaitUntilDone(i_Timeout);
+}
+
+} // namespace VelmoraSDKSlim

@@ -179,6 +179,7 @@ int main(int argc, char** argv) {
     }
     AppOptions app;
     app.DataDir = (std::filesystem::temp_directory_path() / "tidyhand-promo-video").string();
+    app.Scene = "Game"; // straight into the game, past the loading scene
     GameSession game(app, /*i_HiddenWindow=*/true);
     th::Engine& engine = game.Engine();
     auto* renderer = engine.FindSystem<th::Renderer>();

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "kit/core/IGameFlow.h"
+#include "kit/engagement/StorePageOpener.h"
 #include "kit/gameflow/GameManagerBase.h"
 #include "kit/storage/StorageManagerBase.h"
 #include "platform/assets/Reflection.h"
@@ -139,9 +140,8 @@ void CrossPromoVid::closeWindow() {
 }
 
 void CrossPromoVid::onPlay() {
-    const AdConfiguration* ad = m_CurrentAd.Get();
-    if (!ad) return;
-    // TODO store page
+    if (const AdConfiguration* ad = m_CurrentAd.Get())
+        StorePageOpener::Of(GetEngine()).OpenCrossPromoUrlStore(ad->AndroidAppID, ad->IOSAppID);
 }
 
 } // namespace VelmoraSDKSlim

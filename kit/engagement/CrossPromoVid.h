@@ -32,8 +32,6 @@ public:
     bool ShowOnFirstLaunch = false;
     /// Slide-in time of the panel, seconds of real time.
     static constexpr float k_SlideSeconds = 0.25f;
-    /// The store page of a promoted game; {0} is its Google Play id.
-    static constexpr const char* k_StoreUrlFormat = "market://details?id={0}";
 
     static void Reflect(th::Reflector<CrossPromoVid>& r);
     CrossPromoVid();
@@ -67,6 +65,8 @@ public:
     void OnDestroy() override;
 
 private:
+    friend struct CrossPromoVidTestAccess; // tests wire the window in code; scenes set these fields
+
     void SetWindow(bool i_On);
     void ChooseAd();
 

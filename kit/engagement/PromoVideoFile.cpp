@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Base64.h"
-#include "platform/core/Log.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/device/AtomicFile.h"
 #include "platform/device/PreferencesSystem.h"
 #include "platform/video/VideoPlayer.h"
@@ -19,13 +19,13 @@ bool PromoVideoFile::WriteAndPrepare(th::Engine& i_Engine, std::string_view i_Ba
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!th::Base64::Decode(i_Base64, bytes, &error)) {
-        th::Log::Error("promotion video from '", i_Origin, "' is not base64 (", error,
-                       "); no file is written");
+        th::ErrorReport::Error("promotion video from '", i_Origin, "' is not base64 (", error,
+                               "); no file is written");
         return false;
     }
     const std::filesystem::path folder = th::PreferencesSystem::PersistentFolder(i_Engine);
     if (!th::AtomicFile::Write(folder / i_Name, bytes, &error)) {
-        th::Log::Error("promotion video from '", i_Origin, "': ", error);
+        th::ErrorReport::Error("promotion video from '", i_Origin, "': ", error);
         return false;
     }
     if (!i_Player) return true;

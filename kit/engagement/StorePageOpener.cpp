@@ -15,6 +15,15 @@ StorePageOpener& StorePageOpener::Of(th::Engine& i_Engine) {
 }
 
 void StorePageOpener::OpenUrlStore(const std::string& i_GooglePlayId, const std::string& /*i_AppStoreId*/) {
+    Open(i_GooglePlayId, "OpenStoreURL");
+}
+
+void StorePageOpener::OpenCrossPromoUrlStore(const std::string& i_GooglePlayId,
+                                             const std::string& /*i_AppStoreId*/) {
+    Open(i_GooglePlayId, "OpenCrossPromoUrlStore");
+}
+
+void StorePageOpener::Open(const std::string& i_GooglePlayId, const char* i_Event) {
     if (i_GooglePlayId.empty()) return;
     th::IUrlOpener* opener = m_UrlOpener;
     if (!opener) {
@@ -22,7 +31,7 @@ void StorePageOpener::OpenUrlStore(const std::string& i_GooglePlayId, const std:
         opener = m_DesktopOpener.get();
     }
     opener->OpenUrl(k_StoreUrlPrefix + i_GooglePlayId);
-    RootAnalytics().LogEvent("OpenStoreURL", i_GooglePlayId, Constants::k_None, 0);
+    RootAnalytics().LogEvent(i_Event, i_GooglePlayId, Constants::k_None, 0);
 }
 
 } // namespace VelmoraSDKSlim

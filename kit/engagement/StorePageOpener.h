@@ -1,6 +1,6 @@
 #pragma once
 // The kit's store-page opener: "market://details?id=<Google Play id>" through the URL opener, then
-// the analytics report of the opening.
+// the analytics report of the opening (this game's page, or a cross-promoted game's).
 #include <memory>
 #include <string>
 
@@ -24,11 +24,15 @@ public:
 
     /// Nothing when i_GooglePlayId is empty; i_AppStoreId is not used on this platform.
     void OpenUrlStore(const std::string& i_GooglePlayId, const std::string& i_AppStoreId) override;
+    /// A cross-promoted game's store page, the same way, reported as "OpenCrossPromoUrlStore".
+    void OpenCrossPromoUrlStore(const std::string& i_GooglePlayId, const std::string& i_AppStoreId);
 
     /// The opener URLs go to; the desktop's (xdg-open) when none is set. Not owned.
     void SetUrlOpener(th::IUrlOpener* i_Opener) { m_UrlOpener = i_Opener; }
 
 private:
+    void Open(const std::string& i_GooglePlayId, const char* i_Event);
+
     th::IUrlOpener* m_UrlOpener = nullptr;
     std::unique_ptr<th::IUrlOpener> m_DesktopOpener;
 };

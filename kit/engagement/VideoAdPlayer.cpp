@@ -32,9 +32,10 @@ th::Routine VideoAdPlayer::Download() {
     if (!m_Http) m_Http = std::make_unique<th::HttpClient>();
     const auto timeout = std::chrono::milliseconds(static_cast<long long>(RequestTimeoutSeconds * 1000.f));
     m_Request = th::HttpRequest::Get(*m_Http, VideoAdUrlBase64, timeout);
-    const std::shared_ptr<th::HttpRequest> request = m_Request;
-    co_await th::WaitUntil{[request] { return request->IsDone(); }};
-    m_Request.reset(); // released whatever the outcome
+    // A named awaitable: GCC 12 destroys a temporary in a co_await operand twice.
+    th::WaitUntil answered{[this] { return m_Request->IsDone(); }};
+    co_await answered;
+    const std::shared_ptr<th::HttpRequest> request = std::move(m_Request); // released whatever the outcome
     const th::HttpResponse& response = request->Response();
     if (!response.Error.empty() || !response.Ok()) {
         th::Log::Warning(

@@ -9,6 +9,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Reflection.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/core/Log.h"
 #include "platform/device/AtomicFile.h"
 #include "platform/video/VideoPlayer.h"
@@ -27,7 +28,8 @@ std::string ReadBuiltInVideo() {
     std::ostringstream text;
     if (in) text << in.rdbuf();
     if (!in || in.bad())
-        th::Log::Error("VideoAdPlayerChunks: the built-in video '", file.string(), "' cannot be read");
+        th::ErrorReport::Error("VideoAdPlayerChunks: the built-in video '", file.string(),
+                               "' cannot be read");
     return text.str();
 }
 } // namespace
@@ -76,7 +78,8 @@ void VideoAdPlayerChunks::ConvertToStringChunks(const std::string& i_Base64Video
             std::string_view(i_Base64Video).substr(static_cast<std::size_t>(n) * size, size);
         const std::filesystem::path file =
             PromoVideoFile::In(GetEngine(), "part_" + std::to_string(n) + ".txt");
-        if (!th::AtomicFile::Write(file, piece, &error)) th::Log::Error("VideoAdPlayerChunks: ", error);
+        if (!th::AtomicFile::Write(file, piece, &error))
+            th::ErrorReport::Error("VideoAdPlayerChunks: ", error);
     }
 }
 

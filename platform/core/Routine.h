@@ -114,6 +114,8 @@ struct WaitForRealSeconds : detail::WaitBase {
     }
 };
 /// Resume in the first routine phase in which the predicate is true (checked from the next frame on).
+/// Await a named one (`WaitUntil done{...}; co_await done;`): GCC 12 destroys a temporary in a
+/// co_await operand twice, which breaks a predicate that captures a shared_ptr or a string.
 struct WaitUntil : detail::WaitBase {
     std::function<bool()> Predicate;
     explicit WaitUntil(std::function<bool()> i_P) : Predicate(std::move(i_P)) {}

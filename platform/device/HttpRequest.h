@@ -1,6 +1,6 @@
 #pragma once
 // One HTTP GET whose answer the main thread picks up when it is there: a routine waits on IsDone()
-// (co_await th::WaitUntil{...}), so no frame ever blocks on the network.
+// with a th::WaitUntil, so no frame ever blocks on the network.
 #include <chrono>
 #include <condition_variable>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "platform/video/VideoDecoder.h"
 
+#include <cstring>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -21,6 +23,7 @@ struct VideoDecoder::Impl {
     AVCodecContext* Codec = nullptr;
     SwsContext* Scaler = nullptr;
     AVFrame* Frame = nullptr;
+    AVFrame* Rgba = nullptr; // the converted picture, in FFmpeg's padded rows
     AVPacket* Packet = nullptr;
     int Stream = -1;
     AVRational TimeBase{1, 1};
@@ -33,6 +36,7 @@ struct VideoDecoder::Impl {
     ~Impl() {
         sws_freeContext(Scaler);
         av_frame_free(&Frame);
+        av_frame_free(&Rgba);
         av_packet_free(&Packet);
         avcodec_free_context(&Codec);
         avformat_close_input(&Format);
@@ -90,8 +94,13 @@ bool VideoDecoder::Open(const std::filesystem::path& i_File) {
     if (int r = avcodec_open2(d.Codec, codec, nullptr); r < 0)
         return Fail(std::string("cannot open the ") + codec->name + " decoder", r);
     d.Frame = av_frame_alloc();
+    d.Rgba = av_frame_alloc();
     d.Packet = av_packet_alloc();
-    if (!d.Frame || !d.Packet) return Fail("out of memory");
+    if (!d.Frame || !d.Rgba || !d.Packet) return Fail("out of memory");
+    d.Rgba->format = AV_PIX_FMT_RGBA;
+    d.Rgba->width = par->width;
+    d.Rgba->height = par->height;
+    if (int r = av_frame_get_buffer(d.Rgba, 0); r < 0) return Fail("out of memory", r);
     d.TimeBase = st->time_base;
     d.StartTs = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
     AVRational rate =
@@ -162,12 +171,13 @@ VideoDecoder::eResult VideoDecoder::DecodeNext(std::uint8_t* o_Rgba, double& o_T
         Fail("cannot convert its pixel format");
         return eResult::Error;
     }
-    // Written from the last row up: the image's row 0 is the bottom of the picture.
-    const int stride = m_Info.Width * 4;
-    std::uint8_t* dst[4] = {o_Rgba + static_cast<std::ptrdiff_t>(m_Info.Height - 1) * stride, nullptr,
-                            nullptr, nullptr};
-    const int dstStride[4] = {-stride, 0, 0, 0};
-    sws_scale(d.Scaler, f->data, f->linesize, 0, f->height, dst, dstStride);
+    // The scaler may write past the end of a row, so it fills FFmpeg's padded frame; the rows are
+    // then copied from the last up: the image's row 0 is the bottom of the picture.
+    sws_scale(d.Scaler, f->data, f->linesize, 0, f->height, d.Rgba->data, d.Rgba->linesize);
+    const std::size_t row = static_cast<std::size_t>(m_Info.Width) * 4;
+    for (int y = 0; y < m_Info.Height; ++y)
+        std::memcpy(o_Rgba + static_cast<std::size_t>(m_Info.Height - 1 - y) * row,
+                    d.Rgba->data[0] + static_cast<std::ptrdiff_t>(y) * d.Rgba->linesize[0], row);
     const std::int64_t ts = f->best_effort_timestamp;
     o_Time = ts != AV_NOPTS_VALUE ? Seconds(ts - d.StartTs, d.TimeBase)
                                   : static_cast<double>(d.Decoded) * d.FrameSeconds;

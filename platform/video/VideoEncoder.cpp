@@ -1,5 +1,7 @@
 #include "platform/video/VideoEncoder.h"
 
+#include <cstring>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -17,6 +19,7 @@ struct VideoEncoder::Impl {
     AVStream* Stream = nullptr;
     SwsContext* Scaler = nullptr;
     AVFrame* Frame = nullptr;
+    AVFrame* Rgba = nullptr; // the frame given, in FFmpeg's padded rows for the scaler
     AVPacket* Packet = nullptr;
     bool HeaderWritten = false;
     bool Finished = false;
@@ -28,6 +31,7 @@ struct VideoEncoder::Impl {
         avcodec_free_context(&Codec);
         sws_freeContext(Scaler);
         av_frame_free(&Frame);
+        av_frame_free(&Rgba);
         av_packet_free(&Packet);
     }
 };
@@ -61,8 +65,9 @@ bool VideoEncoder::Open(const std::filesystem::path& i_File, const VideoEncoderO
     e.Codec = avcodec_alloc_context3(codec);
     e.Stream = avformat_new_stream(e.Format, nullptr);
     e.Frame = av_frame_alloc();
+    e.Rgba = av_frame_alloc();
     e.Packet = av_packet_alloc();
-    if (!e.Codec || !e.Stream || !e.Frame || !e.Packet) return Fail("out of memory");
+    if (!e.Codec || !e.Stream || !e.Frame || !e.Rgba || !e.Packet) return Fail("out of memory");
     e.Codec->width = o.Width;
     e.Codec->height = o.Height;
     e.Codec->time_base = AVRational{1, o.FrameRate};
@@ -84,6 +89,10 @@ bool VideoEncoder::Open(const std::filesystem::path& i_File, const VideoEncoderO
     e.Frame->width = o.Width;
     e.Frame->height = o.Height;
     if (int r = av_frame_get_buffer(e.Frame, 0); r < 0) return Fail("out of memory", r);
+    e.Rgba->format = AV_PIX_FMT_RGBA;
+    e.Rgba->width = o.Width;
+    e.Rgba->height = o.Height;
+    if (int r = av_frame_get_buffer(e.Rgba, 0); r < 0) return Fail("out of memory", r);
     e.Scaler = sws_getContext(o.Width, o.Height, AV_PIX_FMT_RGBA, o.Width, o.Height, AV_PIX_FMT_YUV420P,
                               SWS_BILINEAR | SWS_BITEXACT, nullptr, nullptr, nullptr);
     if (!e.Scaler) return Fail("cannot convert RGBA frames");
@@ -121,13 +130,13 @@ bool VideoEncoder::Write(const Image2D& i_Frame) {
                     " in a video of " + std::to_string(m_Options.Width) + "x" +
                     std::to_string(m_Options.Height));
     if (int r = av_frame_make_writable(e.Frame); r < 0) return Fail("out of memory", r);
-    // Read from the last row up: the image's row 0 is the bottom of the picture.
-    const int stride = i_Frame.Width * 4;
-    const std::uint8_t* src[4] = {i_Frame.Pixels.data() +
-                                      static_cast<std::ptrdiff_t>(i_Frame.Height - 1) * stride,
-                                  nullptr, nullptr, nullptr};
-    const int srcStride[4] = {-stride, 0, 0, 0};
-    sws_scale(e.Scaler, src, srcStride, 0, i_Frame.Height, e.Frame->data, e.Frame->linesize);
+    // Rows copied from the last up (the image's row 0 is the bottom of the picture) into a padded
+    // frame, which the scaler may read past the end of a row.
+    const std::size_t row = static_cast<std::size_t>(i_Frame.Width) * 4;
+    for (int y = 0; y < i_Frame.Height; ++y)
+        std::memcpy(e.Rgba->data[0] + static_cast<std::ptrdiff_t>(y) * e.Rgba->linesize[0],
+                    i_Frame.Pixels.data() + static_cast<std::size_t>(i_Frame.Height - 1 - y) * row, row);
+    sws_scale(e.Scaler, e.Rgba->data, e.Rgba->linesize, 0, i_Frame.Height, e.Frame->data, e.Frame->linesize);
     e.Frame->pts = m_Frames;
     if (int r = avcodec_send_frame(e.Codec, e.Frame); r < 0) return Fail("encoding failed", r);
     ++m_Frames;

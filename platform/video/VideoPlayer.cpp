@@ -1,10 +1,9 @@
 #include "platform/video/VideoPlayer.h"
 
-#include <cstdio>
-
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Reflection.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 
@@ -108,6 +107,7 @@ void VideoPlayer::Pause() {
 
 void VideoPlayer::Stop() {
     m_Stream.reset(); // joins the decode thread
+    if (Image* image = TargetImage.Get()) image->SetEnabled(false);
     m_Prepared = m_Playing = m_Paused = m_PlayWhenPrepared = m_AtEnd = false;
     m_Clock = 0;
     m_Frame = {};
@@ -123,8 +123,7 @@ void VideoPlayer::StartClock() {
 void VideoPlayer::Fail(const std::string& i_Message) {
     Stop();
     m_LastError = i_Message;
-    // The player's user needs to hear of a broken video even in a release build.
-    std::fprintf(stderr, "error: %s\n", i_Message.c_str());
+    th::ErrorReport::Error(i_Message);
     ErrorReceived.Raise(i_Message);
 }
 
@@ -140,7 +139,10 @@ void VideoPlayer::FinishPrepare() {
     if (m_Stream->Take(0, false, m_Texture->Pixels, m_Frame)) ++m_Texture->Version;
     m_Prepared = true;
     m_Clock = 0;
-    if (Image* image = TargetImage.Get()) image->Sprite = m_Texture;
+    if (Image* image = TargetImage.Get()) {
+        image->Sprite = m_Texture;
+        image->SetEnabled(true);
+    }
     if (MeshRenderer* mesh = TargetRenderer.Get()) mesh->GetMaterial().Texture = m_Texture;
     PrepareCompleted.Raise();
     if (m_PlayWhenPrepared && m_Prepared) {

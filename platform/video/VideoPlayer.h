@@ -31,7 +31,8 @@ public:
     bool PlayOnAwake = true;
     /// Starts over at the end instead of stopping.
     bool IsLooping = false;
-    /// A UI image that shows the video: its sprite becomes Texture() once the video is prepared.
+    /// A UI image that shows the video: its sprite becomes Texture() once the video is prepared,
+    /// and it is enabled only while the player is prepared (no stale frame or blank box shows).
     Ref<Image> TargetImage;
     /// A mesh that shows the video: its material's texture becomes Texture() once prepared.
     Ref<MeshRenderer> TargetRenderer;

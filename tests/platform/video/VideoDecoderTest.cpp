@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/platform/video/VideoFixtures.h"
@@ -36,6 +37,24 @@ TEST(VideoDecoder, DecodesEveryFrameInOrderWithItsTimeThenRewinds) {
         double t = 0, d = 0;
         EXPECT_EQ(dec.DecodeNext(rgba.data(), t, d), VideoDecoder::eResult::End);
         ASSERT_TRUE(dec.Rewind()) << dec.Error();
+    }
+}
+
+TEST(VideoDecoder, WritesExactlyThePixelsOfAFrameWhateverItsWidth) {
+    // Row lengths that are not a multiple of the scaler's vector width (216 × 4 = 864 bytes).
+    const std::pair<int, int> sizes[] = {{216, 384}, {34, 18}, {32, 32}};
+    for (const auto& [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        test::TempDir dir;
+        test::MakeSolidVideo(dir / "v.mp4", 2, 10, w, h);
+        VideoDecoder dec;
+        ASSERT_TRUE(dec.Open(dir / "v.mp4")) << dec.Error();
+        const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        std::vector<std::uint8_t> buffer(bytes + 256, 0xab); // a guard band after the frame
+        double t = 0, d = 0;
+        ASSERT_EQ(dec.DecodeNext(buffer.data(), t, d), VideoDecoder::eResult::Frame);
+        EXPECT_EQ(ColourIndexAt(buffer, w, w / 2, h / 2), 0);
+        EXPECT_EQ(std::count(buffer.begin() + static_cast<std::ptrdiff_t>(bytes), buffer.end(), 0xab), 256);
     }
 }
 

@@ -113,10 +113,13 @@ TEST_F(VideoPlayerTest, TheTextureIsOneImageWhoseVersionChangesWithEachNewFrame)
     player->TargetImage = image;
     player->TargetRenderer = mesh;
     player->IsLooping = true;
+    player->Stop();
+    EXPECT_FALSE(image->Enabled()); // nothing to show yet
     player->Play();
     const std::shared_ptr<const Image2D> texture = player->Texture();
     ASSERT_TRUE(texture);
     EXPECT_EQ(image->Sprite, texture);
+    EXPECT_TRUE(image->Enabled());
     EXPECT_EQ(mesh->GetMaterial().Texture, texture);
     EXPECT_EQ(texture->Width, 32);
     const std::vector<std::uint8_t> first = texture->Pixels;

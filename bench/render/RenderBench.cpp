@@ -1,4 +1,5 @@
-// Frame time of a level-sized scene drawn offscreen at 540 × 960, beside a frame that only clears.
+// Frame time of a level-sized scene drawn offscreen at 540 × 960, beside a frame that only clears;
+// and a promotion video's frame uploaded into its HUD image, beside the same frame without it.
 // Set TH_RENDER_SCREENSHOT=path.png to keep a picture of the level scene.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -115,7 +116,46 @@ void RunFrames(benchmark::State& state, bool i_Full, bool i_Paint, bool i_Shadow
         level.renderer->SavePng(shot);
 }
 
+// A 540 × 960 frame whose overlay is one image of the promotion video's size (216 × 384), refilled
+// each iteration with i_Upload as a playing video refills it, else drawn as it was.
+void DrawVideoImage(benchmark::State& state, bool i_Upload) {
+    if (!SharedWindow()) {
+        state.SkipWithError("no OpenGL context (set SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    Engine e;
+    Screen& s = e.AddSystem<Screen>();
+    s.Width = 540;
+    s.Height = 960;
+    Renderer& renderer = e.AddSystem<Renderer>(e);
+    auto frame = std::make_shared<Image2D>();
+    frame->Width = 216;
+    frame->Height = 384;
+    frame->Pixels.assign(216u * 384u * 4u, 128);
+    OverlayDrawList list;
+    OverlayBatch b;
+    b.Texture = frame;
+    const OverlayVertex v0{{67, 180}, {0, 0}, Color::White()}, v1{{472, 180}, {1, 0}, Color::White()},
+        v2{{472, 900}, {1, 1}, Color::White()}, v3{{67, 900}, {0, 1}, Color::White()};
+    b.Vertices = {v0, v1, v2, v0, v2, v3};
+    list.Batches = {b};
+    renderer.SetOverlaySource([&]() -> const OverlayDrawList& { return list; });
+    renderer.RenderFrame();
+    glFinish();
+    for (auto _ : state) {
+        if (i_Upload) {
+            frame->Pixels[0] ^= 1;
+            ++frame->Version;
+        }
+        renderer.RenderFrame();
+        glFinish(); // the upload and the draw done, not only queued
+    }
+    state.counters["budget_us"] = 1e6 / 60;
+}
+
 void BM_ClearOnly(benchmark::State& state) { RunFrames(state, false, false); }
+void BM_VideoImageDrawnAgain(benchmark::State& state) { DrawVideoImage(state, false); }
+void BM_VideoImageNewFrame(benchmark::State& state) { DrawVideoImage(state, true); }
 void BM_LevelScene(benchmark::State& state) { RunFrames(state, true, false); }
 void BM_LevelScenePaintingFloor(benchmark::State& state) { RunFrames(state, true, true); }
 void BM_LevelSceneNoShadows(benchmark::State& state) { RunFrames(state, true, false, false); }
@@ -126,4 +166,6 @@ BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelScenePaintingFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSceneNoShadows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VideoImageDrawnAgain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VideoImageNewFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -1,18 +1,14 @@
 // The promotion video's cost beside the 16.7 ms frame budget of 60 frames per second:
-//  - decoding and converting one frame (the decode thread's work per frame),
-//  - uploading one frame into the HUD image's texture, beside the same frame drawn with no upload,
+//  - decoding and converting one frame (the decode thread's work per frame; uploading it is in
+//    bench/render, BM_VideoImage*),
 //  - the main thread's work per game frame while the video plays, beside an empty frame. The
 //    player waits for its decoder here, so every frame due is shown; CPU time is the main
 //    thread's alone (waiting costs none), real time includes the waits.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <memory>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Screen.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/video/VideoDecoder.h"
 #include "platform/video/VideoPlayer.h"
 
@@ -45,59 +41,6 @@ void BM_DecodeOneFrame(benchmark::State& state) {
                    decoder.Info().Codec);
 }
 BENCHMARK(BM_DecodeOneFrame)->Unit(benchmark::kMicrosecond);
-
-Window* SharedWindow() {
-    static std::unique_ptr<Window> s_Window = [] {
-        auto w = std::make_unique<Window>();
-        WindowOptions o;
-        o.Hidden = true;
-        o.VSync = false;
-        if (!w->Open(o)) w.reset();
-        return w;
-    }();
-    return s_Window.get();
-}
-
-// A 540 × 960 frame whose overlay is one video-sized image (the window's video), new each
-// iteration with i_Upload, else the same image again.
-void DrawVideoImage(benchmark::State& state, bool i_Upload) {
-    if (!SharedWindow()) {
-        state.SkipWithError("no OpenGL context");
-        return;
-    }
-    Engine e;
-    Screen& s = e.AddSystem<Screen>();
-    s.Width = 540;
-    s.Height = 960;
-    Renderer& renderer = e.AddSystem<Renderer>(e);
-    auto frame = std::make_shared<Image2D>();
-    frame->Width = 216;
-    frame->Height = 384;
-    frame->Pixels.assign(216u * 384u * 4u, 128);
-    OverlayDrawList list;
-    OverlayBatch b;
-    b.Texture = frame;
-    const OverlayVertex v0{{67, 180}, {0, 0}, Color::White()}, v1{{472, 180}, {1, 0}, Color::White()},
-        v2{{472, 900}, {1, 1}, Color::White()}, v3{{67, 900}, {0, 1}, Color::White()};
-    b.Vertices = {v0, v1, v2, v0, v2, v3};
-    list.Batches = {b};
-    renderer.SetOverlaySource([&]() -> const OverlayDrawList& { return list; });
-    renderer.RenderFrame();
-    glFinish();
-    for (auto _ : state) {
-        if (i_Upload) {
-            frame->Pixels[0] ^= 1;
-            ++frame->Version;
-        }
-        renderer.RenderFrame();
-        glFinish(); // the upload and the draw done, not only queued
-    }
-    Budget(state);
-}
-void BM_DrawVideoImageNoUpload(benchmark::State& state) { DrawVideoImage(state, false); }
-void BM_DrawVideoImageWithUpload(benchmark::State& state) { DrawVideoImage(state, true); }
-BENCHMARK(BM_DrawVideoImageNoUpload)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawVideoImageWithUpload)->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrameEmpty(benchmark::State& state) {
     Engine e;

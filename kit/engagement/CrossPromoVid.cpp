@@ -37,6 +37,13 @@ void CrossPromoVid::Reflect(th::Reflector<CrossPromoVid>& r) {
 CrossPromoVid::CrossPromoVid() : m_Random(std::random_device{}()) {}
 CrossPromoVid::~CrossPromoVid() = default;
 
+template <class F> void CrossPromoVid::ForEachLevelEvent(F&& i_Fn) {
+    i_Fn(GameManagerBase::OnLevelStarted, &CrossPromoVid::onLevelStarted);
+    i_Fn(GameManagerBase::OnLevelLoaded, &CrossPromoVid::onLevelLoaded);
+    i_Fn(GameManagerBase::OnLevelFailedNoContinue, &CrossPromoVid::onLevelFailed);
+    i_Fn(GameManagerBase::OnLevelCompleted, &CrossPromoVid::onLevelCompleted);
+}
+
 void CrossPromoVid::Awake() {
     th::Component::Awake();
     if (th::RectTransform* panel = m_Parent.Get()) m_SlideEndX = panel->AnchoredPosition.x;
@@ -44,10 +51,7 @@ void CrossPromoVid::Awake() {
     if (th::Button* close = m_CloseBtn.Get()) close->OnClick.Add(this, &CrossPromoVid::closeWindow);
     if (!m_GameManager) return;
     // Kept while the window is hidden too: the counters run whether it shows or not.
-    GameManagerBase::OnLevelStarted.Add(this, &CrossPromoVid::onLevelStarted);
-    GameManagerBase::OnLevelLoaded.Add(this, &CrossPromoVid::onLevelLoaded);
-    GameManagerBase::OnLevelFailedNoContinue.Add(this, &CrossPromoVid::onLevelFailed);
-    GameManagerBase::OnLevelCompleted.Add(this, &CrossPromoVid::onLevelCompleted);
+    ForEachLevelEvent([this](auto& io_Event, auto i_Handler) { io_Event.Add(this, i_Handler); });
     m_Subscribed = true;
 }
 
@@ -55,10 +59,7 @@ void CrossPromoVid::OnDestroy() {
     th::Component::OnDestroy();
     // The events outlive the scene: a window that is gone must not be called.
     if (!m_Subscribed) return;
-    GameManagerBase::OnLevelStarted.Remove(this, &CrossPromoVid::onLevelStarted);
-    GameManagerBase::OnLevelLoaded.Remove(this, &CrossPromoVid::onLevelLoaded);
-    GameManagerBase::OnLevelFailedNoContinue.Remove(this, &CrossPromoVid::onLevelFailed);
-    GameManagerBase::OnLevelCompleted.Remove(this, &CrossPromoVid::onLevelCompleted);
+    ForEachLevelEvent([this](auto& io_Event, auto i_Handler) { io_Event.Remove(this, i_Handler); });
     m_Subscribed = false;
 }
 

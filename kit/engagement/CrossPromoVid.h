@@ -69,6 +69,8 @@ private:
 
     void SetWindow(bool i_On);
     void ChooseAd();
+    /// Calls i_Fn(event, handler) for each level event the window listens to.
+    template <class F> static void ForEachLevelEvent(F&& i_Fn);
 
     th::Ref<th::Button> m_PlayBtn;
     th::Ref<th::Button> m_CloseBtn;

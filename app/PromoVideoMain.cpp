@@ -30,17 +30,30 @@ struct Options {
     int Width = 216, Height = 384, Fps = 24, Quality = 6;
     float Seconds = 3;
     th::Color Sky{0.55f, 0.75f, 0.95f, 1};
+    bool Help = false;
 };
 
 const char* Usage() {
     return "usage: tidyhand-promo-video --out FILE.mp4 [--base64 FILE.txt] [--title TEXT] [--tagline TEXT]\n"
            "       [--style orbit|sweep|top] [--seconds S] [--size WxH] [--fps N] [--quality 2..31]\n"
-           "       [--sky R,G,B]\n";
+           "       [--sky R,G,B] [--help]\n"
+           "  --out FILE.mp4     the video to write (MPEG-4 Part 2 in MP4)\n"
+           "  --base64 FILE      also write the video as standard base64 text\n"
+           "  --title, --tagline the promoted game's name and line on the band at the bottom\n"
+           "  --style            the camera's path: orbit, sweep or top (default orbit)\n"
+           "  --seconds S        length (default 3); --fps N frames per second (default 24)\n"
+           "  --size WxH         frame size, both even (default 216x384)\n"
+           "  --quality Q        quantiser, 2 best to 31 smallest (default 6)\n"
+           "  --sky R,G,B        the sky's colour, each 0 to 1\n";
 }
 
 bool Parse(int argc, char** argv, Options& o, std::string& o_Error) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            o.Help = true;
+            return true;
+        }
         if (i + 1 >= argc) {
             o_Error = a + " needs a value";
             return false;
@@ -83,6 +96,10 @@ bool Parse(int argc, char** argv, Options& o, std::string& o_Error) {
         o_Error = "--style is orbit, sweep or top";
     else if (o.Seconds <= 0 || o.Fps <= 0)
         o_Error = "--seconds and --fps must be positive";
+    else if (o.Quality < 2 || o.Quality > 31)
+        o_Error = "--quality is a quantiser from 2 to 31";
+    else if (o.Width <= 0 || o.Height <= 0 || o.Width % 2 || o.Height % 2)
+        o_Error = "--size needs an even width and height";
     return o_Error.empty();
 }
 
@@ -176,6 +193,10 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, o, error)) {
         std::fprintf(stderr, "tidyhand-promo-video: %s\n%s", error.c_str(), Usage());
         return 2;
+    }
+    if (o.Help) {
+        std::fputs(Usage(), stdout);
+        return 0;
     }
     AppOptions app;
     app.DataDir = (std::filesystem::temp_directory_path() / "tidyhand-promo-video").string();

@@ -57,7 +57,13 @@ void CrossPromoVid::Awake() {
 
 void CrossPromoVid::OnDestroy() {
     th::Component::OnDestroy();
-    // The events outlive the scene: a window that is gone must not be called.
+    // The events (and buttons placed outside the window) outlive it: a window that is gone must not
+    // be called.
+    if (th::Button* close = m_CloseBtn.Get()) close->OnClick.Remove(this, &CrossPromoVid::closeWindow);
+    th::VideoPlayer* player = m_VideoPlayer.Get();
+    for (th::Button* target :
+         {m_PlayBtn.Get(), player ? player->GetGameObject().GetComponent<th::Button>() : nullptr})
+        if (target) target->OnClick.Remove(this, &CrossPromoVid::onPlay);
     if (!m_Subscribed) return;
     ForEachLevelEvent([this](auto& io_Event, auto i_Handler) { io_Event.Remove(this, i_Handler); });
     m_Subscribed = false;

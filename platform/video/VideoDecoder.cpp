@@ -14,6 +14,7 @@ extern "C" {
 namespace th {
 namespace {
 constexpr int k_MaxBadPacketsInARow = 16; // a damaged stretch longer than this ends the video
+constexpr const char* k_Formats = "mov,mp4,m4a,3gp,3g2,mj2"; // the demuxer of MP4 and its family
 
 double Seconds(std::int64_t i_Ts, AVRational i_Base) { return static_cast<double>(i_Ts) * av_q2d(i_Base); }
 } // namespace
@@ -59,8 +60,14 @@ bool VideoDecoder::Open(const std::filesystem::path& i_File) {
     d.File = i_File.string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(i_File, ec)) return Fail("no such file");
-    if (int r = avformat_open_input(&d.Format, d.File.c_str(), nullptr, nullptr); r < 0)
-        return Fail("not a video this build can read, or cut short", r);
+    // Only MP4-family files, read from the local file alone: a downloaded file that is really a
+    // playlist or a concat list must not make FFmpeg open other files or URLs.
+    AVDictionary* opts = nullptr;
+    av_dict_set(&opts, "format_whitelist", k_Formats, 0);
+    av_dict_set(&opts, "protocol_whitelist", "file", 0);
+    const int opened = avformat_open_input(&d.Format, d.File.c_str(), nullptr, &opts);
+    av_dict_free(&opts);
+    if (opened < 0) return Fail("not an MP4 video this build can read, or cut short", opened);
     if (int r = avformat_find_stream_info(d.Format, nullptr); r < 0)
         return Fail("cannot read the streams", r);
     const AVCodec* codec = nullptr;

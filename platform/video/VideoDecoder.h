@@ -21,8 +21,9 @@ public:
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
-    /// Opens i_File and readies its video decoder. False when the file is missing, is not a video,
-    /// holds no video stream or a codec this build cannot decode; Error() then names the file.
+    /// Opens i_File and readies its video decoder. Only MP4-family files (MP4, MOV, 3GP) are read,
+    /// from the file alone. False when the file is missing, is not such a video, is cut short, holds
+    /// no video stream or a codec this build cannot decode; Error() then names the file.
     bool Open(const std::filesystem::path& i_File);
     const VideoInfo& Info() const { return m_Info; }
 

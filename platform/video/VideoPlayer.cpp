@@ -107,7 +107,7 @@ void VideoPlayer::Pause() {
 
 void VideoPlayer::Stop() {
     m_Stream.reset(); // joins the decode thread
-    if (Image* image = TargetImage.Get()) image->SetEnabled(false);
+    if (Image* image = TargetImage.Get(); image && !image->IsDestroyRequested()) image->SetEnabled(false);
     m_Prepared = m_Playing = m_Paused = m_PlayWhenPrepared = m_AtEnd = false;
     m_Clock = 0;
     m_Frame = {};

@@ -267,15 +267,20 @@ TEST_F(CrossPromoVidTest, EachShowingGivesTheLineTheVideoAndTheTapTargets) {
     EXPECT_EQ(m_Urls.Opened().size(), 1u);
 }
 
-TEST_F(CrossPromoVidTest, AWindowThatIsGoneHearsNoMoreLevelEvents) {
+TEST_F(CrossPromoVidTest, AWindowThatIsGoneHearsNoMoreLevelEventsOrTaps) {
+    th::Button* outside = ButtonAt(m_Engine.CreateObject("Elsewhere"), "Play"); // outlives the window
+    CrossPromoVidTestAccess::Wire(*m_Promo, outside, m_Close, m_Panel, m_Line, m_Video, {"line"},
+                                  {Ad("com.velmora.binbash", "promo/BinBash.mp4")});
     BootAsLaunch(2);
     m_Engine.Destroy(m_Window);
     Step();
+    // Each would reach the destroyed window if it were still listening (the sanitizer build sees it).
     m_Game->LevelStarted();
     m_Game->LevelCompleted();
-    m_Game->LevelLoaded(); // would reach a destroyed window if it were still subscribed
+    m_Game->LevelLoaded();
+    outside->Click();
     Step();
-    SUCCEED();
+    EXPECT_TRUE(m_Urls.Opened().empty());
 }
 
 } // namespace

@@ -105,9 +105,13 @@ TEST(VideoDecoder, FilesThatAreNotPlayableVideosFailNamingTheFile) {
     };
     const Case cases[] = {
         {"missing.mp4", "", true, "no such file"},
-        {"empty.mp4", "", false, "not a video"},
-        {"notes.mp4", "this is a text file, not a video\n", false, "not a video"},
-        {"sound.mp4", wav, false, "no video stream"},
+        {"empty.mp4", "", false, "not an MP4 video"},
+        {"notes.mp4", "this is a text file, not a video\n", false, "not an MP4 video"},
+        {"sound.wav", wav, false, "not an MP4 video"},
+        // A playlist that would have FFmpeg read another file: refused, not followed.
+        {"playlist.mp4",
+         "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n" + good.string() + "\n#EXT-X-ENDLIST\n", false,
+         "not an MP4 video"},
         {"header-only.mp4", bytes.substr(0, 64), false, "no video stream"},
         {"cut.mp4", bytes.substr(0, bytes.size() * 7 / 10), false, "cut short"},
     };

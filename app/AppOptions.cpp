@@ -1,27 +1,38 @@
 #include "app/AppOptions.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
+#include <string>
 
 namespace {
-bool ParseNumber(const std::string& i_Text, long& o_Value) {
+// A whole number within [i_Min, i_Max]; one that overflows a long is refused, not saturated.
+bool ParseNumber(const std::string& i_Text, long& o_Value, long i_Min = std::numeric_limits<long>::min(),
+                 long i_Max = std::numeric_limits<long>::max()) {
     if (i_Text.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     const long v = std::strtol(i_Text.c_str(), &end, 10);
-    if (*end != '\0') return false;
+    if (*end != '\0' || errno == ERANGE || v < i_Min || v > i_Max) return false;
     o_Value = v;
     return true;
 }
+
+// A run of a billion frames is some 190 days at 60 frames a second.
+constexpr long k_MaxFrames = 1'000'000'000;
+constexpr long k_MaxDpi = 10'000;
 } // namespace
 
 const char* AppUsage() {
     return "usage: tidyhand [options]\n"
            "  --headless            run without a window: frames of 1/60 s as fast as possible\n"
-           "  --frames N            stop after N frames (the quit hooks run)\n"
+           "  --frames N            stop after N frames, 0 to 1000000000 (the quit hooks run)\n"
            "  --data-dir DIR        where persistent files go (default: $XDG_DATA_HOME/tidyhand)\n"
            "  --scene NAME          scene to start (default: Loader, the loading scene, which opens Game)\n"
            "  --screenshot FILE     with --frames N, save frame N as a PNG\n"
            "  --remote-config SRC   remote configuration source: a JSON file or an http(s) URL\n"
-           "  --dpi N               screen density to stand in for a phone's (default: the display's)\n"
+           "  --dpi N               screen density, 1 to 10000, to stand in for a phone's (default: the\n"
+           "                        display's)\n"
            "  --record FILE         write every frame's input and frame time to FILE\n"
            "  --replay FILE         play FILE's input back instead of the real input; stops at its end\n"
            "  --print-state-hash    print a hash of the game's state at exit (the same for the same\n"
@@ -49,8 +60,8 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
             o_Options.Help = true;
         } else if (a == "--frames") {
             long n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 0)
-                return "--frames needs a number of frames (0 or more)";
+            if (!value(v) || !ParseNumber(v, n, 0, k_MaxFrames))
+                return "--frames needs a number of frames, 0 to " + std::to_string(k_MaxFrames);
             o_Options.Frames = n;
         } else if (a == "--data-dir") {
             if (!value(o_Options.DataDir) || o_Options.DataDir.empty()) return "--data-dir needs a folder";
@@ -64,12 +75,12 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
                 return "--remote-config needs a file or an http(s) URL";
         } else if (a == "--rate-us") {
             long n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 5)
-                return "--rate-us needs a number of stars, 1 to 5";
+            if (!value(v) || !ParseNumber(v, n, 1, 5)) return "--rate-us needs a number of stars, 1 to 5";
             o_Options.RateUsStars = static_cast<int>(n);
         } else if (a == "--dpi") {
             long n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n <= 0) return "--dpi needs a positive number";
+            if (!value(v) || !ParseNumber(v, n, 1, k_MaxDpi))
+                return "--dpi needs a screen density, 1 to " + std::to_string(k_MaxDpi);
             o_Options.Dpi = static_cast<float>(n);
         } else if (a == "--record") {
             if (!value(o_Options.Record) || o_Options.Record.empty()) return "--record needs a file name";

@@ -29,6 +29,7 @@ constexpr bool HasFlag(eAnalyticsServices i_Set, eAnalyticsServices i_Flag) {
 
 // Data files give the set as its integer or as one member's name.
 template <> struct th::EnumNames<VelmoraSDKSlim::eAnalyticsServices> {
+    static constexpr bool k_IsFlags = true;
     static const std::vector<std::pair<VelmoraSDKSlim::eAnalyticsServices, const char*>>& Get() {
         using E = VelmoraSDKSlim::eAnalyticsServices;
         static const std::vector<std::pair<E, const char*>> s_Names{{E::GoogleAnalytics, "GoogleAnalytics"},

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cmath>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "kit/core/AnalyticsSignals.h"
 #include "kit/remoteconfig/FirebaseRemoteConfigBase.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/device/HttpClient.h"
 
 namespace VelmoraSDKSlim {
@@ -41,7 +42,9 @@ bool Convert(const Json& i_J, int32_t& o_V) {
 }
 [[maybe_unused]] bool Convert(const Json& i_J, float& o_V) {
     if (!i_J.is_number()) return false;
-    o_V = i_J.get<float>();
+    const double v = i_J.get<double>();
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return false; // too large for a float
+    o_V = static_cast<float>(v);
     return true;
 }
 bool Convert(const Json& i_J, bool& o_V) {
@@ -54,22 +57,6 @@ const char* KindName(const std::string&) { return "a string"; }
 const char* KindName(int32_t) { return "a 32-bit integer"; }
 [[maybe_unused]] const char* KindName(float) { return "a number"; }
 const char* KindName(bool) { return "a boolean"; }
-
-bool ReadFile(const std::string& i_Path, std::string& o_Text, std::string& o_Error) {
-    std::ifstream in(i_Path, std::ios::binary);
-    if (!in) {
-        o_Error = "cannot open the file";
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) {
-        o_Error = "cannot read the file";
-        return false;
-    }
-    o_Text = s.str();
-    return true;
-}
 
 } // namespace
 
@@ -85,7 +72,14 @@ void RemoteConfigSource::Result::Set(bool i_Failed, std::string i_Document, std:
 }
 
 RemoteConfigSource::RemoteConfigSource() = default;
-RemoteConfigSource::~RemoteConfigSource() = default;
+RemoteConfigSource::~RemoteConfigSource() { JoinFileReaders(); }
+
+// Each reads at most k_MaxDocumentBytes of a regular file, so the wait is short.
+void RemoteConfigSource::JoinFileReaders() {
+    for (std::thread& t : m_FileReaders)
+        if (t.joinable()) t.join();
+    m_FileReaders.clear();
+}
 
 bool RemoteConfigSource::IsUrl(std::string_view i_Source) {
     auto startsWith = [&](std::string_view i_Prefix) {
@@ -111,8 +105,10 @@ void RemoteConfigSource::Fetch(FirebaseRemoteConfigBase& i_Config, FirebaseRemot
         outcome->Set(true, {}, "no source is set");
     } else if (IsUrl(Source)) {
         if (!m_Http) m_Http = std::make_unique<th::HttpClient>();
+        // A field from a data file: kept between a millisecond and ten minutes (NaN too).
+        const float seconds = std::isnan(RequestTimeoutSeconds) ? 10.f : RequestTimeoutSeconds;
         const auto timeout =
-            std::chrono::milliseconds(static_cast<long long>(RequestTimeoutSeconds * 1000.f));
+            std::chrono::milliseconds(static_cast<long long>(std::clamp(seconds, 0.001f, 600.f) * 1000.f));
         // Runs on the HTTP worker: only the shared result is touched there.
         m_Http->Get(
             Source,
@@ -124,13 +120,16 @@ void RemoteConfigSource::Fetch(FirebaseRemoteConfigBase& i_Config, FirebaseRemot
                 else
                     outcome->Set(false, i_Response.BodyText(), {});
             },
-            timeout);
+            timeout, k_MaxDocumentBytes);
     } else {
         std::string path = Source;
         if (path.rfind("file://", 0) == 0) path.erase(0, 7);
-        std::string text, error;
-        const bool ok = ReadFile(path, text, error);
-        outcome->Set(!ok, std::move(text), std::move(error));
+        // Off the main thread: even a regular file may sit on a slow disk or network share.
+        m_FileReaders.emplace_back([outcome, path] {
+            std::string text, error;
+            const bool ok = th::RegularFile::Read(path, k_MaxDocumentBytes, text, error);
+            outcome->Set(!ok, std::move(text), std::move(error));
+        });
     }
 }
 
@@ -153,8 +152,8 @@ void RemoteConfigSource::Update() {
         m_Pending.erase(it);
         bool changed = false;
         if (f.Outcome->IsFailed)
-            th::Log::Warning("Remote config \"", Source, "\" could not be read (", f.Outcome->Error,
-                             "); stored values kept");
+            th::ErrorReport::Warning("Remote config \"", Source, "\" could not be read (", f.Outcome->Error,
+                                     "); stored values kept");
         else
             changed = Apply(*f.Config, f.Outcome->Document, Source);
         if (f.Done) f.Done(changed);
@@ -165,6 +164,7 @@ void RemoteConfigSource::OnDestroy() {
     th::Component::OnDestroy();
     m_Pending.clear();
     m_Http.reset(); // aborts the transfer in progress; its completion only touches the shared result
+    JoinFileReaders();
 }
 
 void RemoteConfigSource::Forget(const FirebaseRemoteConfigBase& i_Config) {
@@ -186,13 +186,13 @@ bool RemoteConfigSource::Apply(FirebaseRemoteConfigBase& i_Config, std::string_v
     try {
         doc = Json::parse(i_Document);
     } catch (const Json::exception& e) {
-        th::Log::Warning("Remote config \"", i_Origin, "\" is not valid JSON (", e.what(),
-                         "); stored values kept");
+        th::ErrorReport::Warning("Remote config \"", i_Origin, "\" is not valid JSON (", e.what(),
+                                 "); stored values kept");
         return false;
     }
     if (!doc.is_object()) {
-        th::Log::Warning("Remote config \"", i_Origin, "\" is not a JSON object but ", doc.type_name(),
-                         "; stored values kept");
+        th::ErrorReport::Warning("Remote config \"", i_Origin, "\" is not a JSON object but ",
+                                 doc.type_name(), "; stored values kept");
         return false;
     }
     th::IPreferenceStore& store = PreferenceStore::Current();
@@ -202,8 +202,8 @@ bool RemoteConfigSource::Apply(FirebaseRemoteConfigBase& i_Config, std::string_v
         if (member == doc.end()) return;
         typename std::decay_t<decltype(i_Value)>::ValueType incoming{};
         if (!Convert(*member, incoming)) {
-            th::Log::Warning("Remote config \"", i_Origin, "\": \"", i_Value.Key, "\" should be ",
-                             KindName(incoming), " but is ", member->type_name(), "; skipped");
+            th::ErrorReport::Warning("Remote config \"", i_Origin, "\": \"", i_Value.Key, "\" should be ",
+                                     KindName(incoming), " but is ", member->type_name(), "; skipped");
             return;
         }
         const bool differs = !(i_Value.Value() == incoming);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "kit/remoteconfig/FirebaseRemoteConfigUpdatedEvent.h"
@@ -25,14 +26,19 @@ class FirebaseRemoteConfigBase;
 /// The document is one JSON object whose members are parameter keys ({"MaxContinueAmount": 4}).
 /// A member of a known key and the right kind is written through the parameter's Value; a member
 /// of the wrong kind is skipped with a warning; unknown members are ignored. A document that is
-/// missing, unreadable or not a JSON object changes nothing. Files are read on the main thread,
-/// URLs are fetched on the HTTP client's worker thread; the result is applied, and the completion
-/// called, on the main thread in this component's per-frame step. Main thread only, except the
-/// internal hand-off.
+/// missing, unreadable, larger than k_MaxDocumentBytes or not a JSON object changes nothing, and
+/// is reported. Files are read on a thread of their own (only a regular file: a FIFO or a device
+/// is refused), URLs are fetched on the HTTP client's worker thread; the result is applied, and the
+/// completion called, on the main thread in this component's per-frame step. Main thread only,
+/// except the internal hand-off.
 class RemoteConfigSource : public th::Component {
 public:
-    /// A file path (a leading "file://" is allowed), or an http:// or https:// URL. Empty: the
-    /// component does nothing at all.
+    /// Largest document read, in bytes (Firebase's own limit for a template); a larger one fails
+    /// the fetch.
+    static constexpr std::size_t k_MaxDocumentBytes = 1u << 20;
+
+    /// A regular file's path (a leading "file://" is allowed), or an http:// or https:// URL.
+    /// Empty: the component does nothing at all.
     std::string Source;
     /// Bound on one HTTP request, connecting included.
     float RequestTimeoutSeconds = 10;
@@ -86,9 +92,11 @@ private:
         std::shared_ptr<Result> Outcome;
     };
     static bool IsUrl(std::string_view i_Source);
+    void JoinFileReaders();
 
     std::vector<PendingFetch> m_Pending;
     std::unique_ptr<th::HttpClient> m_Http;
+    std::vector<std::thread> m_FileReaders;
 };
 
 } // namespace VelmoraSDKSlim

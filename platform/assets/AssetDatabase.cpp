@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/ObjectFileReader.h"
-#include "platform/core/Log.h"
+#include "platform/core/ErrorReport.h"
+#include "platform/core/RegularFile.h"
 
 namespace th {
 
@@ -27,14 +26,21 @@ std::string NormalisePath(const std::string& i_Path) {
 } // namespace
 
 Json ReadJsonFile(const fs::path& i_File, const std::string& i_DisplayName) {
-    std::ifstream in(i_File, std::ios::binary);
-    if (!in) throw AssetError(i_DisplayName + ": cannot open file");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string text, error;
+    if (!RegularFile::Read(i_File, AssetDatabase::k_MaxDataFileBytes, text, error))
+        throw AssetError(i_DisplayName + ": " + error);
+    // The member being read when the parser stops, for the message (a number too large for a
+    // double has no position of its own).
+    std::string member;
+    const Json::parser_callback_t track = [&member](int, Json::parse_event_t i_Event, Json& i_Value) {
+        if (i_Event == Json::parse_event_t::key) member = i_Value.get<std::string>();
+        return true;
+    };
     try {
-        return Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        throw AssetError(i_DisplayName + ": not valid JSON: " + e.what());
+        return Json::parse(text, track);
+    } catch (const Json::exception& e) {
+        throw AssetError(i_DisplayName + ": not valid JSON" +
+                         (member.empty() ? "" : " after member '" + member + "'") + ": " + e.what());
     }
 }
 
@@ -93,6 +99,9 @@ Asset& AssetDatabase::LoadFile(const std::string& i_Path) {
     }
     if (std::find(m_Loading.begin(), m_Loading.end(), i_Path) != m_Loading.end())
         throw AssetError(i_Path + ": references itself");
+    if (m_Loading.size() >= k_MaxReferenceDepth)
+        throw AssetError(i_Path + ": assets reference each other more than " +
+                         std::to_string(k_MaxReferenceDepth) + " deep (from " + m_Loading.front() + ")");
     m_Loading.push_back(i_Path);
     struct Pop {
         std::vector<std::string>& L;
@@ -145,7 +154,7 @@ void AssetDatabase::LoadPackagedConfig() {
             LoadFile(f);
         } catch (const AssetError& e) {
             // One broken file must not hide the others; it stays unloaded.
-            Log::Error(e.what());
+            ErrorReport::Error(e.what());
         }
     }
 }

@@ -19,6 +19,11 @@ namespace th {
 
 class AssetDatabase : public EngineSystem {
 public:
+    /// Largest data file read, in bytes; a larger one is refused.
+    static constexpr std::size_t k_MaxDataFileBytes = 64u << 20;
+    /// How many files deep assets may reference assets (a template naming a template naming ...).
+    static constexpr std::size_t k_MaxReferenceDepth = 16;
+
     AssetDatabase();
     /// The database of an engine, created on first use with the default root.
     static AssetDatabase& Of(Engine& i_Engine);
@@ -76,7 +81,8 @@ private:
     bool m_PackagedLoaded = false;
 };
 
-/// Reads JSON text from a file; throws AssetError naming the file when it is missing or not JSON.
+/// Reads JSON text from a regular file of at most AssetDatabase::k_MaxDataFileBytes; throws
+/// AssetError naming the file when it is missing, too large, not a regular file or not JSON.
 Json ReadJsonFile(const std::filesystem::path& i_File, const std::string& i_DisplayName);
 
 } // namespace th

@@ -16,6 +16,10 @@ class AssetDatabase;
 
 class ObjectFileReader {
 public:
+    /// How deep objects may nest in one file, a root being at depth 1; deeper is an error naming
+    /// the object.
+    static constexpr int k_MaxDepth = 64;
+
     /// Reads and checks the file's top level (i_Path relative to the assets root, already
     /// normalised); i_RootsKey is "objects" for a scene, "root" for a template. Throws AssetError
     /// naming the file when it is missing, not JSON or not of the expected type.

@@ -65,7 +65,7 @@ Color ParseColor(const Json& i_J, LoadContext& i_Ctx) {
         float v[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < i_J.size(); ++i) {
             if (!i_J[i].is_number()) i_Ctx.Fail("expected a colour of 3 or 4 numbers");
-            v[i] = i_J[i].get<float>();
+            v[i] = ReadNumber<float>(i_J[i], i_Ctx);
         }
         return Color(v[0], v[1], v[2], v[3]);
     }

@@ -15,7 +15,10 @@
 // arrays, rotations as Euler degrees [x, y, z], colours as [r, g, b, a] or "#RRGGBB[AA]",
 // references to objects or components of the same file as "#id", references to assets as their
 // path under assets/ ("templates/Level1.json"), lists as arrays, records as objects.
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -108,6 +111,10 @@ template <class E> struct EnumNames;
 
 template <class T, class = void> struct HasEnumNames : std::false_type {};
 template <class T> struct HasEnumNames<T, std::void_t<decltype(EnumNames<T>::Get())>> : std::true_type {};
+/// An enumeration of flags says so with `static constexpr bool k_IsFlags = true;` in its EnumNames:
+/// a data file may then give any set of its named values' bits as an integer.
+template <class T, class = void> struct IsFlagEnum : std::false_type {};
+template <class T> struct IsFlagEnum<T, std::enable_if_t<EnumNames<T>::k_IsFlags>> : std::true_type {};
 
 template <class T> class Reflector;
 
@@ -124,6 +131,36 @@ namespace detail {
 Object* LoadAssetForField(LoadContext& i_Ctx, const std::string& i_Path, const std::type_info& i_Type);
 Color ParseColor(const Json& i_J, LoadContext& i_Ctx);
 const char* JsonKind(const Json& i_J);
+
+/// The JSON number as F; a value of another kind, or one that F cannot hold (an integer out of
+/// its range, a fraction for an integer field, a number too large for a float), fails naming it.
+template <class F> F ReadNumber(const Json& j, LoadContext& c) {
+    using Limits = std::numeric_limits<F>;
+    if constexpr (std::is_integral_v<F>) {
+        auto range = [] {
+            return "an integer from " + std::to_string(Limits::min()) + " to " +
+                   std::to_string(Limits::max());
+        };
+        if (!j.is_number_integer()) c.Fail("expected " + range() + ", found " + JsonKind(j));
+        if (j.is_number_unsigned()) {
+            const auto v = j.get<std::uint64_t>();
+            if (v > static_cast<std::uint64_t>(Limits::max()))
+                c.Fail("expected " + range() + ", found " + std::to_string(v));
+            return static_cast<F>(v);
+        }
+        const auto v = j.get<std::int64_t>();
+        if (v < static_cast<std::int64_t>(Limits::min()) ||
+            (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(Limits::max())))
+            c.Fail("expected " + range() + ", found " + std::to_string(v));
+        return static_cast<F>(v);
+    } else {
+        if (!j.is_number()) c.Fail(std::string("expected a number, found ") + JsonKind(j));
+        const double v = j.get<double>();
+        if (!(std::fabs(v) <= static_cast<double>(Limits::max())))
+            c.Fail("the number " + j.dump() + " is too large for a " + (sizeof(F) == 4 ? "float" : "double"));
+        return static_cast<F>(v);
+    }
+}
 } // namespace detail
 
 /// Reads and copies one field type. Specialised below for every supported kind.
@@ -220,15 +257,7 @@ template <> struct FieldCodec<bool> {
 
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_arithmetic_v<F> && !std::is_same_v<F, bool>>> {
-    static void Read(const Json& j, F& o, LoadContext& c) {
-        if constexpr (std::is_integral_v<F>) {
-            if (!j.is_number_integer())
-                c.Fail(std::string("expected an integer, found ") + detail::JsonKind(j));
-        } else {
-            if (!j.is_number()) c.Fail(std::string("expected a number, found ") + detail::JsonKind(j));
-        }
-        o = j.get<F>();
-    }
+    static void Read(const Json& j, F& o, LoadContext& c) { o = detail::ReadNumber<F>(j, c); }
     static void Copy(const F& s, F& d, CloneContext&) { d = s; }
 };
 
@@ -243,7 +272,34 @@ template <> struct FieldCodec<std::string> {
 template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const Json& j, E& o, LoadContext& c) {
         if (j.is_number_integer()) {
-            o = static_cast<E>(j.get<long long>());
+            // A named enumeration takes only its named values (or, for flags, sets of their bits);
+            // others whatever their type holds.
+            using U = std::underlying_type_t<E>;
+            const U raw = detail::ReadNumber<U>(j, c);
+            const E value = static_cast<E>(raw);
+            if constexpr (HasEnumNames<E>::value) {
+                std::string known;
+                U bits = 0;
+                for (auto& [v, n] : EnumNames<E>::Get()) {
+                    if (v == value) {
+                        o = value;
+                        return;
+                    }
+                    bits = static_cast<U>(bits | static_cast<U>(v));
+                    known +=
+                        (known.empty() ? "" : ", ") + std::to_string(static_cast<long long>(v)) + " " + n;
+                }
+                if constexpr (IsFlagEnum<E>::value) {
+                    if ((raw & static_cast<U>(~bits)) == 0) {
+                        o = value;
+                        return;
+                    }
+                    c.Fail("the value " + j.dump() + " has flags that no enumerator has (known: " + known +
+                           ")");
+                }
+                c.Fail("no enumerator has the value " + j.dump() + " (known: " + known + ")");
+            }
+            o = value;
             return;
         }
         if constexpr (HasEnumNames<E>::value) {
@@ -266,7 +322,7 @@ template <int N> struct VecCodec {
         if (!j.is_array() || j.size() != N) c.Fail("expected an array of " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
             if (!j[i].is_number()) c.Fail("expected an array of " + std::to_string(N) + " numbers");
-            o[i] = j[i].get<float>();
+            o[i] = detail::ReadNumber<float>(j[i], c);
         }
     }
 };

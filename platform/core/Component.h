@@ -23,6 +23,8 @@ public:
     ~Component() override = default;
 
     GameObject& GetGameObject() const { return *m_Owner; }
+    /// False until the component is added to an object (while a loader or a test builds it).
+    bool IsAttached() const { return m_Owner != nullptr; }
     Transform& GetTransform() const;
     Engine& GetEngine() const;
 

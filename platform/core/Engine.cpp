@@ -229,8 +229,16 @@ void Engine::OnComponentAttached(Component& i_C) {
 
 void Engine::RunCreation(Component& i_C) {
     if (i_C.m_Awoken || i_C.m_DestroyRequested || !i_C.IsAlive()) return;
+    // A creation hook that makes an object whose creation hook makes another, without end: the
+    // innermost hook that asks for one more gets the error (and reports it), the stack unwinds.
+    if (m_CreationDepth >= k_MaxCreationNesting)
+        throw std::runtime_error("creation hooks make objects whose creation hooks make objects more than " +
+                                 std::to_string(k_MaxCreationNesting) + " deep; '" +
+                                 i_C.GetGameObject().Path() + "' is not created");
     i_C.m_Awoken = true;
+    ++m_CreationDepth;
     Guarded(i_C, "Awake", [&] { i_C.Awake(); });
+    --m_CreationDepth;
 }
 
 void Engine::RunEnable(Component& i_C) {

@@ -72,6 +72,10 @@ struct SceneLoadOperation {
 
 class Engine {
 public:
+    /// How deep creation hooks may nest: a hook that makes an object whose hook makes another,
+    /// and so on (a template that instantiates itself). Past it, the hook that asks gets an error.
+    static constexpr int k_MaxCreationNesting = 64;
+
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -284,6 +288,7 @@ private:
     bool m_InFrame = false;
     bool m_QuitRequested = false;
     int m_BatchDepth = 0;
+    int m_CreationDepth = 0; // creation hooks running, one inside another
     std::vector<Component*> m_BatchComponents;
     std::uint64_t m_NextSeq = 1;
     int m_NextSceneHandle = 1;

@@ -12,11 +12,22 @@ namespace th {
 namespace {
 std::once_flag g_CurlInit;
 
+struct Body {
+    std::vector<uint8_t>& Bytes;
+    std::size_t Max;
+    bool TooLong = false;
+};
+
 size_t OnBody(char* i_Data, size_t i_Size, size_t i_Count, void* i_Body) {
-    auto* body = static_cast<std::vector<uint8_t>*>(i_Body);
-    body->insert(body->end(), reinterpret_cast<uint8_t*>(i_Data),
-                 reinterpret_cast<uint8_t*>(i_Data) + i_Size * i_Count);
-    return i_Size * i_Count;
+    auto* body = static_cast<Body*>(i_Body);
+    const size_t n = i_Size * i_Count;
+    if (n > body->Max - body->Bytes.size()) {
+        body->TooLong = true;
+        return 0; // curl stops the transfer
+    }
+    body->Bytes.insert(body->Bytes.end(), reinterpret_cast<uint8_t*>(i_Data),
+                       reinterpret_cast<uint8_t*>(i_Data) + n);
+    return n;
 }
 
 int OnProgress(void* i_Abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -39,10 +50,11 @@ HttpClient::~HttpClient() {
     m_Worker.join();
 }
 
-void HttpClient::Get(std::string i_Url, Completion i_Done, std::chrono::milliseconds i_Timeout) {
+void HttpClient::Get(std::string i_Url, Completion i_Done, std::chrono::milliseconds i_Timeout,
+                     std::size_t i_MaxBodyBytes) {
     {
         std::lock_guard lock(m_Mutex);
-        m_Queue.push_back({std::move(i_Url), std::move(i_Done), i_Timeout});
+        m_Queue.push_back({std::move(i_Url), std::move(i_Done), i_Timeout, i_MaxBodyBytes});
     }
     m_Wake.notify_one();
 }
@@ -90,18 +102,24 @@ HttpResponse HttpClient::Perform(void* i_Curl, const Request& i_Request) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // signals are not thread-safe
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(i_Request.Timeout.count()));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    Body body{response.Body, i_Request.MaxBodyBytes};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.Body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(i_Request.MaxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_Abort);
 
     const CURLcode rc = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.Status);
-    if (rc == CURLE_ABORTED_BY_CALLBACK)
+    if (body.TooLong || rc == CURLE_FILESIZE_EXCEEDED) {
+        response.Error = "the response is longer than " + std::to_string(i_Request.MaxBodyBytes) + " bytes";
+        response.Body.clear();
+    } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
         response.Error = "cancelled";
-    else if (rc != CURLE_OK)
+    } else if (rc != CURLE_OK) {
         response.Error = error[0] ? error : curl_easy_strerror(rc);
+    }
     if (!response.Error.empty()) Log::Warning("http: GET '", i_Request.Url, "' failed: ", response.Error);
     return response;
 }

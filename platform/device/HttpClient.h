@@ -21,20 +21,25 @@ class HttpClient {
 public:
     using Completion = std::function<void(HttpResponse)>;
     static constexpr std::chrono::milliseconds k_DefaultTimeout{10000};
+    /// Largest body taken unless the request says otherwise; a longer one fails the request.
+    static constexpr std::size_t k_DefaultMaxBodyBytes = 64u << 20;
 
     HttpClient();
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    /// Queues a GET of i_Url. i_Timeout bounds the whole transfer, connecting included.
-    void Get(std::string i_Url, Completion i_Done, std::chrono::milliseconds i_Timeout = k_DefaultTimeout);
+    /// Queues a GET of i_Url. i_Timeout bounds the whole transfer, connecting included; a body
+    /// longer than i_MaxBodyBytes stops the transfer, which fails with an Error that says so.
+    void Get(std::string i_Url, Completion i_Done, std::chrono::milliseconds i_Timeout = k_DefaultTimeout,
+             std::size_t i_MaxBodyBytes = k_DefaultMaxBodyBytes);
 
 private:
     struct Request {
         std::string Url;
         Completion Done;
         std::chrono::milliseconds Timeout;
+        std::size_t MaxBodyBytes;
     };
     void Run();
     HttpResponse Perform(void* i_Curl, const Request& i_Request);

@@ -1,6 +1,7 @@
 #include "platform/ui/Text.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/core/Log.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/RectTransform.h"
@@ -16,7 +17,19 @@ std::vector<TextRun> Text::Runs() const {
     return SupportRichText ? RichText::Parse(m_Text, base) : RichText::Plain(m_Text, base);
 }
 
+void Text::EnforceMaxLength() {
+    if (m_Text.size() <= k_MaxLength) return;
+    std::size_t cut = k_MaxLength;
+    while (cut > 0 && (static_cast<unsigned char>(m_Text[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a character
+    const std::string where = IsAttached() ? " of '" + GetGameObject().Path() + "'" : std::string();
+    ErrorReport::Warning("text", where, " is ", m_Text.size(), " bytes long; only its first ", cut,
+                         " are shown");
+    m_Text.resize(cut);
+}
+
 const TextLayoutResult& Text::Layout(FontLibrary& i_Fonts) {
+    EnforceMaxLength(); // a loaded text has not been through SetText
     CacheKey key;
     key.Text = m_Text;
     if (const RectTransform* r = Rect()) {
@@ -47,6 +60,7 @@ const TextLayoutResult& Text::Layout(FontLibrary& i_Fonts) {
 }
 
 Vector2 Text::PreferredSize() {
+    EnforceMaxLength();
     UiSystem* ui = GetEngine().FindSystem<UiSystem>();
     if (!ui) {
         Log::Error("Text::PreferredSize on '", GetGameObject().Name(), "' needs a UiSystem for its fonts");

@@ -29,8 +29,15 @@ public:
 
     static void Reflect(Reflector<Text>& r);
 
+    /// Longest text a label shows, in bytes of UTF-8: a longer one (set or loaded) is cut there, at
+    /// a character boundary, with a warning, so a runaway string cannot stall the frame.
+    static constexpr std::size_t k_MaxLength = 4096;
+
     const std::string& GetText() const { return m_Text; }
-    void SetText(std::string i_Text) { m_Text = std::move(i_Text); }
+    void SetText(std::string i_Text) {
+        m_Text = std::move(i_Text);
+        EnforceMaxLength();
+    }
 
     /// The styled runs of the current text.
     std::vector<TextRun> Runs() const;
@@ -41,6 +48,7 @@ public:
 
 private:
     friend class UiSystem;
+    void EnforceMaxLength();
     struct CacheKey {
         std::string Text;
         UiRect Rect;

@@ -26,6 +26,27 @@ TEST(AppOptions, ParsesTheDocumentedOptions) {
     EXPECT_EQ(s.RateUsStars, 3);
 }
 
+// Numbers out of range are refused, naming the option, rather than saturated or wrapped.
+TEST(AppOptions, NumbersOutOfRangeNameTheOption) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames", "99999999999999999999"},
+        {"--frames", "1000000001"},
+        {"--dpi", "-5"},
+        {"--dpi", "99999999999999999999"},
+        {"--rate-us", "6"},
+        {"--rate-us", "-9223372036854775809"},
+    };
+    for (const auto& args : bad) {
+        AppOptions o;
+        const auto err = ParseAppOptions(args, o);
+        ASSERT_TRUE(err.has_value()) << args[0] << " " << args[1];
+        EXPECT_EQ(err->rfind(args[0], 0), 0u) << *err;
+    }
+    AppOptions o;
+    EXPECT_FALSE(ParseAppOptions({"--frames", "1000000000"}, o).has_value());
+    EXPECT_EQ(o.Frames, 1000000000);
+}
+
 TEST(AppOptions, RejectsBadOptionsWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"},       {"--frames", "ten"},

@@ -28,20 +28,27 @@ public:
     bool HasReport(eLogLevel i_Level, std::initializer_list<std::string> i_Texts) const {
         return Count(i_Level, i_Texts) > 0;
     }
+    /// The first line of that level that contains every one of the texts, or "".
+    std::string Find(eLogLevel i_Level, std::initializer_list<std::string> i_Texts) const {
+        std::lock_guard lock(m_Mutex);
+        for (const auto& [level, line] : m_Lines)
+            if (level == i_Level && ContainsAll(line, i_Texts)) return line;
+        return {};
+    }
     /// How many lines of that level contain every one of the texts.
     int Count(eLogLevel i_Level, std::initializer_list<std::string> i_Texts) const {
         std::lock_guard lock(m_Mutex);
         int n = 0;
-        for (const auto& [level, line] : m_Lines) {
-            if (level != i_Level) continue;
-            bool all = true;
-            for (const std::string& t : i_Texts) all = all && line.find(t) != std::string::npos;
-            n += all ? 1 : 0;
-        }
+        for (const auto& [level, line] : m_Lines) n += level == i_Level && ContainsAll(line, i_Texts) ? 1 : 0;
         return n;
     }
 
 private:
+    static bool ContainsAll(const std::string& i_Line, std::initializer_list<std::string> i_Texts) {
+        for (const std::string& t : i_Texts)
+            if (i_Line.find(t) == std::string::npos) return false;
+        return true;
+    }
     mutable std::mutex m_Mutex;
     std::vector<std::pair<eLogLevel, std::string>> m_Lines;
     Log::Sink m_Previous;

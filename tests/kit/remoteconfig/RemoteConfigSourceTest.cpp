@@ -31,6 +31,13 @@ protected:
         source->Source = i_Source;
         return source;
     }
+    // Files are read off the main thread: wait for the documents, then let the source apply them.
+    void StepOnceRead() {
+        if (RemoteConfigSource* source = m_Config.Source()) {
+            ASSERT_TRUE(source->WaitForPendingFetches(std::chrono::seconds(10)));
+        }
+        m_Engine.Step(0.25f);
+    }
     int StoredMaxContinue() {
         return VelmoraSDKSlim::PreferenceStore::Of(m_Engine).GetInt("MaxContinueAmount", -1);
     }
@@ -46,7 +53,8 @@ protected:
 TEST_F(RemoteConfigSourceTest, AFileFetchStoresNewValuesAndAnnouncesTrue) {
     const std::string file = Write("remote.json", R"({"MaxContinueAmount": 4, "ConfigVersion": "0.2"})");
     AddSource("file://" + file);
-    m_Engine.Step(0.25f);
+    m_Engine.Step(0.25f); // the source raises the signal; the manager fetches
+    StepOnceRead();
     EXPECT_EQ(m_Announced.Seen, std::vector<bool>{true});
     EXPECT_EQ(StoredMaxContinue(), 4);
     EXPECT_EQ(m_Config.ConfigVersion.Value(), "0.2");
@@ -54,7 +62,7 @@ TEST_F(RemoteConfigSourceTest, AFileFetchStoresNewValuesAndAnnouncesTrue) {
     std::vector<bool> again;
     m_Config.Fetch([&](bool i_Updated) { again.push_back(i_Updated); });
     EXPECT_TRUE(again.empty()) << "completions come in a later frame step";
-    m_Engine.Step(0.25f);
+    StepOnceRead();
     EXPECT_EQ(again, std::vector<bool>{false});
     th::test::RunFor(m_Engine, 5);
     EXPECT_EQ(m_Announced.Seen, std::vector<bool>{true}) << "the time-out was cancelled";
@@ -74,10 +82,11 @@ TEST_F(RemoteConfigSourceTest, BadDocumentsKeepTheStoredValuesAndComplete) {
     m_Config.MaxContinueAmount.SetValue(2);
     for (const Case& c : cases) {
         th::test::LogCapture log;
-        AddSource(c.Source);
+        RemoteConfigSource* source = AddSource(c.Source);
         std::vector<bool> done;
         m_Engine.Step(0.25f); // the source raises the signal; its own fetch announces
         m_Config.Fetch([&](bool i_Updated) { done.push_back(i_Updated); });
+        ASSERT_TRUE(source->WaitForPendingFetches(std::chrono::seconds(10))) << c.Name;
         m_Engine.Step(0.25f);
         EXPECT_EQ(done, std::vector<bool>{false}) << c.Name;
         EXPECT_EQ(StoredMaxContinue(), 2) << c.Name;
@@ -153,6 +162,7 @@ TEST_F(RemoteConfigSourceTest, WithoutASourceNothingIsSignalled) {
 TEST_F(RemoteConfigSourceTest, FetchesOfADestroyedManagerAreDropped) {
     AddSource(Write("remote.json", R"({"MaxContinueAmount": 4})"));
     m_Engine.Step(0.25f);
+    StepOnceRead(); // the manager's own fetch
     RemoteConfigSource* source = m_Config.Source();
     ASSERT_NE(source, nullptr);
     m_Config.Fetch([](bool) { ADD_FAILURE() << "completion for a destroyed manager"; });
@@ -165,6 +175,7 @@ TEST_F(RemoteConfigSourceTest, FetchesOfADestroyedManagerAreDropped) {
 TEST_F(RemoteConfigSourceTest, ACompletionThatDestroysAnotherHolderDropsItsReadyFetch) {
     AddSource(Write("remote.json", R"({"MaxContinueAmount": 4})"));
     m_Engine.Step(0.25f);
+    StepOnceRead(); // the manager's own fetch
     RemoteConfigSource* source = m_Config.Source();
     ASSERT_NE(source, nullptr);
     // Both fetches are ready in the same step; the first completion takes the second holder away.
@@ -177,7 +188,7 @@ TEST_F(RemoteConfigSourceTest, ACompletionThatDestroysAnotherHolderDropsItsReady
     });
     other->Fetch([](bool) { ADD_FAILURE() << "completion for a destroyed holder"; });
     EXPECT_EQ(source->PendingCount(), 2u);
-    m_Engine.Step(0.25f);
+    StepOnceRead();
     EXPECT_EQ(done, std::vector<bool>{false}) << "the manager's own fetch already stored the value";
     EXPECT_EQ(source->PendingCount(), 0u);
 }
@@ -185,6 +196,7 @@ TEST_F(RemoteConfigSourceTest, ACompletionThatDestroysAnotherHolderDropsItsReady
 TEST_F(RemoteConfigSourceTest, ACompletionMayDestroyTheSource) {
     AddSource(Write("remote.json", R"({"MaxContinueAmount": 4})"));
     m_Engine.Step(0.25f);
+    StepOnceRead(); // the manager's own fetch
     RemoteConfigSource* source = m_Config.Source();
     ASSERT_NE(source, nullptr);
     int completions = 0;
@@ -193,7 +205,7 @@ TEST_F(RemoteConfigSourceTest, ACompletionMayDestroyTheSource) {
             ++completions;
             m_Engine.DestroyImmediate(&source->GetGameObject());
         });
-    m_Engine.Step(0.25f);
+    StepOnceRead();
     EXPECT_EQ(completions, 1) << "the second fetch went with its source";
     EXPECT_EQ(m_Config.Source(), nullptr);
 }

@@ -1,5 +1,10 @@
 #include "game/explosives/GameExplosivesTypes.h"
 
 #include "game/explosives/Bomb.h"
+#include "game/explosives/ProximityExploder.h"
 
-void RegisterGameExplosivesTypes() { th::TypeRegistry::Instance().RegisterComponent<Bomb>("Bomb"); }
+void RegisterGameExplosivesTypes() {
+    auto& registry = th::TypeRegistry::Instance();
+    registry.RegisterComponent<Bomb>("Bomb");
+    registry.RegisterComponent<ProximityExploder>("ProximityExploder");
+}

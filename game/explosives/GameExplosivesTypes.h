@@ -1,4 +1,4 @@
 #pragma once
 
-/// Registers the game's bomb ("Bomb") with th::TypeRegistry. Idempotent; main thread.
+/// Registers the game's bomb and proximity exploder with th::TypeRegistry. Idempotent; main thread.
 void RegisterGameExplosivesTypes();

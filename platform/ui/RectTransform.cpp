@@ -82,6 +82,17 @@ UiRect RectTransform::ScreenRect() const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+Vector3 RectTransform::AnchoredPosition3D() const {
+    return {AnchoredPosition.x, AnchoredPosition.y, GetTransform().LocalPosition().z};
+}
+
+void RectTransform::SetAnchoredPosition3D(const Vector3& i_Position) {
+    AnchoredPosition = {i_Position.x, i_Position.y};
+    Transform& t = GetTransform();
+    const Vector3 local = t.LocalPosition();
+    if (local.z != i_Position.z) t.SetLocalPosition({local.x, local.y, i_Position.z});
+}
+
 Vector2 RectTransform::Position() const {
     UiRect local;
     return ComputePlacement(local).Origin;

@@ -25,6 +25,10 @@ public:
     /// Size minus the span between the anchors, parent units.
     Vector2 SizeDelta{100, 100};
 
+    /// The anchored position with the object's local z (what UI tweens move).
+    Vector3 AnchoredPosition3D() const;
+    void SetAnchoredPosition3D(const Vector3& i_Position);
+
     static void Reflect(Reflector<RectTransform>& r);
 
     /// The element's rectangle in screen pixels, origin bottom-left.

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the game's logo, shown by the splash screen, into assets/images/logo.png.
+"""Draws the game's images into assets/images/.
 
-A teal badge with rounded corners holding a white water drop and a spark: drawn from signed
-distance functions with one pixel of anti-aliasing, so the output is the same on every run.
-Usage: python3 tools/make_logo.py [output file]
+logo.png, shown by the splash screen: a teal badge with rounded corners holding a white water
+drop and a spark. conveyor.png and water.png: tiles that scroll on set dressing (a belt of
+chevrons, rippled water). Drawn from signed distance functions and sine waves with one pixel of
+anti-aliasing, so the output is the same on every run.
+Usage: python3 tools/make_images.py [output folder]
 """
 import math
 import struct
@@ -12,6 +14,7 @@ import zlib
 from pathlib import Path
 
 SIZE = 256
+TAU = 2.0 * math.pi
 
 
 def write_png(path, width, height, rgba_rows):
@@ -89,9 +92,7 @@ def lerp(a, b, t):
     return tuple(x + (y - x) * t for x, y in zip(a, b))
 
 
-def main():
-    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "assets/images/logo.png"
-    out.parent.mkdir(parents=True, exist_ok=True)
+def make_logo(out):
     top, bottom = (0.16, 0.78, 0.85), (0.0, 0.47, 0.53)
     white, spark = (1.0, 1.0, 1.0), (1.0, 0.96, 0.62)
     (dcx, dcy, dr), dtri = drop_shape(118.0, 158.0, 46.0, 112.0)
@@ -119,7 +120,50 @@ def main():
             row.extend(int(round(max(0.0, min(1.0, v)) * 255)) for v in c)
         rows.append(row)
     write_png(out, SIZE, SIZE, rows)
-    print(out)
+
+
+def make_conveyor(out, size=64):
+    """Dark rubber with yellow chevrons pointing along +u; tiles in both directions."""
+    belt, chevron = (0.18, 0.19, 0.21), (0.98, 0.77, 0.16)
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            u, v = (x + 0.5) / size, (y + 0.5) / size
+            # A chevron: distance in u from a V centred on u = 0.5, across the tile's height.
+            d = abs(((u - 0.3 - 0.6 * abs(v - 0.5)) % 1.0) - 0.5) * size - 8
+            c = over((*belt, 1.0), chevron, cover(d) * 0.95)
+            grain = 0.04 * math.sin(TAU * 4 * v)
+            row.extend(int(round(max(0.0, min(1.0, ch + grain)) * 255)) for ch in c[:3])
+            row.append(255)
+        rows.append(row)
+    write_png(out, size, size, rows)
+
+
+def make_water(out, size=64):
+    """Blue water with light ripples; tiles in both directions."""
+    deep, light = (0.10, 0.42, 0.72), (0.62, 0.86, 0.97)
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            u, v = x / size, y / size
+            w = math.sin(TAU * (u * 2 + math.sin(TAU * v) * 0.25)) * math.sin(TAU * (v * 3 + u))
+            t = max(0.0, w) ** 3
+            row.extend(int(round((a + (b - a) * t) * 255)) for a, b in zip(deep, light))
+            row.append(255)
+        rows.append(row)
+    write_png(out, size, size, rows)
+
+
+def main():
+    folder = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "assets/images"
+    folder.mkdir(parents=True, exist_ok=True)
+    make_logo(folder / "logo.png")
+    make_conveyor(folder / "conveyor.png")
+    make_water(folder / "water.png")
+    for name in ("logo.png", "conveyor.png", "water.png"):
+        print(folder / name)
 
 
 if __name__ == "__main__":

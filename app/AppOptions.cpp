@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -38,6 +39,10 @@ const char* AppUsage() {
            "  --print-state-hash    print a hash of the game's state at exit (the same for the same\n"
            "                        input and options)\n"
            "  --rate-us STARS       open the rate-us popup over the game with STARS (1 to 5) lit\n"
+           "  --ads SPEC            the simulated ad network: key=value,... or a JSON file with the\n"
+           "                        same keys: fill, latency, thread (network|main), load_fail,\n"
+           "                        display_fail, seed, autoclose, close_after, reward_after,\n"
+           "                        banner_refresh, debugger (e.g. fill=0.8,latency=1.5,autoclose=2)\n"
            "  --no-splash           start without the game scene's splash (runs as the editor would;\n"
            "                        for pictures and scripted runs)\n"
            "  --help                show this text\n"
@@ -87,6 +92,11 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
         } else if (a == "--replay") {
             if (!value(o_Options.Replay) || o_Options.Replay.empty())
                 return "--replay needs a recording file";
+        } else if (a == "--ads") {
+            if (!value(o_Options.Ads)) return "--ads needs settings (key=value,...) or a JSON file";
+            try {
+                o_Options.AdsSettings = th::AdNetworkSettings::Parse(o_Options.Ads);
+            } catch (const std::invalid_argument& e) { return e.what(); }
         } else if (a == "--no-splash") {
             o_Options.NoSplash = true;
         } else if (a == "--print-state-hash") {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdk/ads/AdNetworkSettings.h"
+
 struct AppOptions {
     bool Headless = false;
     long Frames = -1;             // -1: run until quit
@@ -19,6 +21,10 @@ struct AppOptions {
     std::string Record;          // write every frame's input here
     std::string Replay;          // play this recording back instead of the real input
     bool PrintStateHash = false; // print the state hash at exit
+
+    // The simulated ad network.
+    std::string Ads;                   // the --ads text as given
+    th::AdNetworkSettings AdsSettings; // parsed from it
 
     // Analytics and rate-us.
     int RateUsStars = 0; // 1 to 5: open the rate-us popup with that many stars lit (previews)

@@ -31,6 +31,7 @@
 #include "platform/render/FramePacer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/sdk/ads/SimulatedMaxNetwork.h"
 #include "platform/sdk/analytics/AnalyticsLog.h"
 #include "platform/sdk/analytics/AnalyticsSdk.h"
 #include "platform/ui/UiSystem.h"
@@ -94,6 +95,21 @@ void AddRemoteConfigSource(th::Engine& io_Engine, const AppOptions& i_Options) {
     io_Engine.SceneLoaded.AddLambda(add);
 }
 
+// A run that must come out the same every time (a recording, a replay, a printed state hash)
+// builds background scene loads by object count: a wall-clock budget would let the machine's speed
+// decide the frame at which the game scene arrives.
+bool MustReproduce(const AppOptions& i_Options) {
+    return !i_Options.Record.empty() || !i_Options.Replay.empty() || i_Options.PrintStateHash;
+}
+constexpr int k_ReproducibleLoadObjectsPerFrame = 64;
+
+// The simulated MAX network behind the ads, as --ads sets it; a reproducible run waits for its
+// thread each frame, so what it reports lands in the same frame every time.
+void InstallAdNetwork(th::Engine& io_Engine, const AppOptions& i_Options) {
+    th::SimulatedMaxNetwork& network = th::SimulatedMaxNetwork::Install(io_Engine, i_Options.AdsSettings);
+    network.SetLockStep(MustReproduce(i_Options));
+}
+
 } // namespace
 
 GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
@@ -110,6 +126,7 @@ GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
     InstallAnalytics(engine, i_Options);
     th::AssetDatabase::Of(engine).InstallSceneResolver(engine);
     OpenPresentation(i_Options, i_HiddenWindow);
+    InstallAdNetwork(engine, i_Options);
     engine.SceneLoadFailed.AddLambda(
         [this](const th::SceneLoadOperation& i_Op) { m_LoadError = i_Op.Error; });
     AttachRecording(i_Options);
@@ -156,16 +173,6 @@ void GameSession::OpenPresentation(const AppOptions& i_Options, bool i_Hidden) {
     renderer.SetOverlaySource([&ui]() -> const th::OverlayDrawList& { return ui.DrawList(); });
     m_Renderer = &renderer;
 }
-
-// A run that must come out the same every time (a recording, a replay, a printed state hash)
-// builds background scene loads by object count: a wall-clock budget would let the machine's speed
-// decide the frame at which the game scene arrives.
-namespace {
-bool MustReproduce(const AppOptions& i_Options) {
-    return !i_Options.Record.empty() || !i_Options.Replay.empty() || i_Options.PrintStateHash;
-}
-constexpr int k_ReproducibleLoadObjectsPerFrame = 64;
-} // namespace
 
 // A recording takes every frame the input system samples; a replay gives them back, and the screen
 // the recording ran on is in effect before the scene's first hooks read it.

@@ -23,13 +23,29 @@ shot loading --frames 45
 shot rate-us --scene Game --rate-us 3 --frames 20
 # The splash over the game scene: the logo before it fades (every other picture starts without it).
 splash= shot splash --scene Game --frames 3
+# still N: a recording of N steady frames of 1/60 s with no input, so a picture of a moment that
+# runs on real time falls at the same moment on any machine.
+still() {
+  local file="$data/still-$1.rec"
+  {
+    echo "tidyhand-input 1"
+    echo "screen 540 960 160"
+    for _ in $(seq "$1"); do echo "0.016666668 0 0 - 0"; done
+    echo "end $1"
+  } >"$file"
+  echo "$file"
+}
 # The cross-promotion window sliding in over the game on a second launch, its video playing: a first
-# run counts the launch, then steady 1/60 s frames from a recording put the slide part-way at frame 9.
+# run counts the launch, then steady frames put the slide part-way at frame 9.
 "$prog" --data-dir "$data/promo" --no-splash --scene Game --headless --frames 1 >/dev/null
-{
-  echo "tidyhand-input 1"
-  echo "screen 540 960 160"
-  for _ in $(seq 12); do echo "0.016666668 0 0 - 0"; done
-  echo "end 12"
-} >"$data/steady-frames.txt"
-shot promo --scene Game --replay "$data/steady-frames.txt" --frames 9
+shot promo --scene Game --replay "$(still 12)" --frames 9
+# The ads: the banner after the start-up time-out, the countdown before the launch interstitial
+# (switched on through a remote-config file) and the interstitial itself once its close button
+# shows, and the network's mediation debugger.
+echo '{"InterstitalSessionStartEnabled": true}' >"$data/ads-launch.json"
+shot ads-banner --scene Game --frames 300 --replay "$(still 300)" --ads fill=1,latency=0.2
+shot ads-preview --scene Game --frames 125 --replay "$(still 125)" --ads fill=1,latency=0.2 \
+  --remote-config "$data/ads-launch.json"
+shot ads-interstitial --scene Game --frames 420 --replay "$(still 420)" --ads fill=1,latency=0.2 \
+  --remote-config "$data/ads-launch.json"
+shot ads-debugger --scene Game --frames 240 --replay "$(still 240)" --ads fill=1,latency=0.2,debugger=1

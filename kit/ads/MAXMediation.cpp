@@ -4,17 +4,6 @@
 
 namespace VelmoraSDKSlim {
 
-MAXMediation::MAXMediation() {
-    // One empty handler each, so a raise never meets an empty list.
-    m_OnInterstitialAdReadyEvent.Add(&MAXMediation::NoOp);
-    m_OnInitializedCallback.Add(&MAXMediation::NoOp);
-}
-
-void MAXMediation::Awake() {
-    ::IMediationNetwork::Awake();
-    SetRefs();
-}
-
 void MAXMediation::SetRefs() {
     th::GameObject& object = GetGameObject();
     if (!MAXBanner) MAXBanner = object.GetComponentInChildren<VelmoraSDKSlim::MAXBanner>(true);
@@ -51,40 +40,10 @@ void MAXMediation::OnSdkStarted() {
     m_OnInitializedCallback.Raise();
 }
 
-bool MAXMediation::IsInterstitialAvailable() {
-    if (AdapterSupport::IsEditor(*this)) return true;
-    ::IInterstitial* unit = Interstitial();
-    return unit && unit->IsInterstitialAvailable();
-}
-
-bool MAXMediation::IsRewardVideoAvailable() {
-    if (AdapterSupport::IsEditor(*this)) return true;
-    ::IRewardVideo* unit = RewardVideo();
-    return unit && unit->IsRewardVideoAvailable();
-}
-
-void MAXMediation::ShowBanner(std::shared_ptr<BannerEvents> i_BannerEvents) {
-    if (::IBanner* unit = Banner()) unit->ShowBanner(std::move(i_BannerEvents));
-}
-void MAXMediation::ShowInterstitial(std::shared_ptr<InterstitialEvents> i_InterstitialEvents) {
-    if (::IInterstitial* unit = Interstitial()) unit->ShowInterstitial(std::move(i_InterstitialEvents));
-}
-void MAXMediation::ShowRewardVideo(std::shared_ptr<RewardVideoEvents> i_RewardVideoEvents) {
-    if (::IRewardVideo* unit = RewardVideo()) unit->ShowRewardVideo(std::move(i_RewardVideoEvents));
-}
-void MAXMediation::HideBanner() {
-    if (::IBanner* unit = Banner()) unit->HideBanner();
-}
-void MAXMediation::DestroyBanner() {
-    if (::IBanner* unit = Banner()) unit->DestroyBanner();
-}
-void MAXMediation::LoadInterstitial() {
-    if (::IInterstitial* unit = Interstitial()) unit->LoadInterstitial();
-}
 void MAXMediation::ShowMediationDebugger() { AdapterSupport::MaxSdk(*this).ShowMediationDebugger(); }
 
 void MAXMediation::OnDestroy() {
-    ::IMediationNetwork::OnDestroy();
+    MediationAdapter::OnDestroy();
     m_Notifications.Clear();
 }
 

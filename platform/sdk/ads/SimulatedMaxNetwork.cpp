@@ -127,7 +127,10 @@ void SimulatedMaxNetwork::OnFrameBegin(float) {
         }
     }
     m_Wake.notify_one();
-    if (m_Settings.Thread == eAdNetworkThread::Main) DeliverDue();
+    if (m_Settings.Thread == eAdNetworkThread::Main)
+        DeliverDue();
+    else if (m_LockStep)
+        WaitUntilDelivered();
 }
 
 void SimulatedMaxNetwork::OnLateUpdate(float, float) { m_Views->Sync(ScreenState()); }
@@ -192,19 +195,17 @@ void SimulatedMaxNetwork::CreateBanner(const std::string& i_AdUnitId, eMaxBanner
     banner.View.AdUnitId = i_AdUnitId;
     banner.View.Position = i_Position;
     banner.Generation = ++unit.Generation;
-    LoadBanner(i_AdUnitId, banner.Generation, m_Now + m_Settings.Latency);
+    LoadBanner(i_AdUnitId, banner.Generation, m_Now);
 }
 
-// A banner loads at once when made and then every BannerRefresh seconds; a failed refresh keeps
-// the ad already up.
 void SimulatedMaxNetwork::LoadBanner(const std::string& i_AdUnitId, std::uint64_t i_Generation,
-                                     double i_Due) {
+                                     double i_Start) {
     UnitRecord& unit = m_Units[i_AdUnitId];
     unit.Status.State = eAdUnitState::Loading;
     ++unit.Status.Loads;
     const double roll = Roll();
     const int code = roll < m_Settings.LoadFail ? k_NetworkError : (Roll() < m_Settings.Fill ? 0 : k_NoFill);
-    ScheduleAt(i_Due, [this, i_AdUnitId, i_Generation, code, i_Due] {
+    ScheduleAt(i_Start + m_Settings.Latency, [this, i_AdUnitId, i_Generation, code] {
         {
             std::lock_guard lock(m_Mutex);
             auto it = m_Banners.find(i_AdUnitId);
@@ -216,10 +217,16 @@ void SimulatedMaxNetwork::LoadBanner(const std::string& i_AdUnitId, std::uint64_
                 it->second.View.Creative = m_NextCreative++;
             }
             record.Status.State = it->second.Loaded ? eAdUnitState::Ready : eAdUnitState::Failed;
-            if (m_Settings.BannerRefresh > 0)
-                LoadBanner(i_AdUnitId, i_Generation, i_Due + m_Settings.BannerRefresh);
         }
         if (code != 0) OnBannerAdLoadFailedEvent.Raise(i_AdUnitId, code);
+    });
+    if (m_Settings.BannerRefresh <= 0) return;
+    const double next = i_Start + m_Settings.BannerRefresh;
+    ScheduleAt(next, [this, i_AdUnitId, i_Generation, next] {
+        std::lock_guard lock(m_Mutex);
+        auto it = m_Banners.find(i_AdUnitId);
+        if (it != m_Banners.end() && it->second.Generation == i_Generation)
+            LoadBanner(i_AdUnitId, i_Generation, next);
     });
 }
 

@@ -102,6 +102,10 @@ public:
     /// False when i_Timeout ran out first (a handler that does not return).
     bool WaitUntilDelivered(std::chrono::milliseconds i_Timeout = std::chrono::seconds(10));
 
+    /// With lock-step on, each frame waits at its start until the network thread has delivered what
+    /// is due, so what it posts lands in the same frame every run (recordings, replays). Main thread.
+    void SetLockStep(bool i_LockStep) { m_LockStep = i_LockStep; }
+
     /// Publishes the engine's real clock, delivers due reports (main-thread mode), closes ads
     /// that AutoClose ends and opens the debugger when asked to.
     void OnFrameBegin(float i_UnscaledDeltaTime) override;
@@ -146,7 +150,9 @@ private:
     UnitRecord& UnitOf(const std::string& i_AdUnitId, eAdFormat i_Format);
     void StartLoad(const std::string& i_AdUnitId, eAdFormat i_Format);
     void StartShow(const std::string& i_AdUnitId, const std::string& i_Placement, eAdFormat i_Format);
-    void LoadBanner(const std::string& i_AdUnitId, std::uint64_t i_Generation, double i_Due);
+    /// A banner load starting at i_Start (its report comes a latency later), and the next one a
+    /// refresh later while the banner lives; a failed refresh keeps the ad already up.
+    void LoadBanner(const std::string& i_AdUnitId, std::uint64_t i_Generation, double i_Start);
     void CloseLocked();
     bool DueLocked() const;
 
@@ -180,6 +186,7 @@ private:
     std::uint64_t m_NextShowId = 1;
     std::uint64_t m_ForfeitedShowId = 0; // a rewarded showing closed before it paid out
     int m_NextCreative = 1;
+    bool m_LockStep = false;
     std::thread m_Thread;
 };
 

@@ -185,8 +185,12 @@ void TestAdViews::SyncBanner(const AdScreenState& i_State) {
         r->Pivot = {0.5f, top ? 1.f : 0.f};
         r->SizeDelta = {0, static_cast<float>(height)};
     }
+    // A 320 (or, on a tall screen, 728) dp ad, inset on its background where the screen is narrower.
+    const Canvas* canvas = m_Root->GetComponent<Canvas>();
+    const float across = canvas ? canvas->Size().x : 320.f;
+    const float nominal = height >= 90 ? 728.f : 320.f;
     if (RectTransform* r = m_CreativeRect.Get())
-        r->SizeDelta = {height >= 90 ? 728.f : 320.f, static_cast<float>(height)};
+        r->SizeDelta = {std::min(nominal, across - 16.f), static_cast<float>(height - 8)};
     if (Image* bg = m_BannerBackground.Get()) bg->Colour = b.Background;
     if (Image* c = m_Creative.Get()) c->Colour = CreativeColour(b.Creative);
     SetText(m_BannerLabel, "Test Ad  ·  " + (b.Placement.empty() ? std::string("banner") : b.Placement));

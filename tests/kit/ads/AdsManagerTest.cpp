@@ -12,6 +12,7 @@
 #include "platform/core/RunMode.h"
 #include "tests/kit/ads/AdsTestScene.h"
 #include "tests/kit/ads/FakeMediation.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -270,6 +271,21 @@ TEST_F(AdsManagerTest, DebugEntryPointsGoThroughTheCommands) {
     EXPECT_EQ(m_Adapter->BannerHides, 1);
     EXPECT_EQ(m_Adapter->BannerDestroys, 1);
     EXPECT_EQ(m_Adapter->DebuggerShows, 1);
+}
+
+TEST_F(AdsManagerTest, ASecondDispatcherInTheSceneIsAReportedErrorAndTheAdsStillWork) {
+    th::test::LogCapture log;
+    Make([](AdsTestScene& s) {
+        s.E.CreateObject("Dispatcher")->AddComponent<VelmoraSDKSlim::MainThreadDispatcher>();
+    });
+    EXPECT_TRUE(log.HasReport(th::eLogLevel::Error, {"is a second dispatcher", "'Managers/AdsManager'"}));
+    m_Scene->EnableAllAds();
+    m_Scene->Frame();
+    EXPECT_TRUE(VelmoraSDKSlim::MainThreadDispatcher::Exists()) << "the first one stays registered";
+    int ran = 0;
+    VelmoraSDKSlim::MainThreadDispatcher::Instance().Enqueue([&] { ++ran; });
+    m_Scene->Frame();
+    EXPECT_EQ(ran, 1);
 }
 
 TEST_F(AdsManagerTest, TheManagerCarriesTheMainThreadDispatcherAndADestroyedManagerHearsNothing) {

@@ -1,7 +1,7 @@
 #pragma once
-// A managers root with storage, remote settings and the ads manager over an in-memory store, the
-// game settings' ad section set to test ids, and either the MAX adapter on the simulated network
-// or an adapter given by the test. Frames are 1/60 s of the fake clock; after each one the test
+// The shared managers root with storage, remote settings, a stand-in analytics manager and the ads
+// manager, the game settings' ad section set to test ids, and either the MAX adapter on the
+// simulated network or an adapter given by the test. Frames are 1/60 s of the fake clock; after each one the test
 // waits until the network has delivered what was due, so runs on the network thread repeat too.
 #include <functional>
 #include <memory>
@@ -16,9 +16,9 @@
 #include "kit/core/IKitAnalytics.h"
 #include "kit/core/Managers.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
-#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/sdk/ads/SimulatedMaxNetwork.h"
+#include "tests/support/ManagersRoot.h"
 #include "tests/support/StandInStorageManager.h"
 
 namespace th::test {
@@ -77,6 +77,10 @@ struct AdsTestScene {
     VelmoraSDKSlim::AdsInterstitialPreview* Preview = nullptr;
     std::thread::id MainThread = std::this_thread::get_id();
 
+private:
+    std::unique_ptr<ManagersRoot<::StorageManager>> m_Managers;
+
+public:
     explicit AdsTestScene(Options i_Options = {}) {
         Network = &SimulatedMaxNetwork::Install(E, i_Options.Network);
         auto settings = std::make_unique<VelmoraSDKSlim::GameSettings>();
@@ -92,17 +96,13 @@ struct AdsTestScene {
                                 &settings->AdsMediation.MAXRewardVideoAdUnitIdAndroid})
             *id = k_RewardedUnit;
         Settings = settings.get();
-        AssetDatabase::Of(E).Add(std::move(settings));
-
-        Engine::CreationBatch batch(E);
-        GameObject* root = E.CreateObject("Managers");
-        Root = root->AddComponent<VelmoraSDKSlim::Managers>();
-        Storage = E.CreateObject("StorageManager", root)->AddComponent<::StorageManager>();
-        Remote = E.CreateObject("RemoteSettingsManager", root)
-                     ->AddComponent<VelmoraSDKSlim::RemoteSettingsManager>();
-        Analytics = E.CreateObject("AnalyticsManager", root)->AddComponent<StandInAnalytics>();
-        GameObject* ads = E.CreateObject("AdsManager", root);
-        Ads = ads->AddComponent<VelmoraSDKSlim::AdsManager>();
+        m_Managers = std::make_unique<ManagersRoot<::StorageManager>>(E, std::move(settings));
+        Root = m_Managers->Root;
+        Storage = m_Managers->Storage;
+        Remote = m_Managers->Add<VelmoraSDKSlim::RemoteSettingsManager>("RemoteSettingsManager");
+        Analytics = m_Managers->Add<StandInAnalytics>("AnalyticsManager");
+        Ads = m_Managers->Add<VelmoraSDKSlim::AdsManager>("AdsManager");
+        GameObject* ads = &Ads->GetGameObject();
         if (i_Options.MakeAdapter) {
             Ads->IMediationNetwork = i_Options.MakeAdapter(*E.CreateObject("Adapter", ads));
         } else {
@@ -123,11 +123,13 @@ struct AdsTestScene {
         } else {
             Ads->ShowInterstitialPreview = false;
         }
-        Root->Storage = Storage;
         Root->RemoteSettings = Remote;
         Root->Analytics.Raw() = Analytics;
         Root->Ads = Ads;
+        // Whatever the test adds waits too: every creation hook runs in execution order at the end.
+        Engine::CreationBatch batch(E);
         if (i_Options.Configure) i_Options.Configure(*this);
+        Root->GetGameObject().SetActive(true);
     }
 
     VelmoraSDKSlim::FirebaseRemoteConfig& Config() { return Remote->FirebaseRemoteConfig; }

@@ -1,10 +1,14 @@
 // Main-thread dispatcher: producers on other threads enqueue small actions while the main thread
 // drains, beside moodycamel's lock-free ConcurrentQueue and a plain mutex + deque doing the same
-// work. "allocs/item" counts heap allocations during the timed loop (after warm-up).
+// work. Arguments: producers, and the cores that the producers and the main thread are pinned to
+// (the first N of those the process may use; 0: all of them). "allocs/item" counts heap
+// allocations during the timed loop (after warm-up).
 #include "kit/core/MainThreadDispatcher.h"
 
 #include <benchmark/benchmark.h>
 #include <concurrentqueue/concurrentqueue.h>
+
+#include <sched.h>
 
 #include <atomic>
 #include <barrier>
@@ -73,10 +77,39 @@ struct MutexDequeQueue {
     }
 };
 
+// The first i_Cores CPUs of those the process may use (all of them for 0 or more than there are).
+cpu_set_t FirstCores(int i_Cores) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    if (i_Cores <= 0) return allowed;
+    cpu_set_t out;
+    CPU_ZERO(&out);
+    for (int c = 0, taken = 0; c < CPU_SETSIZE && taken < i_Cores; ++c)
+        if (CPU_ISSET(c, &allowed)) {
+            CPU_SET(c, &out);
+            ++taken;
+        }
+    return out;
+}
+
+// Pins the calling thread to i_Set while it lives, then puts it back where it was.
+struct Pinned {
+    cpu_set_t Before;
+    explicit Pinned(const cpu_set_t& i_Set) {
+        sched_getaffinity(0, sizeof Before, &Before);
+        sched_setaffinity(0, sizeof i_Set, &i_Set);
+    }
+    ~Pinned() { sched_setaffinity(0, sizeof Before, &Before); }
+};
+
 // Producers stay alive across iterations; each iteration they queue k_PerProducer actions apiece
 // and the main thread drains until every action has run.
 template <class Q> void Producers(benchmark::State& state) {
     const int producers = static_cast<int>(state.range(0));
+    const cpu_set_t cores = FirstCores(static_cast<int>(state.range(1)));
+    state.counters["cores"] = CPU_COUNT(&cores);
+    Pinned mainPinned(cores);
     const long total = static_cast<long>(producers) * k_PerProducer;
     Q queue;
     long done = 0; // main thread only: the actions run there
@@ -85,6 +118,7 @@ template <class Q> void Producers(benchmark::State& state) {
     std::vector<std::thread> threads;
     for (int p = 0; p < producers; ++p)
         threads.emplace_back([&] {
+            Pinned pinned(cores);
             for (;;) {
                 start.arrive_and_wait();
                 if (stop.load()) return;
@@ -109,9 +143,16 @@ template <class Q> void Producers(benchmark::State& state) {
         static_cast<double>(allocs) / static_cast<double>(state.iterations() * total);
 }
 
-BENCHMARK_TEMPLATE(Producers, DispatcherQueue)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(Producers, MoodyQueue)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(Producers, MutexDequeQueue)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// One producer, then eight on all cores, on four and on two (more threads than cores).
+void Shapes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"producers", "cores"});
+    for (auto [producers, cores] : {std::pair{1, 0}, {8, 0}, {8, 4}, {8, 2}}) b->Args({producers, cores});
+    b->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK_TEMPLATE(Producers, DispatcherQueue)->Apply(Shapes);
+BENCHMARK_TEMPLATE(Producers, MoodyQueue)->Apply(Shapes);
+BENCHMARK_TEMPLATE(Producers, MutexDequeQueue)->Apply(Shapes);
 
 } // namespace
 

@@ -1,10 +1,85 @@
 #include "platform/audio/AudioClip.h"
 
-#include <algorithm>
+#include <SDL.h>
+
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <utility>
 
 namespace th {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& i_Name, const std::string& i_What) {
+    throw std::runtime_error(i_Name + ": " + i_What);
+}
+
+// How SDL's loader treats damaged files, for every load: a file cut short anywhere, even by part of
+// its last frame, fails (its default plays what is there), and the RIFF size field, often wrong,
+// does not hide chunks that are there. Set over the environment's, so a load means the same
+// everywhere.
+void SetWaveHints() {
+    static const bool s_Set = [] {
+        SDL_SetHintWithPriority(SDL_HINT_WAVE_TRUNCATION, "strict", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "ignore", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_WAVE_FACT_CHUNK, "ignore", SDL_HINT_OVERRIDE);
+        return true;
+    }();
+    (void)s_Set;
+}
+
+// A NaN or infinity would poison every mix it touches, and every sample the resampler puts near it.
+void Silence(float* io_Samples, std::size_t i_Count) {
+    for (std::size_t i = 0; i < i_Count; ++i)
+        if (!std::isfinite(io_Samples[i])) io_Samples[i] = 0.0f;
+}
+
+struct WavBuffer {
+    Uint8* Data = nullptr;
+    ~WavBuffer() { SDL_FreeWAV(Data); }
+};
+
+std::vector<float> DecodeWav(std::span<const std::uint8_t> i_Bytes, const std::string& i_Name) {
+    if (i_Bytes.empty()) Fail(i_Name, "empty file");
+    if (i_Bytes.size() > std::size_t(INT_MAX)) Fail(i_Name, "too large for a sound");
+    SetWaveHints();
+    SDL_RWops* rw = SDL_RWFromConstMem(i_Bytes.data(), int(i_Bytes.size()));
+    if (!rw) Fail(i_Name, SDL_GetError());
+    SDL_AudioSpec spec;
+    WavBuffer wav;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &wav.Data, &length)) Fail(i_Name, SDL_GetError());
+    if (spec.freq < AudioClip::k_MinSourceRate || spec.freq > AudioClip::k_MaxSourceRate)
+        Fail(i_Name, "unsupported sample rate " + std::to_string(spec.freq));
+    if (spec.format == AUDIO_F32SYS) Silence(reinterpret_cast<float*>(wav.Data), length / sizeof(float));
+
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+                                        AudioClip::k_Channels, AudioClip::k_SampleRate);
+    if (built < 0) Fail(i_Name, SDL_GetError());
+    if (std::size_t(length) * std::size_t(cvt.len_mult) > std::size_t(INT_MAX))
+        Fail(i_Name, "too long for a sound (" + std::to_string(length) + " bytes of audio)");
+    // SDL converts in place in a buffer len_mult times the input; the result is len_cvt bytes.
+    std::vector<float> buffer((std::size_t(length) * std::size_t(cvt.len_mult) + sizeof(float) - 1) /
+                              sizeof(float));
+    std::memcpy(buffer.data(), wav.Data, length);
+    std::size_t bytes = length;
+    if (built > 0) {
+        cvt.buf = reinterpret_cast<Uint8*>(buffer.data());
+        cvt.len = int(length);
+        if (SDL_ConvertAudio(&cvt) != 0) Fail(i_Name, SDL_GetError());
+        bytes = std::size_t(cvt.len_cvt);
+    }
+    buffer.resize(bytes / sizeof(float) / AudioClip::k_Channels * AudioClip::k_Channels);
+    Silence(buffer.data(), buffer.size());
+    return buffer;
+}
+
+} // namespace
 
 AudioClip::AudioClip(std::string i_Name, std::vector<float> i_StereoSamples)
     : m_Name(std::move(i_Name)), m_Samples(std::move(i_StereoSamples)) {
@@ -12,37 +87,23 @@ AudioClip::AudioClip(std::string i_Name, std::vector<float> i_StereoSamples)
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& i_Path) {
-    return FromPcm(i_Path.stem().string(), WavReader::ReadFile(i_Path));
+    const std::string name = i_Path.string();
+    std::ifstream in(i_Path, std::ios::binary);
+    if (!in) Fail(name, "cannot open file");
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    if (in.bad()) Fail(name, "read error");
+    return FromStereo(i_Path.stem().string(), DecodeWav(bytes, name));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromWav(std::span<const std::uint8_t> i_Bytes,
+                                                    std::string i_Name) {
+    std::vector<float> samples = DecodeWav(i_Bytes, i_Name);
+    return FromStereo(std::move(i_Name), std::move(samples));
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromStereo(std::string i_Name, std::vector<float> i_Samples) {
     return std::make_shared<const AudioClip>(std::move(i_Name), std::move(i_Samples));
-}
-
-std::shared_ptr<const AudioClip> AudioClip::FromPcm(std::string i_Name, const WavReader::Pcm& i_Pcm) {
-    const std::size_t inFrames = i_Pcm.FrameCount();
-    const std::size_t inChannels = std::size_t(i_Pcm.Channels);
-    auto at = [&](std::size_t i_Frame, std::size_t i_Side) {
-        return i_Pcm.Samples[i_Frame * inChannels + (inChannels == 2 ? i_Side : 0)];
-    };
-    std::vector<float> out;
-    if (inFrames > 0 && i_Pcm.SampleRate == k_SampleRate) {
-        out.resize(inFrames * k_Channels);
-        for (std::size_t f = 0; f < inFrames; ++f)
-            for (std::size_t s = 0; s < 2; ++s) out[f * 2 + s] = at(f, s);
-    } else if (inFrames > 0) {
-        const double step = double(i_Pcm.SampleRate) / k_SampleRate; // source frames per output frame
-        const auto outFrames = std::size_t(std::llround(double(inFrames) / step));
-        out.resize(outFrames * k_Channels);
-        for (std::size_t f = 0; f < outFrames; ++f) {
-            const double pos = double(f) * step;
-            const auto i0 = std::min(std::size_t(pos), inFrames - 1);
-            const std::size_t i1 = std::min(i0 + 1, inFrames - 1);
-            const auto t = float(pos - double(i0));
-            for (std::size_t s = 0; s < 2; ++s) out[f * 2 + s] = at(i0, s) + (at(i1, s) - at(i0, s)) * t;
-        }
-    }
-    return FromStereo(std::move(i_Name), std::move(out));
 }
 
 } // namespace th

@@ -1,18 +1,55 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/core/Log.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstring>
 
 namespace th {
 
+namespace {
+
+// Without a sound card ALSA writes lines of its own to standard error while SDL tries it; the
+// one line below says what matters. Its error handler is switched off while the device starts.
+// ALSA is reached by name: it is SDL's, and may be missing.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        m_Lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+        if (!m_Lib) m_Lib = dlopen("libasound.so.2", RTLD_NOW);
+        if (m_Lib) m_SetHandler = reinterpret_cast<SetHandler>(dlsym(m_Lib, "snd_lib_error_set_handler"));
+        if (m_SetHandler) m_SetHandler(&Drop);
+    }
+    ~QuietAlsa() {
+        if (m_SetHandler) m_SetHandler(nullptr); // ALSA's own handler again
+        if (m_Lib) dlclose(m_Lib);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void Drop(const char*, int, const char*, int, const char*, ...) {}
+
+    void* m_Lib = nullptr;
+    SetHandler m_SetHandler = nullptr;
+};
+
+void RunSilent(const char* i_Why) {
+    ErrorReport::Warning("audio: no sound device, running silent (", i_Why, ")");
+}
+
+} // namespace
+
 AudioDevice::AudioDevice(AudioMixer& i_Mixer, int i_BufferFrames) : m_Mixer(i_Mixer) {
+    const QuietAlsa quiet;
     // The subsystem is reference-counted by SDL, so this sits beside any other SDL user.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning("audio: no sound output, running silent (SDL audio failed to start: ", SDL_GetError(),
-                     ")");
+        RunSilent(SDL_GetError());
         return;
     }
     m_SubsystemStarted = true;
@@ -29,7 +66,7 @@ AudioDevice::AudioDevice(AudioMixer& i_Mixer, int i_BufferFrames) : m_Mixer(i_Mi
     // No allowed changes: SDL converts to the hardware's format behind the callback.
     m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (m_Device == 0) {
-        Log::Warning("audio: no sound output, running silent (no device opened: ", SDL_GetError(), ")");
+        RunSilent(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_SubsystemStarted = false;
         return;

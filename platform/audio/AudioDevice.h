@@ -8,8 +8,10 @@ namespace th {
 class AudioMixer;
 
 /// Opens the default output at the mixer's rate and format and starts pulling at once; SDL's audio
-/// thread calls AudioMixer::Mix. When SDL's audio cannot start or no device opens it logs a warning
-/// and stays closed (IsOpen() false); nothing throws. The mixer must outlive the device. Main thread.
+/// thread calls AudioMixer::Mix. When SDL's audio cannot start or no device opens it reports one
+/// warning line, in every build, that the game runs silent (the sound library's own lines are kept
+/// out), and stays closed (IsOpen() false); nothing throws. The mixer must outlive the device.
+/// Main thread.
 class AudioDevice {
 public:
     /// i_BufferFrames: frames per pull (the latency step); 512 is about 10.7 ms at 48 kHz.

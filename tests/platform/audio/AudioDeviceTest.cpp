@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace th {
@@ -30,6 +35,45 @@ public:
 private:
     std::string m_Old;
 };
+
+/// What the process writes to standard error (the file descriptor, so libraries' lines too) while
+/// it lives, until Take.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        m_Saved = ::dup(2);
+        m_File = std::tmpfile();
+        if (m_File) ::dup2(::fileno(m_File), 2);
+    }
+    ~StderrCapture() { Restore(); }
+    std::string Take() {
+        Restore();
+        std::string out;
+        if (!m_File) return out;
+        std::rewind(m_File);
+        for (int c; (c = std::fgetc(m_File)) != EOF;) out += char(c);
+        std::fclose(std::exchange(m_File, nullptr));
+        return out;
+    }
+
+private:
+    void Restore() {
+        if (m_Saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(m_Saved, 2);
+        ::close(std::exchange(m_Saved, -1));
+    }
+    int m_Saved = -1;
+    std::FILE* m_File = nullptr;
+};
+
+std::vector<std::string> LinesOf(const std::string& i_Text) {
+    std::vector<std::string> lines;
+    std::istringstream in(i_Text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 class LogLines {
 public:
@@ -77,14 +121,28 @@ TEST(AudioDevice, UnknownDriverLeavesTheGameSilentWithoutFailing) {
         EXPECT_EQ(device.FramesPulled(), 0u);
         device.SetPaused(false);
     }
-    if constexpr (Log::k_Compiled) {
-        ASSERT_EQ(log.Warnings().size(), 1u);
-        EXPECT_NE(log.Warnings()[0].find("running silent"), std::string::npos);
-    }
+    ASSERT_EQ(log.Warnings().size(), 1u); // in every build
+    EXPECT_NE(log.Warnings()[0].find("running silent"), std::string::npos);
     // The mixer itself still works for whoever pulls it.
     std::vector<float> out(2 * 10);
     mixer.Mix(out.data(), 10);
     EXPECT_EQ(out[0], 0.5f);
+}
+
+// The real drivers on a machine with no sound card (CI): one line of ours, none of the library's.
+TEST(AudioDevice, NoSoundCardGivesOneLineThatTheGameRunsSilent) {
+    AudioDriverEnv env("alsa");
+    AudioMixer mixer;
+    StderrCapture err;
+    bool open = false;
+    {
+        AudioDevice device(mixer);
+        open = device.IsOpen();
+    }
+    const std::vector<std::string> lines = LinesOf(err.Take());
+    if (open) GTEST_SKIP() << "this machine has a sound card";
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("running silent"), std::string::npos) << lines[0];
 }
 
 } // namespace

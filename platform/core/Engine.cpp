@@ -166,8 +166,8 @@ void Engine::Step(float i_FrameSeconds) {
 
     RunPendingStarts();
     WalkHook("Update", [](Component* c) { c->Update(); });
-    Profiled("routines", [&] { RunRoutines(); });
-    Profiled("scheduled calls", [&] { RunSchedules(); });
+    RunRoutines(); // profiled per owner
+    RunSchedules();
     WalkSystems("OnUpdate", [&](EngineSystem& s) { s.OnUpdate(t.DeltaTime, t.UnscaledDeltaTime); });
     WalkHook("LateUpdate", [](Component* c) { c->LateUpdate(); });
     WalkSystems("OnLateUpdate", [&](EngineSystem& s) { s.OnLateUpdate(t.DeltaTime, t.UnscaledDeltaTime); });
@@ -780,7 +780,12 @@ void Engine::RunRoutines() {
                             [&] { ready = IsReady(r.Body, m_Time); }))
             r.Stopped = true;
         if (!ready || r.Stopped) continue;
-        ResumeRoutine(r);
+        if (m_Profiler) {
+            const Component& owner = *r.OwnerRef;
+            m_Profiler->Time("routine", typeid(owner), [&] { ResumeRoutine(r); });
+        } else {
+            ResumeRoutine(r);
+        }
     }
     std::erase_if(m_Routines, [](auto& r) { return r->Stopped && !r->Running; });
 }
@@ -835,7 +840,11 @@ void Engine::RunSchedules() {
         else
             s.Due += std::max(s.Interval, 1e-6f);
         auto fn = s.Fn; // the call may cancel and erase its own entry
-        Guarded(*owner, "scheduled call", fn);
+        if (m_Profiler)
+            m_Profiler->Time("scheduled call", typeid(*owner),
+                             [&] { Guarded(*owner, "scheduled call", fn); });
+        else
+            Guarded(*owner, "scheduled call", fn);
     }
     std::erase_if(m_Schedules, [](auto& s) { return s->Cancelled; });
 }

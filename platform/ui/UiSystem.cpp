@@ -181,7 +181,7 @@ void UiSystem::Release(Vector2 i_Position) {
 
 // ----- drawing ----------------------------------------------------------------------------------
 
-void UiSystem::OnRender() { BuildDrawList(); }
+void UiSystem::OnRender() { m_DrawListStale = true; }
 
 void UiSystem::Emit(std::shared_ptr<const Image2D> i_Texture, const std::vector<OverlayVertex>& i_Vertices) {
     if (i_Vertices.empty()) return;
@@ -196,6 +196,7 @@ void UiSystem::Emit(std::shared_ptr<const Image2D> i_Texture, const std::vector<
 }
 
 void UiSystem::BuildDrawList() {
+    m_DrawListStale = false;
     const std::vector<DrawEntry> visible = CollectVisible();
     bool hasText = false;
     for (const DrawEntry& e : visible) hasText = hasText || dynamic_cast<Text*>(e.Element);

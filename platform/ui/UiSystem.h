@@ -10,8 +10,9 @@
 // drag, then drag on every move; on release end drag (if dragging), up (to the object that took the
 // press), then click when the release is over the element pressed and no drag happened.
 //
-// Drawing: OnRender rebuilds DrawList(): every visible canvas's images and text, back to front, in
-// screen pixels. Main thread only.
+// Drawing: DrawList() is every visible canvas's images and text, back to front, in screen pixels,
+// as the last frame left them. It is built when asked for after a frame (OnRender only marks it
+// stale), so a game with no renderer to ask never pays for it. Main thread only.
 #include <memory>
 #include <vector>
 
@@ -53,9 +54,13 @@ public:
     bool IsPointerOverUi(Vector2 i_Position) const { return Raycast(i_Position) != nullptr; }
     bool IsPointerPressed() const { return m_Pressed; }
 
-    /// Rebuilds the overlay now (OnRender does it each frame).
+    /// Rebuilds the overlay now.
     void BuildDrawList();
-    const OverlayDrawList& DrawList() const { return m_DrawList; }
+    /// The overlay of the last frame, built on the first call after it.
+    const OverlayDrawList& DrawList() {
+        if (m_DrawListStale) BuildDrawList();
+        return m_DrawList;
+    }
 
     /// Fonts for labels, loaded on first use from assets/fonts.
     FontLibrary& Fonts();
@@ -78,6 +83,7 @@ private:
     Engine& m_Engine;
     std::unique_ptr<FontLibrary> m_Fonts;
     OverlayDrawList m_DrawList;
+    bool m_DrawListStale = true;
 
     bool m_Pressed = false;
     bool m_Dragging = false;

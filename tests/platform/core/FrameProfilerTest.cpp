@@ -1,5 +1,5 @@
-// The frame profiler sees every hook call and system phase under its hook and type, and nothing
-// once detached.
+// The frame profiler sees every hook call, scheduled call and system phase under its hook and its
+// owner's type, and nothing once detached.
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
@@ -9,6 +9,9 @@ using namespace th;
 
 namespace {
 struct Mover : Component {
+    void Start() override {
+        InvokeRepeating([] {}, 0.f, 0.05f, "tick");
+    }
     void FixedUpdate() override {}
     void Update() override {}
 };
@@ -35,6 +38,8 @@ TEST(FrameProfiler, CountsEveryHookCallAndPhaseWhileAttached) {
     EXPECT_EQ(CallsOf(p, "Update", "Mover"), 20);
     EXPECT_EQ(CallsOf(p, "OnFrameBegin", "Sampler"), 10);
     EXPECT_EQ(CallsOf(p, "end of frame", "Engine"), 10);
+    EXPECT_EQ(CallsOf(p, "scheduled call", "Mover"), 2 * 4)
+        << "under the owner's type: two movers, each at 0.02, 0.08, 0.12 and 0.18 s";
     EXPECT_GE(p.TotalSeconds(), 0.0);
     e.SetProfiler(nullptr);
     e.Step(0.02f);

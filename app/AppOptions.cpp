@@ -29,6 +29,7 @@ const char* AppUsage() {
            "  --headless            run without a window: frames of 1/60 s as fast as possible\n"
            "  --frames N            stop after N frames, 0 to 1000000000 (the quit hooks run)\n"
            "  --data-dir DIR        where persistent files go (default: $XDG_DATA_HOME/tidyhand)\n"
+           "  --assets DIR          the game's assets (default: share/tidyhand/assets above the program)\n"
            "  --scene NAME          scene to start (default: Loader, the loading scene, which opens Game)\n"
            "  --screenshot FILE     with --frames N, save frame N as a PNG\n"
            "  --remote-config SRC   remote configuration source: a JSON file or an http(s) URL\n"
@@ -70,6 +71,8 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
             o_Options.Frames = n;
         } else if (a == "--data-dir") {
             if (!value(o_Options.DataDir) || o_Options.DataDir.empty()) return "--data-dir needs a folder";
+        } else if (a == "--assets") {
+            if (!value(o_Options.Assets) || o_Options.Assets.empty()) return "--assets needs a folder";
         } else if (a == "--scene") {
             if (!value(o_Options.Scene) || o_Options.Scene.empty()) return "--scene needs a scene name";
         } else if (a == "--screenshot") {

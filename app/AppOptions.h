@@ -10,6 +10,7 @@ struct AppOptions {
     bool Headless = false;
     long Frames = -1;             // -1: run until quit
     std::string DataDir;          // empty: the user's XDG data folder
+    std::string Assets;           // empty: the packaged assets beside the program
     std::string Scene = "Loader"; // the loading scene, which opens "Game"; empty: none (benchmarks)
     std::string Screenshot;
     std::string RemoteConfig;

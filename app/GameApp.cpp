@@ -4,6 +4,7 @@
 
 #include "app/GameSession.h"
 #include "app/QuitSignals.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/StateHash.h"
 
 int RunGame(const AppOptions& i_Options) {
@@ -32,5 +33,7 @@ int RunGame(const AppOptions& i_Options) {
         std::fprintf(stderr, "tidyhand: %s\n", game.LoadError().c_str());
         return 1;
     }
+    // A broken data file was reported when it failed; the run that went without it did not succeed.
+    if (!th::AssetDatabase::Of(game.Engine()).PackagedFailures().empty()) return 1;
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/ErrorReport.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProgramFolders.h"
 #include "platform/core/RunMode.h"
 #include "platform/core/Screen.h"
 #include "platform/device/DataFolder.h"
@@ -66,6 +67,23 @@ void InstallAnalytics(th::Engine& io_Engine, const AppOptions& i_Options) {
     auto log = std::make_unique<th::AnalyticsLog>(folder.File(th::AnalyticsLog::k_FileName));
     if (!log->Problem().empty()) std::fprintf(stderr, "tidyhand: %s\n", log->Problem().c_str());
     io_Engine.AddSystem<th::AnalyticsSdk>(io_Engine, std::move(log));
+}
+
+// The assets folder: --assets, else the packaged one beside the program. A folder without scenes
+// stops the start-up, naming where it looked.
+void InstallAssets(th::Engine& io_Engine, const AppOptions& i_Options) {
+    const std::filesystem::path root = i_Options.Assets.empty() ? th::ProgramFolders::PackagedAssets()
+                                                                : std::filesystem::path(i_Options.Assets);
+    if (root.empty())
+        throw std::runtime_error("the game's assets were not found: there is no " +
+                                 std::string(th::ProgramFolders::k_AssetsSubfolder) + " at or above '" +
+                                 th::ProgramFolders::ExecutableFolder().string() +
+                                 "'; install the game, or name the folder with --assets DIR");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root / "scenes", ec))
+        throw std::runtime_error("no game assets in '" + root.string() + "' (it has no scenes folder)" +
+                                 (i_Options.Assets.empty() ? "" : "; check --assets"));
+    th::AssetDatabase::Of(io_Engine).SetRoot(root);
 }
 
 // A remote-config source, when asked for: it announces the Firebase-ready signal at its first
@@ -124,6 +142,7 @@ GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
     if (i_Options.Dpi > 0) screen.Dpi = i_Options.Dpi;
     m_FolderLock = InstallPreferences(engine, i_Options);
     InstallAnalytics(engine, i_Options);
+    InstallAssets(engine, i_Options);
     th::AssetDatabase::Of(engine).InstallSceneResolver(engine);
     OpenPresentation(i_Options, i_HiddenWindow);
     InstallAdNetwork(engine, i_Options);

@@ -4,6 +4,7 @@
 #include "game/flow/IGameHud.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/core/Log.h"
 
 void GameManager::Reflect(th::Reflector<GameManager>& r) {
@@ -43,17 +44,18 @@ void GameManager::LevelLoaded() {
     const int count = config ? static_cast<int>(config->Levels.Levels.size()) : 0;
     const th::Template* level_template = nullptr;
     if (!config) {
-        th::Log::Error("GameManager: no GameConfig asset; level ", level, " not loaded");
+        th::ErrorReport::Error("GameManager: no GameConfig asset; level ", level, " not loaded");
     } else if (count == 0) {
-        th::Log::Error("GameManager: GameConfig.Levels.Levels is empty; level ", level, " not loaded");
+        th::ErrorReport::Error("GameManager: GameConfig.Levels.Levels is empty; level ", level,
+                               " not loaded");
     } else if (level < 1) {
-        th::Log::Error("GameManager: current level ", level, " is below 1; no level loaded");
+        th::ErrorReport::Error("GameManager: current level ", level, " is below 1; no level loaded");
     } else {
         CurrentLevelIndex = (level - 1) % count;
         level_template = config->Levels.Levels[static_cast<std::size_t>(CurrentLevelIndex)].Get();
         if (!level_template)
-            th::Log::Error("GameManager: GameConfig.Levels.Levels[", CurrentLevelIndex,
-                           "] names no template; level ", level, " not loaded");
+            th::ErrorReport::Error("GameManager: GameConfig.Levels.Levels[", CurrentLevelIndex,
+                                   "] names no template; level ", level, " not loaded");
     }
 
     // The old level goes at the end of this frame, so code still running on it this frame is safe.

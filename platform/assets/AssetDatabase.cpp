@@ -6,6 +6,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/ObjectFileReader.h"
 #include "platform/core/ErrorReport.h"
+#include "platform/core/ProgramFolders.h"
 #include "platform/core/RegularFile.h"
 
 namespace th {
@@ -44,13 +45,14 @@ Json ReadJsonFile(const fs::path& i_File, const std::string& i_DisplayName) {
     }
 }
 
-AssetDatabase::AssetDatabase() : m_Root(TH_ASSETS_DIR) {}
+AssetDatabase::AssetDatabase() : m_Root(ProgramFolders::PackagedAssets()) {}
 
 AssetDatabase& AssetDatabase::Of(Engine& i_Engine) { return i_Engine.GetOrAddSystem<AssetDatabase>(); }
 
 void AssetDatabase::SetRoot(fs::path i_Root) {
     m_Root = std::move(i_Root);
     m_PackagedLoaded = false;
+    m_PackagedFailures.clear();
 }
 
 Asset& AssetDatabase::Load(const std::string& i_Path, const std::type_info& /*i_Expected*/) {
@@ -155,6 +157,7 @@ void AssetDatabase::LoadPackagedConfig() {
         } catch (const AssetError& e) {
             // One broken file must not hide the others; it stays unloaded.
             ErrorReport::Error(e.what());
+            m_PackagedFailures.push_back(e.what());
         }
     }
 }

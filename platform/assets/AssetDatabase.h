@@ -28,7 +28,7 @@ public:
     /// The database of an engine, created on first use with the default root.
     static AssetDatabase& Of(Engine& i_Engine);
 
-    /// Folder that asset paths are relative to (default: the packaged assets folder).
+    /// Folder that asset paths are relative to (default: ProgramFolders::PackagedAssets()).
     void SetRoot(std::filesystem::path i_Root);
     const std::filesystem::path& Root() const { return m_Root; }
 
@@ -62,6 +62,10 @@ public:
     /// their types, from the main thread, before loading. Files of other extensions are JSON.
     static void RegisterFileLoader(const std::string& i_Extension, FileLoader i_Loader);
 
+    /// The errors of packaged configuration assets that failed to load (each was reported when it
+    /// failed); empty when every one loaded.
+    const std::vector<std::string>& PackagedFailures() const { return m_PackagedFailures; }
+
     /// Makes the engine find scenes as scenes/<name>.json under the root.
     void InstallSceneResolver(Engine& i_Engine);
 
@@ -79,6 +83,7 @@ private:
     std::vector<Asset*> m_Order;
     std::vector<std::string> m_Loading; // guards against a file that references itself
     bool m_PackagedLoaded = false;
+    std::vector<std::string> m_PackagedFailures;
 };
 
 /// Reads JSON text from a regular file of at most AssetDatabase::k_MaxDataFileBytes; throws

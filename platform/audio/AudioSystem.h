@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/core/ProgramFolders.h"
 
 namespace th {
 
@@ -19,7 +20,7 @@ class Engine;
 class AudioSystem : public EngineSystem {
 public:
     /// i_Root: the folder clip paths are relative to.
-    explicit AudioSystem(std::filesystem::path i_Root = TH_ASSETS_DIR);
+    explicit AudioSystem(std::filesystem::path i_Root = ProgramFolders::PackagedAssets());
 
     /// The engine's audio system, created on first use; its root follows the engine's asset
     /// database when there is one, else the packaged assets folder.

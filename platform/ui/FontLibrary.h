@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/ProgramFolders.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GlyphAtlas.h"
 
@@ -15,7 +16,7 @@ public:
     /// DejaVu Sans and DejaVu Sans Bold from i_FontsDir. Throws std::runtime_error naming the file
     /// that is missing or broken.
     static std::unique_ptr<FontLibrary>
-    LoadDefault(const std::string& i_FontsDir = std::string(TH_ASSETS_DIR) + "/fonts");
+    LoadDefault(const std::string& i_FontsDir = (ProgramFolders::PackagedAssets() / "fonts").string());
 
     const Font& Face(bool i_Bold) const { return i_Bold ? *m_Bold : *m_Regular; }
     GlyphAtlas& Atlas() { return m_Atlas; }

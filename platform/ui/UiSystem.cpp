@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
@@ -61,7 +62,12 @@ UiSystem::UiSystem(Engine& i_Engine) : m_Engine(i_Engine) {}
 UiSystem::~UiSystem() = default;
 
 FontLibrary& UiSystem::Fonts() {
-    if (!m_Fonts) m_Fonts = FontLibrary::LoadDefault();
+    if (!m_Fonts) {
+        // From the engine's assets folder when it has one (the app may point it elsewhere).
+        const AssetDatabase* assets = m_Engine.FindSystem<AssetDatabase>();
+        m_Fonts = assets ? FontLibrary::LoadDefault((assets->Root() / "fonts").string())
+                         : FontLibrary::LoadDefault();
+    }
     return *m_Fonts;
 }
 

@@ -1,0 +1,27 @@
+#include "platform/core/ProgramFolders.h"
+
+#include <system_error>
+
+namespace th {
+namespace fs = std::filesystem;
+
+fs::path ProgramFolders::ExecutableFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
+fs::path ProgramFolders::PackagedAssets() {
+    static const fs::path s_Found = [] {
+        std::error_code ec;
+        for (fs::path dir = ExecutableFolder(); !dir.empty(); dir = dir.parent_path()) {
+            const fs::path candidate = dir / k_AssetsSubfolder;
+            if (fs::is_directory(candidate, ec)) return candidate;
+            if (dir == dir.root_path()) break;
+        }
+        return fs::path();
+    }();
+    return s_Found;
+}
+
+} // namespace th

@@ -1,0 +1,30 @@
+#include "game/effects/FootstepDust.h"
+
+#include "kit/pool/PoolManager.h"
+#include "platform/core/Engine.h"
+
+void FootstepDust::LateUpdate() {
+    th::GameObject* walker = m_Walker.Get();
+    if (!walker) {
+        walker = GetEngine().FindWithTag(Tag); // a level load brings a new cleaner
+        m_Walker = walker;
+        if (!walker) return;
+        m_Last = walker->GetTransform().Position();
+        m_Travelled = 0;
+        return;
+    }
+    const th::Vector3 now = walker->GetTransform().Position();
+    th::Vector3 step = now - m_Last;
+    step.y = 0;
+    m_Last = now;
+    const float dt = GetEngine().GetTime().DeltaTime;
+    const float distance = glm::length(step);
+    if (dt <= 0 || distance / dt < MinSpeed) {
+        m_Travelled = 0;
+        return;
+    }
+    m_Travelled += distance;
+    if (m_Travelled < StepDistance || VelmoraSDKSlim::PoolManager::IsInstanceNull()) return;
+    m_Travelled -= StepDistance;
+    if (VelmoraSDKSlim::PoolManager::Instance()->Dequeue(PoolType, now + FootOffset)) ++m_Puffs;
+}

@@ -1,5 +1,7 @@
 #include "platform/physics/Collider.h"
 
+#include <algorithm>
+
 #include <btBulletCollisionCommon.h>
 
 #include "platform/core/Engine.h"
@@ -24,6 +26,8 @@ void Collider::OnDisable() {
     Component::OnDisable();
     if (m_World) m_World->Unregister(*this, true);
 }
+
+void Collider::SetLayer(int i_Layer) { m_Layer = std::clamp(i_Layer, 0, 31); }
 
 void Collider::SetIsTrigger(bool i_Trigger) {
     if (m_IsTrigger == i_Trigger) return;

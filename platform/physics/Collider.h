@@ -28,6 +28,11 @@ public:
     /// Centre of the shape in the object's local space (scaled with the object).
     const Vector3& Center() const { return m_Center; }
     void SetCenter(const Vector3& i_Center);
+    /// Collision layer, 0 to 31: whether two layers meet is the world's (PhysicsWorld::SetLayersCollide).
+    /// A rigid body takes the layer of its first solid collider. Read when a pair first comes near,
+    /// so set it before the collider is enabled.
+    int Layer() const { return m_Layer; }
+    void SetLayer(int i_Layer);
 
     /// The enabled Rigidbody this collider belongs to, or nullptr when it is static.
     Rigidbody* AttachedRigidbody() const;
@@ -51,6 +56,7 @@ private:
 
     bool m_IsTrigger = false;
     Vector3 m_Center{0, 0, 0};
+    int m_Layer = 0;
 
     // World state, owned by PhysicsWorld's bookkeeping.
     PhysicsWorld* m_World = nullptr;

@@ -4,9 +4,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
+#include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PointJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/VerletRope.h"
 
 namespace th {
 
@@ -20,7 +22,9 @@ void Rigidbody::Reflect(Reflector<Rigidbody>& r) {
 }
 
 void Collider::Reflect(Reflector<Collider>& r) {
-    r.Field("IsTrigger", &Collider::m_IsTrigger).Field("Center", &Collider::m_Center);
+    r.Field("IsTrigger", &Collider::m_IsTrigger)
+        .Field("Center", &Collider::m_Center)
+        .Field("Layer", &Collider::m_Layer);
 }
 
 void BoxCollider::Reflect(Reflector<BoxCollider>& r) {
@@ -46,7 +50,11 @@ void Joint::Reflect(Reflector<Joint>& r) {
         .Field("EnableCollision", &Joint::m_EnableCollision);
 }
 
-void PointJoint::Reflect(Reflector<PointJoint>& r) { r.Base<Joint>(); }
+void PointJoint::Reflect(Reflector<PointJoint>& r) {
+    r.Base<Joint>()
+        .Field("ErrorReduction", &PointJoint::m_ErrorReduction)
+        .Field("MaxForce", &PointJoint::m_MaxForce);
+}
 
 void CharacterJoint::Reflect(Reflector<CharacterJoint>& r) {
     r.Base<Joint>()
@@ -66,6 +74,8 @@ void RegisterPhysicsTypes() {
     reg.RegisterComponent<CapsuleCollider>("CapsuleCollider");
     reg.RegisterComponent<PointJoint>("PointJoint");
     reg.RegisterComponent<CharacterJoint>("CharacterJoint");
+    reg.RegisterComponent<VerletRope>("VerletRope");
+    reg.RegisterComponent<PhysicsSettings>("PhysicsSettings");
 }
 
 } // namespace th

@@ -31,6 +31,7 @@ struct Side {
     bool Trigger = false;
     bool Known = false;
     bool Empty = false;
+    int Layer = 0;
 };
 
 Side SideOf(const btCollisionObject* i_O) {
@@ -38,6 +39,7 @@ Side SideOf(const btCollisionObject* i_O) {
     if (i_O->getUserIndex() == k_BodyObject) {
         auto* rb = static_cast<Rigidbody*>(i_O->getUserPointer());
         s.Body = rb;
+        s.Layer = rb->Layer();
         s.Known = true;
         s.Empty = rb->BulletBody().getCollisionShape() == nullptr ||
                   rb->BulletBody().getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE;
@@ -46,12 +48,14 @@ Side SideOf(const btCollisionObject* i_O) {
         s.Body = c->AttachedRigidbody();
         s.Trigger = c->IsTrigger();
         s.Known = true;
+        s.Layer = c->Layer();
     }
     return s;
 }
 
 // The pair rule (see the header): runs when Bullet's broadphase first sees two objects overlap.
 struct PairFilter : btOverlapFilterCallback {
+    const PhysicsWorld* World = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* i_P0, btBroadphaseProxy* i_P1) const override {
         if (!(i_P0->m_collisionFilterGroup & i_P1->m_collisionFilterMask) ||
             !(i_P1->m_collisionFilterGroup & i_P0->m_collisionFilterMask))
@@ -62,6 +66,7 @@ struct PairFilter : btOverlapFilterCallback {
         if (a.Empty || b.Empty) return false;
         if (!a.Body && !b.Body) return false;
         if (a.Body && a.Body == b.Body) return false;
+        if (!World->LayersCollide(a.Layer, b.Layer)) return false;
         bool dynamic = (a.Body && !a.Body->IsKinematic()) || (b.Body && !b.Body->IsKinematic());
         return a.Trigger || b.Trigger || dynamic;
     }
@@ -99,7 +104,9 @@ void PhysicsWorld::HashState(StateHasher& io_H) const {
 PhysicsWorld::PhysicsWorld() : m_Bullet(std::make_unique<Bullet>()) {
     m_DynamicsWorld = &m_Bullet->World;
     m_DynamicsWorld->setGravity(ToBt(m_Gravity));
+    m_Bullet->Filter.World = this;
     m_DynamicsWorld->getPairCache()->setOverlapFilterCallback(&m_Bullet->Filter);
+    std::fill(std::begin(m_LayerMasks), std::end(m_LayerMasks), ~std::uint32_t(0));
     // Sleeping and static objects keep their boxes; we refresh the ones we move ourselves.
     m_DynamicsWorld->setForceUpdateAllAabbs(false);
 }
@@ -115,6 +122,24 @@ void PhysicsWorld::SetGravity(const Vector3& i_Gravity) {
     m_Gravity = i_Gravity;
     m_DynamicsWorld->setGravity(ToBt(i_Gravity));
     for (Rigidbody* rb : m_Bodies) rb->ApplyGravity();
+}
+
+void PhysicsWorld::SetLayersCollide(int i_A, int i_B, bool i_Collide) {
+    if (i_A < 0 || i_A > 31 || i_B < 0 || i_B > 31) return;
+    const std::uint32_t a = 1u << i_A, b = 1u << i_B;
+    m_LayerMasks[i_A] = i_Collide ? (m_LayerMasks[i_A] | b) : (m_LayerMasks[i_A] & ~b);
+    m_LayerMasks[i_B] = i_Collide ? (m_LayerMasks[i_B] | a) : (m_LayerMasks[i_B] & ~a);
+}
+
+int PhysicsWorld::SolverIterations() const { return m_DynamicsWorld->getSolverInfo().m_numIterations; }
+
+void PhysicsWorld::SetSolverIterations(int i_Iterations) {
+    m_DynamicsWorld->getSolverInfo().m_numIterations = std::clamp(i_Iterations, 1, 200);
+}
+
+bool PhysicsWorld::LayersCollide(int i_A, int i_B) const {
+    if (i_A < 0 || i_A > 31 || i_B < 0 || i_B > 31) return true;
+    return (m_LayerMasks[i_A] >> i_B) & 1u;
 }
 
 // ----- registration ---------------------------------------------------------------------------

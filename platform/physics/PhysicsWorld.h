@@ -50,6 +50,15 @@ public:
     Vector3 Gravity() const { return m_Gravity; }
     void SetGravity(const Vector3& i_Gravity);
 
+    /// Whether colliders of two layers meet (collide, or report as trigger and contact); every
+    /// pair of layers does by default. Applies to pairs that come near from now on.
+    void SetLayersCollide(int i_A, int i_B, bool i_Collide);
+    bool LayersCollide(int i_A, int i_B) const;
+
+    /// Constraint solver passes per step (Bullet's default is 10).
+    int SolverIterations() const;
+    void SetSolverIterations(int i_Iterations);
+
     /// One physics step of i_Dt seconds (the engine calls this with its fixed step).
     void OnPhysicsStep(float i_Dt) override;
 
@@ -120,6 +129,7 @@ private:
     std::unique_ptr<Bullet> m_Bullet;
     btDiscreteDynamicsWorld* m_DynamicsWorld = nullptr;
     Vector3 m_Gravity{0, -9.81f, 0};
+    std::uint32_t m_LayerMasks[32];   // bit j of entry i: layers i and j meet
     std::vector<Rigidbody*> m_Bodies; // parents before children once ordered
     std::vector<Collider*> m_Colliders;
     std::vector<Joint*> m_Joints;

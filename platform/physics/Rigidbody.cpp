@@ -201,6 +201,7 @@ void Rigidbody::RebuildShape() {
         }
         shapes.push_back(std::move(compound));
     }
+    m_Layer = parts.empty() ? 0 : parts.front()->Layer();
     m_Body->setCollisionShape(shapes.back().get());
     m_Shapes.swap(shapes); // the old shapes go only now that Bullet no longer holds them
     ApplyMassProps();

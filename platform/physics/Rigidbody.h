@@ -76,6 +76,9 @@ public:
     void WakeUp();
     bool IsSleeping() const;
 
+    /// The collision layer of its first solid collider (0 without one), as of its last shape build.
+    int Layer() const { return m_Layer; }
+
     /// The Bullet body; exists for the component's whole life. For diagnostics and benchmarks.
     btRigidBody& BulletBody() const { return *m_Body; }
     bool InWorld() const { return m_World != nullptr; }
@@ -128,6 +131,7 @@ private:
     float m_DampingDt = -1;
     Vector3 m_StepStartVelocity{0}; // for the impact speed of collision reports
     int m_Depth = 0;
+    int m_Layer = 0;
 };
 
 } // namespace th

@@ -6,6 +6,7 @@
 
 #include "platform/render/OverlayDrawList.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ShapeSprites.h"
 #include "platform/ui/UiRect.h"
 
 namespace th {
@@ -26,6 +27,8 @@ class Image : public Graphic {
 public:
     /// The picture drawn; nullptr draws the plain colour. Shared with whoever made it.
     std::shared_ptr<const Image2D> Sprite;
+    /// A built-in shape drawn when no Sprite is set (a round joystick, a rounded button).
+    eImageShape Shape = eImageShape::None;
     /// Part of the sprite shown: x, y, width, height in UV units.
     Vector4 UvRect{0, 0, 1, 1};
     eFillMethod FillMethod = eFillMethod::None;
@@ -36,6 +39,9 @@ public:
     bool FillClockwise = true;
 
     static void Reflect(Reflector<Image>& r);
+
+    /// The picture drawn: Sprite, else the shape's sprite, else nullptr (the plain colour).
+    std::shared_ptr<const Image2D> DrawnSprite() const { return Sprite ? Sprite : ShapeSprite(Shape); }
 
     /// Triangles (three vertices each) of the visible part for a rectangle in screen pixels.
     void BuildGeometry(const UiRect& i_Rect, Color i_Tint, std::vector<OverlayVertex>& o_Vertices) const;

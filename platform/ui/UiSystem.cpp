@@ -224,7 +224,7 @@ void UiSystem::BuildDrawList() {
             const Color tint = e.Element->DrawColour();
             if (const Image* img = dynamic_cast<const Image*>(e.Element)) {
                 img->BuildGeometry(rt->ScreenRect(), tint, verts);
-                Emit(img->Sprite, verts);
+                Emit(img->DrawnSprite(), verts);
             } else if (Text* txt = dynamic_cast<Text*>(e.Element); txt && fonts) {
                 const TextLayoutResult& layout = txt->Layout(*fonts);
                 atlasFull = atlasFull || layout.AtlasFull;

@@ -76,6 +76,7 @@ void Graphic::Reflect(Reflector<Graphic>& r) {
 void Image::Reflect(Reflector<Image>& r) {
     r.Base<Graphic>()
         .Field("Sprite", &Image::Sprite)
+        .Field("Shape", &Image::Shape)
         .Field("UvRect", &Image::UvRect)
         .Field("FillMethod", &Image::FillMethod)
         .Field("FillOrigin", &Image::FillOrigin)

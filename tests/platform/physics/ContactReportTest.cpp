@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestScene.h"
+#include "platform/physics/PhysicsSettings.h"
 
 using namespace th;
 using namespace th::test;
@@ -167,4 +168,45 @@ TEST(ContactRules, HookThatDestroysTheOtherObjectStopsItsReports) {
     EXPECT_EQ(e.FindObject("Body0"), nullptr);
     EXPECT_EQ(e.FindObject("Body2"), nullptr);
     EXPECT_EQ(e.GetOrAddSystem<PhysicsWorld>().ContactPairCount(), 0u);
+}
+
+// Layers that do not meet pass through each other and report nothing; a trigger on another layer
+// still hears both; the pair meets again once the layer component is disabled.
+TEST(PhysicsSettings, IgnoredLayerPairsPassThroughAndTheSettingsLastWhileEnabled) {
+    std::vector<std::string> log; // outlives the engine, whose teardown still reports exits
+    Engine e;
+    GameObject* holder = e.CreateObject("Layers");
+    holder->SetActive(false);
+    auto* settings = holder->AddComponent<PhysicsSettings>();
+    settings->IgnoreLayers.push_back({1, 2});
+    settings->SolverIterations = 25;
+    holder->SetActive(true);
+    GameObject* floor = Spawn(e, "Floor", {0, -0.5f, 0});
+    Box(floor, {20, 1, 20});
+    GameObject* carrier = Spawn(e, "Carrier", {0, 0.5f, 0});
+    Box(carrier, {1, 1, 1})->SetLayer(1);
+    Body(carrier, 70, false)->SetVelocity({2, 0, 0});
+    carrier->AddComponent<ContactRecorder>()->Log = &log;
+    GameObject* carried = Spawn(e, "Carried", {1.5f, 0.3f, 0});
+    Box(carried, {0.6f, 0.6f, 0.6f})->SetLayer(2);
+    Body(carried, 10, true);
+    GameObject* zone = Spawn(e, "Zone", {1.5f, 0.5f, 0});
+    Sphere(zone, 1.2f, true); // layer 0: meets both
+    zone->AddComponent<ContactRecorder>()->Log = &log;
+    RunFor(e, 1.0f);
+    auto has = [&](const std::string& i_Line) {
+        return std::find(log.begin(), log.end(), i_Line) != log.end();
+    };
+    EXPECT_FALSE(has("Carrier CollisionEnter Carried/Untagged"));
+    EXPECT_TRUE(has("Zone TriggerEnter Carrier/Untagged"));
+    EXPECT_TRUE(has("Zone TriggerEnter Carried/Untagged"));
+    EXPECT_NEAR(carried->GetTransform().Position().x, 1.5f, 0.05f); // not pushed
+    EXPECT_GT(carrier->GetTransform().Position().x, 1.5f);          // went through it
+
+    auto& world = *e.FindSystem<PhysicsWorld>();
+    EXPECT_FALSE(world.LayersCollide(2, 1));
+    EXPECT_EQ(world.SolverIterations(), 25);
+    holder->SetActive(false);
+    EXPECT_TRUE(world.LayersCollide(1, 2));
+    EXPECT_EQ(world.SolverIterations(), 10); // Bullet's own again
 }

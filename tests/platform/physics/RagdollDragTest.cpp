@@ -97,3 +97,29 @@ TEST(RagdollDrag, JointToADestroyedBodyStaysBrokenAndAJointToTheWorldHangs) {
     EXPECT_FALSE(toA->IsLive());
     EXPECT_LT(b->GetTransform().Position().y, 0); // falls freely
 }
+
+// A grip that goes live a metre from what it holds: the error reduction sets how hard it pulls.
+TEST(RagdollDrag, ALowErrorReductionClosesAJointsStartingGapWithoutAJolt) {
+    struct Case {
+        float Share;
+        float MinPeak, MaxPeak; // fastest the held ball moves, m/s
+    } cases[] = {{0.2f, 8, 20}, {0.05f, 0, 3.5f}};
+    for (const Case& c : cases) {
+        Engine e;
+        GameObject* ball = Spawn(e, "Ball", {0, 1, 0});
+        Sphere(ball, 0.1f);
+        Body(ball, 5, false);
+        auto* grip = ball->AddComponent<PointJoint>();
+        grip->SetAutoConfigureConnectedAnchor(false);
+        grip->SetConnectedAnchor({1, 1, 0}); // a world point 1 m away
+        grip->SetErrorReduction(c.Share);
+        float peak = 0;
+        for (int i = 0; i < 100; ++i) {
+            e.Step(k_Step);
+            peak = std::max(peak, glm::length(ball->GetComponent<Rigidbody>()->Velocity()));
+        }
+        EXPECT_GT(peak, c.MinPeak) << c.Share;
+        EXPECT_LT(peak, c.MaxPeak) << c.Share;
+        EXPECT_LT(glm::distance(ball->GetTransform().Position(), Vector3(1, 1, 0)), 0.05f) << c.Share;
+    }
+}

@@ -1,5 +1,6 @@
 #include "game/config/GameConfig.h"
 #include "game/config/GameConfigTypes.h"
+#include "tests/game/support/GameTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(GameConfigTest, FreshConfigHasTheDefaults) {
 
 // Every packaged configuration file loads without an error line, and the lookup finds each asset.
 TEST(GameConfigTest, ShippedAssetsLoadWithoutErrors) {
-    RegisterGameConfigTypes();
+    th::test::RegisterShippedLevelTypes();
     std::vector<std::string> errors;
     auto previous = th::Log::SetSink([&](th::eLogLevel i_Level, std::string_view i_Line) {
         if (i_Level == th::eLogLevel::Error) errors.emplace_back(i_Line);

@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/ExecutionOrder.h"
 #include "platform/device/IPreferenceStore.h"
+#include "tests/game/support/GameTypes.h"
 #include "tests/support/GameFlowEventLog.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ManagersRoot.h"
@@ -273,8 +274,8 @@ TEST_F(GameManagerTest, NoUsableLevelIsLoggedAndLeavesNoLevel) {
     EXPECT_FALSE(only); // the old level went anyway
 }
 
-TEST_F(GameManagerTest, PackagedConfigurationLoadsThePlaceholderLevels) {
-    RegisterGameConfigTypes();
+TEST_F(GameManagerTest, PackagedConfigurationLoadsTheShippedLevels) {
+    th::test::RegisterShippedLevelTypes();
     // No configuration made in code: the packaged GameConfig and its level files are used.
     m_Root->RemoteSettings = m_Flow.Add<RemoteSettingsManager>("Remote");
     m_Root->Analytics = m_Flow.Add<th::test::RecordingFlowAnalytics>("Analytics");
@@ -286,6 +287,7 @@ TEST_F(GameManagerTest, PackagedConfigurationLoadsThePlaceholderLevels) {
     EXPECT_EQ(LevelName(), "Level1");
     ASSERT_TRUE(m_Game->CurrentLevelInstance);
     EXPECT_NE(m_Game->CurrentLevelInstance->FindChild("ExitPoint"), nullptr);
+    EXPECT_EQ(m_Game->DeadBodies, 1); // the body counted itself in
 }
 
 } // namespace

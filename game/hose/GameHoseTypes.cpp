@@ -1,0 +1,10 @@
+#include "game/hose/GameHoseTypes.h"
+
+#include "game/hose/SimpleRope.h"
+#include "game/hose/WaterHydrant.h"
+
+void RegisterGameHoseTypes() {
+    auto& reg = th::TypeRegistry::Instance();
+    reg.RegisterComponent<WaterHydrant>("WaterHydrant");
+    reg.RegisterComponent<SimpleRope>("SimpleRope");
+}

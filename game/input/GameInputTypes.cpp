@@ -1,0 +1,7 @@
+#include "game/input/GameInputTypes.h"
+
+#include "game/input/InputManager.h"
+
+void RegisterGameInputTypes() {
+    th::TypeRegistry::Instance().RegisterComponent<InputManager>("InputManager");
+}

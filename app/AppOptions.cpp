@@ -46,6 +46,7 @@ const char* AppUsage() {
            "                        banner_refresh, debugger (e.g. fill=0.8,latency=1.5,autoclose=2)\n"
            "  --no-splash           start without the game scene's splash (runs as the editor would;\n"
            "                        for pictures and scripted runs)\n"
+           "  --level N             start at level N (1 or more) instead of the highest level reached\n"
            "  --help                show this text\n"
            "       tidyhand events [--data-dir DIR] [--service NAME] [--since N] [--json] [--check]\n"
            "                        print the analytics log (tidyhand events --help)\n";
@@ -104,6 +105,11 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
             o_Options.NoSplash = true;
         } else if (a == "--print-state-hash") {
             o_Options.PrintStateHash = true;
+        } else if (a == "--level") {
+            long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 1000000)
+                return "--level needs a whole number of 1 or more";
+            o_Options.Level = static_cast<int>(n);
         } else {
             return "unknown option '" + a + "'";
         }

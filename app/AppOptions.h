@@ -15,6 +15,7 @@ struct AppOptions {
     std::string Screenshot;
     std::string RemoteConfig;
     float Dpi = 0; // 0: the display's own
+    int Level = 0; // 0: resume at the highest level reached
     bool Help = false;
     bool NoSplash = false; // run as the editor does: the game scene's splash stays off
 

@@ -11,6 +11,7 @@
 #include "kit/engagement/InteractionManager.h"
 #include "kit/remoteconfig/RemoteConfigSource.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
+#include "kit/storage/StorageManagerBase.h"
 #include "platform/PlatformTypes.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioDevice.h"
@@ -128,6 +129,19 @@ void InstallAdNetwork(th::Engine& io_Engine, const AppOptions& i_Options) {
     network.SetLockStep(MustReproduce(i_Options));
 }
 
+// --level N: the first scene with a storage manager starts at level N. Its game manager has set the
+// current level to the highest one reached by then, and loads the level at its first frame.
+void StartAtLevel(th::Engine& io_Engine, int i_Level) {
+    if (i_Level < 1) return;
+    auto token = std::make_shared<th::EventToken>(0);
+    *token = io_Engine.SceneLoaded.AddLambda([&io_Engine, i_Level, token](th::Scene&) {
+        auto* storage = io_Engine.FindObjectOfType<VelmoraSDKSlim::StorageManagerBase>();
+        if (!storage) return;
+        storage->SetCurrentLevel(i_Level);
+        io_Engine.SceneLoaded.Remove(*token);
+    });
+}
+
 } // namespace
 
 GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
@@ -151,6 +165,7 @@ GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
     AttachRecording(i_Options);
     AddRemoteConfigSource(engine, i_Options);
     OpenRateUsPreview(engine, i_Options.RateUsStars);
+    StartAtLevel(engine, i_Options.Level);
     if (!i_Options.Scene.empty()) engine.LoadScene(i_Options.Scene);
 }
 

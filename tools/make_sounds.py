@@ -102,6 +102,71 @@ def throw(rate=44100):
     return out
 
 
+def lid(rate=44100):
+    # A metal lid slamming: a low thud with a short clang of inharmonic partials.
+    rng = random.Random(4)
+    n = int(0.5 * rate)
+    out = []
+    for i in range(n):
+        t = i / rate
+        thud = math.sin(TAU * (95 - 40 * t) * t) * math.exp(-t * 14)
+        clang = sum(a * math.sin(TAU * f * t) for f, a in ((410, 0.5), (1130, 0.3), (2390, 0.15)))
+        clang *= math.exp(-t * 9)
+        noise = rng.uniform(-1, 1) * math.exp(-t * 60)
+        out.append(0.9 * thud + 0.45 * clang + 0.5 * noise)
+    return out
+
+
+def water(rate=44100):
+    # Water running from the hose, two seconds that loop: band-limited noise with a slow swirl.
+    # The start and the end cross-fade into each other so repeats join without a seam.
+    rng = random.Random(5)
+    seconds = 2.0
+    n = int(seconds * rate)
+    fade = int(0.25 * rate)
+    noise = [rng.uniform(-1, 1) for _ in range(n + fade)]
+    bright = one_pole_lowpass(noise, 3500, rate)
+    dull = one_pole_lowpass(noise, 500, rate)
+    raw = []
+    for i in range(n + fade):
+        t = i / rate
+        swirl = 0.6 + 0.4 * math.sin(TAU * 1.5 * t) * math.sin(TAU * 0.37 * t)
+        raw.append((bright[i] - dull[i]) * swirl + 0.3 * dull[i])
+    out = raw[:n]
+    for i in range(fade):
+        w = i / fade
+        out[i] = out[i] * w + raw[n + i] * (1 - w)
+    return out
+
+
+def exit_car(rate=44100):
+    # The get-away: an engine revving up and away, a sawtooth-ish rumble that rises and fades.
+    n = int(1.6 * rate)
+    out, phase = [], 0.0
+    for i in range(n):
+        t = i / rate
+        freq = 55 + 90 * (1 - math.exp(-t * 2.2))
+        phase += freq / rate
+        saw = sum(math.sin(TAU * h * phase) / h for h in range(1, 7))
+        env = min(1.0, t / 0.05) * math.exp(-max(0.0, t - 0.6) * 3.0)
+        out.append(env * saw)
+    return out
+
+
+def complete(rate=44100):
+    # The level is done: a bright rising arpeggio, C E G C, the last note ringing.
+    out = []
+    notes = ((523.25, 0.11), (659.25, 0.11), (783.99, 0.11), (1046.5, 0.6))
+    for freq, dur in notes:
+        for i in range(int(dur * rate)):
+            t = i / rate
+            release = min(1.0, (dur - t) / 0.01)
+            env = min(1.0, t / 0.004, release) * math.exp(-t * (3 if dur > 0.3 else 6))
+            s = math.sin(TAU * freq * t) + 0.3 * math.sin(TAU * 2 * freq * t) + 0.1 * math.sin(TAU * 3 * freq * t)
+            out.append(env * s)
+    return out
+
+
 def music_loop(rate=22050):
     # Eight seconds at 120 bpm: four bars of C - G - Am - F with a pad, a bass and a plucked arpeggio.
     # Notes that ring past the end wrap to the start, so the loop has no seam.
@@ -145,6 +210,10 @@ def main():
         "splash.wav": (splash, 44100),
         "pickup.wav": (pickup, 44100),
         "throw.wav": (throw, 44100),
+        "lid.wav": (lid, 44100),
+        "water.wav": (water, 44100),
+        "exit.wav": (exit_car, 44100),
+        "complete.wav": (complete, 44100),
         "music_loop.wav": (music_loop, 22050),
     }
     for name, (make, rate) in sounds.items():

@@ -5,13 +5,14 @@
 TEST(AppOptions, ParsesTheDocumentedOptions) {
     AppOptions o;
     EXPECT_FALSE(ParseAppOptions({"--headless", "--frames", "120", "--data-dir", "/tmp/x", "--remote-config",
-                                  "https://example.invalid/rc.json", "--dpi", "480"},
+                                  "https://example.invalid/rc.json", "--dpi", "480", "--level", "3"},
                                  o));
     EXPECT_TRUE(o.Headless);
     EXPECT_EQ(o.Frames, 120);
     EXPECT_EQ(o.DataDir, "/tmp/x");
     EXPECT_EQ(o.RemoteConfig, "https://example.invalid/rc.json");
     EXPECT_FLOAT_EQ(o.Dpi, 480);
+    EXPECT_EQ(o.Level, 3);
 
     AppOptions r;
     EXPECT_FALSE(ParseAppOptions(
@@ -55,12 +56,15 @@ TEST(AppOptions, RejectsBadOptionsWithAMessage) {
         {"--dpi", "0"},     {"--record"},
         {"--replay"},       {"--record", "a.rec", "--replay", "a.rec"},
         {"--rate-us", "0"}, {"--rate-us", "6"},
+        {"--level"},        {"--level", "0"},
+        {"--level", "-2"},  {"--level", "1.5"},
+        {"--level", "two"},
     };
     for (const auto& args : bad) {
         AppOptions o;
         const auto err = ParseAppOptions(args, o);
         ASSERT_TRUE(err.has_value()) << args[0];
-        EXPECT_FALSE(err->empty());
+        EXPECT_NE(err->find(args[0]), std::string::npos) << *err; // names the option
     }
 }
 

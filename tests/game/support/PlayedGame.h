@@ -235,6 +235,8 @@ private:
     static AppOptions Options(const TempDir& i_Dir, int i_Level, bool i_Rendered) {
         AppOptions o;
         o.Headless = !i_Rendered;
+        o.Scene = "Game"; // straight into the game: no loading scene, no splash
+        o.NoSplash = true;
         o.DataDir = (i_Dir.Path() / "data").string();
         o.Level = i_Level;
         return o;

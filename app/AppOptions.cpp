@@ -46,13 +46,15 @@ const char* AppUsage() {
            "                        banner_refresh, debugger (e.g. fill=0.8,latency=1.5,autoclose=2)\n"
            "  --no-splash           start without the game scene's splash (runs as the editor would;\n"
            "                        for pictures and scripted runs)\n"
-           "  --level N             start at level N (1 or more) instead of the highest level reached\n"
+           "  --level N             start at level N (1 or more) instead of the highest level reached,\n"
+           "                        straight in the game scene (no loading scene, no splash)\n"
            "  --help                show this text\n"
            "       tidyhand events [--data-dir DIR] [--service NAME] [--since N] [--json] [--check]\n"
            "                        print the analytics log (tidyhand events --help)\n";
 }
 
 std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Args, AppOptions& o_Options) {
+    bool sceneGiven = false;
     for (std::size_t i = 0; i < i_Args.size(); ++i) {
         const std::string& a = i_Args[i];
         auto value = [&](std::string& o_V) -> bool {
@@ -76,6 +78,7 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
             if (!value(o_Options.Assets) || o_Options.Assets.empty()) return "--assets needs a folder";
         } else if (a == "--scene") {
             if (!value(o_Options.Scene) || o_Options.Scene.empty()) return "--scene needs a scene name";
+            sceneGiven = true;
         } else if (a == "--screenshot") {
             if (!value(o_Options.Screenshot) || o_Options.Screenshot.empty())
                 return "--screenshot needs a file name";
@@ -118,5 +121,11 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
         return "--screenshot needs --frames N (N of 1 or more)";
     if (!o_Options.Record.empty() && o_Options.Record == o_Options.Replay)
         return "--record and --replay name the same file";
+    // A level asked for by number opens straight in the game scene, past the loading scene and
+    // the splash, so it can be played or pictured from the first frames.
+    if (o_Options.Level > 0 && !sceneGiven) {
+        o_Options.Scene = "Game";
+        o_Options.NoSplash = true;
+    }
     return std::nullopt;
 }

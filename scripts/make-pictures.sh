@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build --preset release -j "${TH_JOBS:-$(nproc)}" --target tidyhand >/dev/null
+cmake --build --preset release -j "${TH_JOBS:-$(nproc)}" --target tidyhand test_game_levels >/dev/null
 prog=build/release/app/tidyhand
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 data=$(mktemp -d)
@@ -21,6 +21,11 @@ shot game --scene Game --frames 30
 # The loading scene part-way: its bar climbs 0.01 a frame.
 shot loading --frames 45
 shot rate-us --scene Game --rate-us 3 --frames 20
+# The three levels as they open (--level opens the game scene without the splash).
+for n in 1 2 3; do shot "level$n" --level "$n" --frames 90; done
+# Play pictured by the level tests' own steering: dragging the body, then washing.
+TH_PICTURE_DIR=docs build/release/tests/game/levels/test_game_levels --gtest_filter='Pictures.*' >/dev/null
+echo docs/dragging.png docs/washing.png
 # The splash over the game scene: the logo before it fades (every other picture starts without it).
 splash= shot splash --scene Game --frames 3
 # still N: a recording of N steady frames of 1/60 s with no input, so a picture of a moment that

@@ -710,31 +710,38 @@ def build_level(desc, ratio):
 
 def hose():
     """The hose: a rope of 16 points from the hydrant's outlet to the nozzle in the cleaner's hand,
-    simulated by VerletRope and drawn by SimpleRope; the nozzle carries the water painter and the spray."""
+    simulated by VerletRope and drawn by SimpleRope; the nozzle carries the water painter and the
+    spray, and a splash follows where the water lands."""
     n = 16
     ids = Ids()
-    end, line = ids.make("end"), ids.make("line")
+    end, line, water, splash = ids.make("end"), ids.make("line"), ids.make("water"), ids.make("splash")
     points = [ids.make(f"p{i}") for i in range(n)]
     end_node = node("HoseEnd", id=end, components=[
-        {"type": "WaterPainter", "Direction": [0, 0, 1], "Range": 4.5, "BrushRadius": 0.42, "Hardness": 0.6,
-         "Rate": 40, "Opacity": 1, "UpdateKind": "PhysicsStep"}], children=[
+        {"type": "WaterPainter", "id": water, "Direction": [0, 0, 1], "Range": 4.5, "BrushRadius": 0.42,
+         "Hardness": 0.6, "Rate": 40, "Opacity": 1, "UpdateKind": "PhysicsStep"}], children=[
         cylinder_mesh("Nozzle", [0, 0, 0.1], 0.05, 0.3, "#2C2C2C", rot=[90, 0, 0]),
         node("Spray", [0, 0, 0.25], [90, 0, 0], components=[particles(
-            Duration=1, Looping=True, PlayOnAwake=True, RateOverTime=70, StartLifetime=0.45, StartSpeed=6,
-            StartSize=0.14, EndSizeFactor=2.2, StartColor=[0.75, 0.9, 1, 0.9], EndColor=[0.55, 0.8, 1, 0],
-            GravityModifier=1.2, ConeAngle=6)])])
+            Duration=1, Looping=True, PlayOnAwake=True, RateOverTime=120, StartLifetime=0.4, StartSpeed=6.5,
+            StartSize=0.2, EndSizeFactor=2.5, StartColor=[0.85, 0.95, 1, 0.95], EndColor=[0.6, 0.85, 1, 0.1],
+            GravityModifier=1.0, ConeAngle=5)])])
     # Laid out in a loose coil on the floor beside the hydrant.
     point_nodes = []
     for i, pid in enumerate(points):
         a = i / (n - 1) * math.pi * 1.5
         point_nodes.append(node(f"P{i}", [0.6 * math.sin(a), -0.5 if i else 0, 0.6 * (1 - math.cos(a))], id=pid))
+    splash_node = node("Splash", id=splash, active=False, components=[particles(
+        Duration=1, Looping=True, PlayOnAwake=True, RateOverTime=50, StartLifetime=0.35, StartSpeed=1.6,
+        StartSize=0.22, EndSizeFactor=1.8, StartColor=[0.9, 0.97, 1, 0.9], EndColor=[0.7, 0.9, 1, 0],
+        GravityModifier=0.8, ConeAngle=70, Radius=0.25)], children=[
+        cylinder_mesh("Puddle", [0, 0, 0], 0.45, 0.01, "#BFE6FF", unlit=True, shadows=False)])
     chain = [f"#{p}" for p in points] + [f"#{end}"]
     root = node("Hose", [0, 0.55, 0.25], components=[
         {"type": "VerletRope", "Points": chain, "SegmentLength": 0.45, "Damping": 0.08, "Iterations": 10,
          "Radius": 0.05},
         {"type": "LineRenderer", "id": line, "Width": 0.1, "Color": "#F2C230"},
-        {"type": "SimpleRope", "Rope": f"#{line}", "Points": chain}],
-        children=[end_node] + point_nodes)
+        {"type": "SimpleRope", "Rope": f"#{line}", "Points": chain},
+        {"type": "WaterSplash", "Painter": f"#{water}", "Splash": f"#{splash}"}],
+        children=[end_node] + point_nodes + [splash_node])
     return {"type": "Template", "root": root}
 
 

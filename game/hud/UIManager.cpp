@@ -8,7 +8,6 @@
 #include "game/flow/GameManager.h"
 #include "game/input/InputManager.h"
 #include "game/sound/GameSounds.h"
-#include "kit/gameflow/ManagerAccess.h"
 #include "kit/storage/StorageManagerBase.h"
 #include "platform/tween/Tweens.h"
 

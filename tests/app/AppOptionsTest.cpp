@@ -13,6 +13,12 @@ TEST(AppOptions, ParsesTheDocumentedOptions) {
     EXPECT_EQ(o.RemoteConfig, "https://example.invalid/rc.json");
     EXPECT_FLOAT_EQ(o.Dpi, 480);
     EXPECT_EQ(o.Level, 3);
+    EXPECT_EQ(o.Scene, "Game"); // a level by number opens in the game scene, without the splash
+    EXPECT_TRUE(o.NoSplash);
+    AppOptions l;
+    EXPECT_FALSE(ParseAppOptions({"--scene", "Loader", "--level", "2"}, l));
+    EXPECT_EQ(l.Scene, "Loader");
+    EXPECT_FALSE(l.NoSplash);
 
     AppOptions r;
     EXPECT_FALSE(ParseAppOptions(

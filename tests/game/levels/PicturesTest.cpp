@@ -19,8 +19,9 @@ std::string PictureDir() {
 }
 } // namespace
 
-// Level 1 with the hose in hand, part of the blood washed away.
-TEST(Pictures, Washing) {
+// Level 1 twice: dragging the body to the dumpster, then with the hose in hand and part of the
+// blood washed away.
+TEST(Pictures, DraggingAndWashing) {
     const std::string dir = PictureDir();
     if (dir.empty()) GTEST_SKIP() << "set TH_PICTURE_DIR to make the pictures";
     PlayedGame g(1, /*i_Rendered=*/true);
@@ -29,12 +30,9 @@ TEST(Pictures, Washing) {
     DeadBody* body = g.Find<DeadBody>();
     ASSERT_TRUE(g.SteerTo([&] { return body->GetTransform().Position(); }, 0.5f, k_Minute,
                           [&] { return g.Player().IsHoldingBody(); }));
-    if (std::getenv("TH_PICTURE_DRAG")) {
-        g.Frames(0);
-        for (int i = 0; i < 40; ++i) g.Push({-1, 0, 0.6f});
-        ASSERT_TRUE(g.Session().SavePng(dir + "/dragging.png"));
-    }
     Dumpster* dumpster = g.Find<Dumpster>();
+    for (int i = 0; i < 45; ++i) g.Push(dumpster->GetTransform().Position() - g.PlayerPosition());
+    ASSERT_TRUE(g.Session().SavePng(dir + "/dragging.png"));
     ASSERT_TRUE(g.SteerTo([&] { return PlayedGame::TriggerCentre(dumpster->GetGameObject()); }, 0.3f,
                           k_Minute, [&] { return g.Game().DeadBodiesDisposed == 1; }));
     WaterHydrant* hydrant = g.Find<WaterHydrant>();

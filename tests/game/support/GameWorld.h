@@ -1,7 +1,8 @@
 #pragma once
 // A small game world built in code for unit tests of the game's classes: a 540 x 960 screen with
-// pointer input and UI, the managers root (storage over an in-memory store, remote settings, the
-// game manager with one empty level template), the touch input and the HUD singletons. Each frame
+// pointer input and UI, the managers root (storage over a recording store, remote settings, a
+// recording analytics stand-in, the game manager with one empty level template), the touch input
+// and the HUD singletons. Each frame
 // is one physics step of 0.02 s. GameConfig is made in code; edit it before Boot.
 #include <functional>
 #include <memory>
@@ -25,6 +26,8 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/game/support/GameTypes.h"
+#include "tests/support/ManagersRoot.h"
+#include "tests/support/RecordingFlowAnalytics.h"
 
 namespace th::test {
 
@@ -48,20 +51,14 @@ protected:
 
     /// Creates the managers, the touch input and the HUD; the first frame loads the level.
     void Boot() {
-        GameObject* root = engine.CreateObject("Managers");
-        root->SetActive(false);
-        auto* managers = root->AddComponent<VelmoraSDKSlim::Managers>();
-        storage = engine.CreateObject("Storage", root)->AddComponent<StorageManager>();
-        auto* remote =
-            engine.CreateObject("Remote", root)->AddComponent<VelmoraSDKSlim::RemoteSettingsManager>();
-        game = engine.CreateObject("GameManager", root)->AddComponent<GameManager>();
-        managers->Storage = storage;
-        managers->RemoteSettings = remote;
-        managers->GameManager = game;
-        root->SetActive(true);
+        managers.Root->RemoteSettings = managers.Add<VelmoraSDKSlim::RemoteSettingsManager>("Remote");
+        managers.Root->Analytics = managers.Add<RecordingFlowAnalytics>("Analytics");
+        game = managers.Add<GameManager>("GameManager");
+        managers.Root->GameManager = game;
+        storage = managers.Storage;
         inputs = engine.CreateObject("InputManager")->AddComponent<InputManager>();
         hud = engine.CreateObject("UIManager")->AddComponent<UIManager>();
-        Step();
+        managers.Boot();
     }
 
     void Step(int i_Frames = 1) {
@@ -88,6 +85,7 @@ protected:
     }
 
     Engine engine;
+    ManagersRoot<StorageManager> managers{engine};
     Screen& screen = engine.AddSystem<Screen>();
     Input& input = engine.AddSystem<Input>(&engine);
     UiSystem& ui = engine.AddSystem<UiSystem>(engine);

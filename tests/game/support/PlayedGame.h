@@ -82,7 +82,8 @@ public:
     /// Holds the thumb pushed from its press point towards world direction (x, z); screen up is +z.
     void Push(Vector3 i_WorldDirection) {
         if (!m_Held) {
-            m_Press = Centre() + Vector2(0, -ScreenSize().y * 0.2f);
+            // Where a right thumb rests, low and left of the action button.
+            m_Press = ScreenSize() * Vector2(0.35f, 0.18f);
             GetInput().InjectPointer(m_Press, true);
             Frames(1);
             m_Held = true;
@@ -216,7 +217,8 @@ public:
             return "the exit did not show";
         if (!SteerTo([&] { return exit->GetTransform().Position(); }, 0.1f, i_StepLimit,
                      [&] { return Player().HasLeft(); }))
-            return "did not reach the exit";
+            return "did not reach the exit at " + Where(exit->GetTransform().Position()) + " (stopped at " +
+                   Where(PlayerPosition()) + ")";
         Release();
         if (!FramesUntil([&] { return Hud().LevelCompletedCanvas->ActiveSelf(); }, 4 * 60))
             return "the completed screen did not show";

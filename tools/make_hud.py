@@ -4,6 +4,8 @@
 Only the objects this tool owns (named in OWNED) are replaced in assets/scenes/Game.json; everything
 else in the scene is kept as it is, in its order. Layout is in canvas units of a 1080 x 1920
 reference screen (the canvases scale with the screen); the bottom 180 units stay clear for a banner.
+Sorting: in-play 10, joystick 15, top bars 20, the start, completed and failed screens 25; windows
+that come over the HUD between levels (the cross-promotion) sort above 25.
 
 Usage: python3 tools/make_hud.py [--check]
 """
@@ -110,15 +112,15 @@ def hud():
             obj("Label", [full(), text("Hold", 60, "#FFFFFF", True, id="action_text")])],
             id="action", active=False),
     ], active=False)
-    start = canvas("StartScreenCanvas", 30, [
+    start = canvas("StartScreenCanvas", 25, [
         screen_button("TapToStart", "start", 0.12, None, None, "Tap to start"),
         obj("Steer", [rect([0, 0], [1, 0], [0.5, 0], [0, 240], [0, 70]),
                       text("Hold and drag to steer", 44, "#FFFFFF")]),
     ], active=False)
-    done = canvas("LevelCompletedCanvas", 30, [
+    done = canvas("LevelCompletedCanvas", 25, [
         screen_button("TapToContinue", "continue", 0.45, "Level complete!", "#FFD21F", "Tap to continue"),
     ], active=False)
-    failed = canvas("LevelFailedCanvas", 30, [
+    failed = canvas("LevelFailedCanvas", 25, [
         screen_button("TapToRestart", "restart", 0.45, "Level failed", "#FF6B5A", "Tap to restart"),
     ], active=False)
     joystick = canvas("JoystickCanvas", 15, [

@@ -40,7 +40,7 @@ const char* AppUsage() {
            "  --print-state-hash    print a hash of the game's state at exit (the same for the same\n"
            "                        input and options)\n"
            "  --rate-us STARS       open the rate-us popup over the game with STARS (1 to 5) lit\n"
-           "  --ads SPEC            the simulated ad network: key=value,... or a JSON file with the\n"
+           "  --ads SETTINGS        the simulated ad network: key=value,... or a JSON file with the\n"
            "                        same keys: fill, latency, thread (network|main), load_fail,\n"
            "                        display_fail, seed, autoclose, close_after, reward_after,\n"
            "                        banner_refresh, debugger (e.g. fill=0.8,latency=1.5,autoclose=2)\n"

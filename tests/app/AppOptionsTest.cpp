@@ -80,16 +80,16 @@ TEST(AppOptions, AdsSettingsAreParsedAtStartUpAndABadOneIsAnErrorNamingIt) {
         ParseAppOptions({"--ads", "fill=0.8,latency=1.5,thread=network,display_fail=0.1,seed=7"}, o));
     EXPECT_FLOAT_EQ(o.AdsSettings.Fill, 0.8f);
     EXPECT_EQ(o.AdsSettings.Seed, 7u);
-    for (const auto& [spec, says] : std::vector<std::pair<std::string, std::string>>{
+    for (const auto& [text, says] : std::vector<std::pair<std::string, std::string>>{
              {"fil=1", "--ads: unknown setting 'fil'"},
              {"latency=soon", "--ads: latency needs a number"},
              {"nosuch.json", "--ads: cannot read the settings file 'nosuch.json'"}}) {
         AppOptions bad;
-        const auto err = ParseAppOptions({"--ads", spec}, bad);
-        ASSERT_TRUE(err.has_value()) << spec;
+        const auto err = ParseAppOptions({"--ads", text}, bad);
+        ASSERT_TRUE(err.has_value()) << text;
         EXPECT_EQ(err->rfind(says, 0), 0u) << *err;
     }
     AppOptions none;
     EXPECT_TRUE(ParseAppOptions({"--ads"}, none).has_value());
-    EXPECT_NE(std::string(AppUsage()).find("--ads SPEC"), std::string::npos);
+    EXPECT_NE(std::string(AppUsage()).find("--ads SETTINGS"), std::string::npos);
 }

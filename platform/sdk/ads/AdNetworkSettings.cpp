@@ -88,16 +88,16 @@ void Apply(AdNetworkSettings& io_S, const std::string& i_Key, const std::string&
     }
 }
 
-AdNetworkSettings ParseInline(std::string_view i_Spec) {
+AdNetworkSettings ParseInline(std::string_view i_Text) {
     AdNetworkSettings s;
     std::set<std::string> seen;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t comma = i_Spec.find(',', start);
+        const std::size_t comma = i_Text.find(',', start);
         const std::string trimmed = Trim(
-            i_Spec.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+            i_Text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (trimmed.empty())
-            Fail("empty setting in '" + std::string(i_Spec) + "' (write key=value,key=value)");
+            Fail("empty setting in '" + std::string(i_Text) + "' (write key=value,key=value)");
         const std::size_t eq = trimmed.find('=');
         if (eq == std::string::npos) Fail("setting '" + trimmed + "' needs a value (key=value)");
         const std::string key = Trim(std::string_view(trimmed).substr(0, eq));
@@ -162,11 +162,11 @@ const char* AdNetworkSettings::KnownKeys() {
            "banner_refresh, debugger";
 }
 
-AdNetworkSettings AdNetworkSettings::Parse(std::string_view i_Spec) {
-    const std::string spec = Trim(i_Spec);
-    if (spec.empty()) return {};
-    if (EndsWith(spec, ".json") || spec.find('=') == std::string::npos) return ParseFile(spec);
-    return ParseInline(spec);
+AdNetworkSettings AdNetworkSettings::Parse(std::string_view i_Text) {
+    const std::string text = Trim(i_Text);
+    if (text.empty()) return {};
+    if (EndsWith(text, ".json") || text.find('=') == std::string::npos) return ParseFile(text);
+    return ParseInline(text);
 }
 
 std::string AdNetworkSettings::ToString() const {

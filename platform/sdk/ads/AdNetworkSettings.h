@@ -41,7 +41,7 @@ struct AdNetworkSettings {
     /// Parses inline settings or, when the text names a file (it ends in ".json" or holds no '='),
     /// that file. Throws std::invalid_argument naming the setting, the value or the file at fault.
     /// An empty text gives the defaults.
-    static AdNetworkSettings Parse(std::string_view i_Spec);
+    static AdNetworkSettings Parse(std::string_view i_Text);
     /// The settings in the inline form, every key given.
     std::string ToString() const;
     /// The keys Parse knows, comma-separated.

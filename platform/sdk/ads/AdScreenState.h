@@ -33,6 +33,7 @@ struct AdScreenState {
     bool HasFullscreen = false;
     Fullscreen Ad;
     bool Debugger = false;
+    // The debugger's listing, filled only while it shows.
     bool Started = false;
     std::string SdkKeyShown; // masked
     std::string Settings;

@@ -112,6 +112,7 @@ std::size_t SimulatedMaxNetwork::PendingReports() const {
 }
 
 void SimulatedMaxNetwork::OnFrameBegin(float) {
+    bool due = false;
     {
         Lock lock(m_Mutex);
         m_Now = m_Engine.GetTime().RealTime;
@@ -125,15 +126,29 @@ void SimulatedMaxNetwork::OnFrameBegin(float) {
                 m_Fullscreen.Format == eAdFormat::Rewarded ? m_Settings.RewardAfter : m_Settings.CloseAfter;
             if (shown + 1e-9 >= std::max<double>(m_Settings.AutoClose, allowed)) CloseLocked();
         }
+        due = DueLocked();
     }
-    m_Wake.notify_one();
-    if (m_Settings.Thread == eAdNetworkThread::Main)
-        DeliverDue();
-    else if (m_LockStep)
-        WaitUntilDelivered();
+    if (m_Settings.Thread == eAdNetworkThread::Main) {
+        if (due) DeliverDue();
+        return;
+    }
+    if (due) m_Wake.notify_one(); // else the network thread sleeps on
+    if (m_LockStep) WaitUntilDelivered();
 }
 
-void SimulatedMaxNetwork::OnLateUpdate(float, float) { m_Views->Sync(ScreenState()); }
+void SimulatedMaxNetwork::OnLateUpdate(float, float) {
+    // Until something shows there are no views to update.
+    if (!m_Views->Root() && !IsAnythingOnScreen()) return;
+    m_Views->Sync(ScreenState());
+}
+
+bool SimulatedMaxNetwork::IsAnythingOnScreen() const {
+    std::lock_guard lock(m_Mutex);
+    if (m_Debugger || (m_HasFullscreen && m_Fullscreen.Visible)) return true;
+    for (const auto& [id, banner] : m_Banners)
+        if (banner.Shown && banner.Loaded) return true;
+    return false;
+}
 
 // ---------------------------------------------------------------------------------------------
 // SDK
@@ -459,6 +474,7 @@ AdScreenState SimulatedMaxNetwork::ScreenState() const {
         }
     }
     s.Debugger = m_Debugger;
+    if (!m_Debugger) return s;
     s.Started = m_Started;
     s.SdkKeyShown = MaskKey(m_SdkKey);
     s.Settings = m_Settings.ToString();

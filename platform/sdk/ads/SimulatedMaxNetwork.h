@@ -92,6 +92,8 @@ public:
     AdUnitStatus Unit(const std::string& i_AdUnitId) const;
     const std::string& SdkKey() const;
     const AdNetworkSettings& Settings() const { return m_Settings; }
+    /// A banner, a full-screen ad or the debugger is on screen.
+    bool IsAnythingOnScreen() const;
     /// A full-screen ad is on screen or about to be (asked for, not yet displayed).
     bool IsFullscreenAdBusy() const;
     /// Reports not yet delivered.

@@ -14,9 +14,9 @@ namespace {
 
 using th::AdNetworkSettings;
 
-std::string ErrorOf(const std::string& i_Spec) {
+std::string ErrorOf(const std::string& i_Text) {
     try {
-        AdNetworkSettings::Parse(i_Spec);
+        AdNetworkSettings::Parse(i_Text);
     } catch (const std::invalid_argument& e) { return e.what(); }
     return "";
 }
@@ -47,7 +47,7 @@ TEST(AdNetworkSettings, InlineSettingsSetEachKeyAndLeaveTheRestAtTheirDefaults) 
 
 TEST(AdNetworkSettings, BadInlineSettingsNameWhatIsWrong) {
     struct Case {
-        const char* Spec;
+        const char* Text;
         const char* Says;
     };
     for (const Case& c :
@@ -60,8 +60,8 @@ TEST(AdNetworkSettings, BadInlineSettingsNameWhatIsWrong) {
           Case{"fill=1,,seed=2", "empty setting"}, Case{"fill=1,", "empty setting"},
           Case{"fill=1,seed", "setting 'seed' needs a value"}, Case{"=3,fill=1", "has no name"},
           Case{"fill=1,fill=0", "setting 'fill' is given twice"}}) {
-        const std::string error = ErrorOf(c.Spec);
-        EXPECT_NE(error.find(c.Says), std::string::npos) << c.Spec << " -> " << error;
+        const std::string error = ErrorOf(c.Text);
+        EXPECT_NE(error.find(c.Says), std::string::npos) << c.Text << " -> " << error;
         EXPECT_EQ(error.rfind("--ads: ", 0), 0u) << error;
     }
 }

@@ -158,7 +158,7 @@ void SimulatedMaxNetwork::SetSdkKey(const std::string& i_SdkKey) {
     m_SdkKey = i_SdkKey;
 }
 
-const std::string& SimulatedMaxNetwork::SdkKey() const {
+std::string SimulatedMaxNetwork::SdkKey() const {
     std::lock_guard lock(m_Mutex);
     return m_SdkKey;
 }

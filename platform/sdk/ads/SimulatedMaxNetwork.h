@@ -90,7 +90,7 @@ public:
     /// The banner of an ad unit; none when it was never created or was destroyed.
     std::optional<BannerInfo> Banner(const std::string& i_AdUnitId) const;
     AdUnitStatus Unit(const std::string& i_AdUnitId) const;
-    const std::string& SdkKey() const;
+    std::string SdkKey() const;
     const AdNetworkSettings& Settings() const { return m_Settings; }
     /// A banner, a full-screen ad or the debugger is on screen.
     bool IsAnythingOnScreen() const;

@@ -39,6 +39,11 @@ const char* AppUsage() {
            "  --replay FILE         play FILE's input back instead of the real input; stops at its end\n"
            "  --print-state-hash    print a hash of the game's state at exit (the same for the same\n"
            "                        input and options)\n"
+           "  --autoplay            a bot plays through the touch input (headless or watchable in the\n"
+           "                        window) and prints one line per completed level\n"
+           "  --levels K            with --autoplay: stop after K completed levels and exit 0\n"
+           "  --level-time-limit S  with --autoplay: game seconds the bot may spend on a level before\n"
+           "                        the run fails (default 300)\n"
            "  --rate-us STARS       open the rate-us popup over the game with STARS (1 to 5) lit\n"
            "  --ads SETTINGS        the simulated ad network: key=value,... or a JSON file with the\n"
            "                        same keys: fill, latency, thread (network|main), load_fail,\n"
@@ -55,6 +60,7 @@ const char* AppUsage() {
 
 std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Args, AppOptions& o_Options) {
     bool sceneGiven = false;
+    bool timeLimitGiven = false;
     for (std::size_t i = 0; i < i_Args.size(); ++i) {
         const std::string& a = i_Args[i];
         auto value = [&](std::string& o_V) -> bool {
@@ -108,6 +114,20 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
             o_Options.NoSplash = true;
         } else if (a == "--print-state-hash") {
             o_Options.PrintStateHash = true;
+        } else if (a == "--autoplay") {
+            o_Options.Autoplay = true;
+        } else if (a == "--levels") {
+            long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 1000000)
+                return "--levels needs a whole number of levels (1 or more)";
+            o_Options.AutoplayLevels = static_cast<int>(n);
+        } else if (a == "--level-time-limit") {
+            char* end = nullptr;
+            const double s = value(v) && !v.empty() ? std::strtod(v.c_str(), &end) : 0;
+            if (!end || *end != '\0' || !(s > 0) || s > 1e7)
+                return "--level-time-limit needs a number of game seconds above 0";
+            o_Options.LevelTimeLimit = s;
+            timeLimitGiven = true;
         } else if (a == "--level") {
             long n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 1000000)
@@ -127,5 +147,9 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
         o_Options.Scene = "Game";
         o_Options.NoSplash = true;
     }
+    if (o_Options.Autoplay && !o_Options.Replay.empty())
+        return "--autoplay and --replay both drive the input: use one of them";
+    if (!o_Options.Autoplay && o_Options.AutoplayLevels > 0) return "--levels needs --autoplay";
+    if (!o_Options.Autoplay && timeLimitGiven) return "--level-time-limit needs --autoplay";
     return std::nullopt;
 }

@@ -23,6 +23,9 @@ struct AppOptions {
     std::string Record;          // write every frame's input here
     std::string Replay;          // play this recording back instead of the real input
     bool PrintStateHash = false; // print the state hash at exit
+    bool Autoplay = false;       // the bot plays through the platform input
+    int AutoplayLevels = 0;      // --levels K: stop after K completed levels (0: play on)
+    double LevelTimeLimit = 300; // game seconds the bot may spend on one level
 
     // The simulated ad network.
     std::string Ads;                   // the --ads text as given

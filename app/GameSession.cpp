@@ -48,6 +48,18 @@ void RegisterAllTypes() {
     RegisterGameTypes();
 }
 
+bool IsPointerEvent(const SDL_Event& i_E) {
+    switch (i_E.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: return true;
+        default: return false;
+    }
+}
+
 // The player's progress: the SQLite store in the data folder, which one game at a time may use.
 // The store reports its own problems; a folder another game holds stops the start-up.
 std::unique_ptr<th::DataFolderLock> InstallPreferences(th::Engine& io_Engine, const AppOptions& i_Options) {
@@ -114,11 +126,12 @@ void AddRemoteConfigSource(th::Engine& io_Engine, const AppOptions& i_Options) {
     io_Engine.SceneLoaded.AddLambda(add);
 }
 
-// A run that must come out the same every time (a recording, a replay, a printed state hash)
+// A run that must come out the same every time (a recording, a replay, a printed state hash, the bot)
 // builds background scene loads by object count: a wall-clock budget would let the machine's speed
 // decide the frame at which the game scene arrives.
 bool MustReproduce(const AppOptions& i_Options) {
-    return !i_Options.Record.empty() || !i_Options.Replay.empty() || i_Options.PrintStateHash;
+    return !i_Options.Record.empty() || !i_Options.Replay.empty() || i_Options.PrintStateHash ||
+           i_Options.Autoplay;
 }
 constexpr int k_ReproducibleLoadObjectsPerFrame = 64;
 
@@ -199,7 +212,11 @@ void GameSession::OpenPresentation(const AppOptions& i_Options, bool i_Hidden) {
         SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_Window.Handle()), &ddpi, nullptr, nullptr) == 0 &&
         ddpi > 0)
         screen.Dpi = ddpi; // the display's own, unless --dpi stands in for a phone's
-    m_Window.SetEventListener([&input](const SDL_Event& i_E) { input.HandleSdlEvent(i_E); });
+    // While the bot plays, the mouse and fingers on the window do not steer with it.
+    const bool pointerFromWindow = !i_Options.Autoplay;
+    m_Window.SetEventListener([&input, pointerFromWindow](const SDL_Event& i_E) {
+        if (pointerFromWindow || !IsPointerEvent(i_E)) input.HandleSdlEvent(i_E);
+    });
     // Sound goes out through the audio device; with none the game runs silent.
     m_Audio = std::make_unique<th::AudioDevice>(th::AudioSystem::Of(engine).Mixer());
     auto& renderer = engine.AddSystem<th::Renderer>(engine); // last: it draws what the others made

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite in the debug preset and under the
-# address+undefined sanitizers, runs the game under Xvfb for a screenshot, then the dispatcher and
-# event tests under the thread sanitizer.
+# address+undefined sanitizers, runs the game under Xvfb for a screenshot, lets the bot play every
+# shipped level headless, then the dispatcher and event tests under the thread sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -25,6 +25,14 @@ env -u DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 720x1280x24" \
   ./build/debug/app/tidyhand --frames 30 --screenshot "$shot_dir/out.png" --data-dir "$shot_dir/data" >/dev/null
 test -s "$shot_dir/out.png"
 echo "screenshot written: $(stat -c %s "$shot_dir/out.png") bytes"
+
+echo "== autoplay: the bot plays every shipped level headless, through the touch input alone"
+levels=$(grep -o '"templates/[^"]*\.json"' assets/config/GameConfig.json | wc -l)
+./build/debug/app/tidyhand --headless --autoplay --levels "$levels" --data-dir "$shot_dir/autoplay"
+# The level a restart resumes at (the current level is a session value; the highest reached is stored).
+stored=$(sqlite3 "$shot_dir/autoplay/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'HighScoreLevel';")
+test "$stored" = "$((levels + 1))" || { echo "stored level is '$stored', not $((levels + 1))"; exit 1; }
+echo "stored level after $levels levels: $stored"
 
 echo "== tsan: concurrency tests"
 cmake --preset tsan >/dev/null

@@ -46,6 +46,18 @@ void AutoplayBot::Think(const GameSnapshot& i_S) {
         return;
     }
     if (i_S.Frame - m_TapFrame < m_Settings.TapPause) return; // the last tap is still landing
+    if (!i_S.Covering.empty()) { // a window over the screen: close it as a player would
+        if (i_S.CoveringClose.Shown()) {
+            m_Activity = "closing the window '" + i_S.Covering + "'";
+            Tap(i_S.CoveringClose.Center(), i_S.Frame);
+            m_ClosedWindows.push_back(i_S.Covering);
+        } else {
+            m_Activity =
+                "waiting: the window '" + i_S.Covering + "' covers the screen and has no close button";
+            m_Thumb.Lift();
+        }
+        return;
+    }
     if (TapScreens(i_S)) return;
     if (!i_S.Player.Present || i_S.Player.HasLeft) {
         m_Thumb.Lift();
@@ -61,9 +73,14 @@ void AutoplayBot::Think(const GameSnapshot& i_S) {
     // The game waits for a press here: the Auto switch is off, or the trigger was entered before.
     if (goal.Label && i_S.ActionButton.Shown() && i_S.ActionLabel == goal.Label) {
         Tap(i_S.ActionButton.Center(), i_S.Frame);
+        m_ActionTaps.push_back(goal.Label);
         return;
     }
     MoveTo(i_S, goal);
+}
+
+int AutoplayBot::ActionTaps(const std::string& i_Label) const {
+    return int(std::count(m_ActionTaps.begin(), m_ActionTaps.end(), i_Label));
 }
 
 void AutoplayBot::Tap(th::Vector2 i_Point, long i_Frame) {
@@ -209,6 +226,14 @@ AutoplayBot::Goal AutoplayBot::WashGoal(const GameSnapshot& i_S) {
                            [&](const Skip& i_K) { return glm::length(i_K.Center - i_C) < 1e-3f; });
     };
 
+    // A patch costs the water's way to it, more when the cleaner must turn round for it first.
+    auto cost = [&](const GameSnapshot::BloodPatch& i_B) {
+        const th::Vector2 to = i_B.Center - here;
+        const float dist = glm::length(to);
+        const bool ahead = dist > 0.7f * reach && glm::dot(to, forward) > 0.5f * dist;
+        return glm::length(i_B.Center - spray) + (ahead ? 0.f : 2.5f) -
+               std::min(1.f, float(i_B.Texels) / 64.f) * 0.3f;
+    };
     const GameSnapshot::BloodPatch* current = nullptr;
     if (m_HasPatch)
         for (const auto& b : i_S.Blood)
@@ -218,35 +243,55 @@ AutoplayBot::Goal AutoplayBot::WashGoal(const GameSnapshot& i_S) {
         m_Skipped.push_back({current->Center, now + 20.0});
         current = nullptr;
     }
-    if (!current || now - m_PatchSince > 1.0) {
-        float best = k_Inf;
-        const GameSnapshot::BloodPatch* choice = current;
-        for (const auto& b : i_S.Blood) {
-            if (b.Texels <= 0 || skipped(b.Center)) continue;
-            const float score = glm::length(b.Center - spray) - std::min(1.f, float(b.Texels) / 64.f) * 0.3f;
-            if (score < best - (current == &b ? 0.5f : 0.f)) best = score, choice = &b;
-        }
-        if (choice != current || !current) {
-            current = choice;
-            if (current) m_Patch = current->Center, m_PatchTexels = current->Texels, m_PatchSince = now;
+    if (!current || now - m_PatchChosenAt > 1.0) {
+        const GameSnapshot::BloodPatch* best = nullptr;
+        for (const auto& b : i_S.Blood)
+            if (b.Texels > 0 && !skipped(b.Center) && (!best || cost(b) < cost(*best))) best = &b;
+        // Another patch only when it is clearly cheaper, so the bot does not dither between two.
+        if (best && (!current || cost(*best) < 0.6f * cost(*current) - 0.3f)) {
+            current = best;
+            m_Patch = current->Center, m_PatchTexels = current->Texels;
+            m_PatchSince = m_PatchChosenAt = now;
+            m_StandingOff = false;
         }
     }
     m_HasPatch = current != nullptr;
 
     Goal g;
-    char what[64];
-    std::snprintf(what, sizeof what, "washing the blood (%d %% clean)", i_S.BloodPercent);
+    char text[64];
+    std::snprintf(text, sizeof text, "washing the blood (%d %% clean)", i_S.BloodPercent);
+    const std::string what = text;
     g.What = what;
     if (!current) {
         g.What += m_Skipped.empty() ? ": waiting for the blood bar" : ": the blood left is out of reach";
         return g;
     }
     g.Kind = eGoal::Blood;
+    g.What = "washing the blood at " + At(current->Center) +
+             what.substr(std::string_view("washing the blood").size());
+    g.Noun = "the blood at " + At(current->Center);
+    // The water lands ahead: blood closer than that is washed by stepping back and coming at it.
+    const float distance = glm::length(current->Center - here);
+    if (!m_StandingOff && distance < 0.7f * reach) {
+        m_StandingOff = true;
+        const th::Vector2 away = distance > 1e-3f ? (here - current->Center) / distance : -forward;
+        const th::NavGrid& grid = Grid(i_S);
+        m_StandOffPoint = current->Center + away * (reach + 0.6f);
+        for (int k = 1; k < 8 && grid.IsBlocked(grid.CellAt(m_StandOffPoint)); ++k) // round to open floor
+            m_StandOffPoint = current->Center +
+                              Rotate(away, float((k + 1) / 2) * (k % 2 ? 0.785f : -0.785f)) * (reach + 0.6f);
+    }
+    if (m_StandingOff && (glm::length(here - m_StandOffPoint) < 0.5f || distance > reach + 0.4f))
+        m_StandingOff = false;
+    if (m_StandingOff) {
+        g.Target = g.Aim = m_StandOffPoint;
+        g.Reach = 0.3f;
+        return g;
+    }
     g.Target = current->Center;
     g.Reach = reach * 1.2f;
     g.Aim = current->Center;
     g.AimWithSpray = true;
-    g.Noun = "the blood at " + At(current->Center);
     return g;
 }
 

@@ -44,6 +44,10 @@ public:
     const std::string& Failure() const { return m_Failure; }
     /// Paths planned so far (for the benchmarks).
     int PlanCount() const { return m_Plans; }
+    /// Windows over the screen closed so far (their paths), in order.
+    const std::vector<std::string>& ClosedWindows() const { return m_ClosedWindows; }
+    /// Taps on the action button so far, by label ("Hold", "Throw", "Use", "Exit").
+    int ActionTaps(const std::string& i_Label) const;
 
 private:
     enum class eGoal { None, Body, Disposal, Hydrant, Blood, Exit };
@@ -80,6 +84,8 @@ private:
     th::NavGrid m_Grid, m_CarryGrid;
     int m_GridVersion = -1;
     int m_Plans = 0;
+    std::vector<std::string> m_ActionTaps;
+    std::vector<std::string> m_ClosedWindows;
 
     int m_Level = -1;
     std::string m_Activity = "waiting for the game";
@@ -102,7 +108,9 @@ private:
     th::Vector2 m_Patch{0, 0};
     bool m_HasPatch = false;
     int m_PatchTexels = 0;
-    double m_PatchSince = 0;
+    double m_PatchSince = 0, m_PatchChosenAt = 0;
+    bool m_StandingOff = false;
+    th::Vector2 m_StandOffPoint{0, 0};
     struct Skip {
         th::Vector2 Center;
         double Until;

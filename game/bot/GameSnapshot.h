@@ -36,6 +36,10 @@ struct GameSnapshot {
     eBotScreen Screen = eBotScreen::None;
     /// The taps of the start, completed and failed screens (shown with their screen).
     BotRect StartTap, ContinueTap, RestartTap;
+    /// A window over the screen's tap (a promotion, a popup, a test ad): its name, and the button
+    /// that closes it (not shown when the window has none, or none yet).
+    std::string Covering;
+    BotRect CoveringClose;
     /// The action button while shown, and its label.
     BotRect ActionButton;
     std::string ActionLabel;

@@ -31,6 +31,35 @@ TEST(AppOptions, ParsesTheDocumentedOptions) {
     AppOptions s;
     EXPECT_FALSE(ParseAppOptions({"--rate-us", "3"}, s));
     EXPECT_EQ(s.RateUsStars, 3);
+
+    AppOptions bot;
+    EXPECT_EQ(bot.LevelTimeLimit, 300) << "five minutes of game time";
+    EXPECT_FALSE(ParseAppOptions({"--autoplay", "--levels", "3", "--level-time-limit", "42.5"}, bot));
+    EXPECT_TRUE(bot.Autoplay);
+    EXPECT_EQ(bot.AutoplayLevels, 3);
+    EXPECT_EQ(bot.LevelTimeLimit, 42.5);
+}
+
+// The bot's options: each bad value, or one without --autoplay, is refused naming the option.
+TEST(AppOptions, AutoplayOptionsNameWhatIsWrong) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+        {{"--autoplay", "--levels", "0"}, "--levels needs a whole number"},
+        {{"--autoplay", "--levels", "two"}, "--levels needs a whole number"},
+        {{"--autoplay", "--levels"}, "--levels needs a whole number"},
+        {{"--autoplay", "--level-time-limit", "0"}, "--level-time-limit needs a number"},
+        {{"--autoplay", "--level-time-limit", "-5"}, "--level-time-limit needs a number"},
+        {{"--autoplay", "--level-time-limit", "5s"}, "--level-time-limit needs a number"},
+        {{"--autoplay", "--level-time-limit", "nan"}, "--level-time-limit needs a number"},
+        {{"--levels", "2"}, "--levels needs --autoplay"},
+        {{"--level-time-limit", "60"}, "--level-time-limit needs --autoplay"},
+        {{"--autoplay", "--replay", "a.rec"}, "--autoplay and --replay both drive the input"},
+    };
+    for (const auto& [args, message] : bad) {
+        AppOptions o;
+        const auto err = ParseAppOptions(args, o);
+        ASSERT_TRUE(err.has_value()) << args.back();
+        EXPECT_EQ(err->rfind(message, 0), 0u) << *err;
+    }
 }
 
 // Numbers out of range are refused, naming the option, rather than saturated or wrapped.

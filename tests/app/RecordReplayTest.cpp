@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/GameSession.h"
@@ -23,21 +24,45 @@ std::string HashOf(const th::test::TidyhandRun& i_Run) {
 
 } // namespace
 
-TEST(RecordReplay, SameRunTwiceAndARecordedRunAndItsReplayPrintOneHash) {
+// The bot plays level 1 and records its touches: the same run again, and the recording replayed
+// without the bot, reach the same state; one touch moved in the recording reaches another.
+TEST(RecordReplay, AutoplayTwiceItsReplayAndAReplayWithOneFrameChanged) {
     th::test::TempDir dir;
-    const std::string rec = (dir / "run.rec").string();
+    const std::string rec = (dir / "run.rec").string(), changed = (dir / "changed.rec").string();
     auto run = [&](const std::string& i_Data, std::vector<std::string> i_More) {
         std::vector<std::string> args = {"--headless", "--print-state-hash", "--data-dir",
                                          (dir / i_Data).string()};
         args.insert(args.end(), i_More.begin(), i_More.end());
         return RunTidyhand(args);
     };
-    const auto first = run("a", {"--frames", "240", "--record", rec});
+    const auto first = run("a", {"--autoplay", "--levels", "1", "--record", rec});
     ASSERT_EQ(first.Exit, 0) << first.Err;
     ASSERT_EQ(HashOf(first).size(), 16u) << first.Out;
-    EXPECT_EQ(HashOf(run("b", {"--frames", "240"})), HashOf(first));
-    EXPECT_EQ(HashOf(run("c", {"--replay", rec})), HashOf(first));
-    EXPECT_NE(HashOf(run("d", {"--frames", "239"})), HashOf(first)) << "the hash sees one frame less";
+    EXPECT_NE(first.Out.find("level 1: "), std::string::npos) << first.Out;
+    EXPECT_EQ(HashOf(run("b", {"--autoplay", "--levels", "1"})), HashOf(first));
+    const auto replay = run("c", {"--replay", rec});
+    EXPECT_EQ(replay.Exit, 0) << replay.Err;
+    EXPECT_EQ(HashOf(replay), HashOf(first));
+
+    // Move the thumb of one frame while it steers, halfway through the recording.
+    std::ifstream in(rec);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::size_t at = lines.size() / 2;
+    while (at < lines.size() && lines[at].find(" D 1") == std::string::npos) ++at;
+    ASSERT_LT(at, lines.size()) << "no steering frame after the middle";
+    std::istringstream f(lines[at]);
+    std::string seconds, x, y, rest;
+    f >> seconds >> x >> y;
+    std::getline(f, rest);
+    lines[at] = seconds + " " + std::to_string(std::stof(x) - 60) + " " + y + rest;
+    std::ofstream out(changed);
+    for (const auto& l : lines) out << l << "\n";
+    out.close();
+    const auto other = run("d", {"--replay", changed});
+    EXPECT_EQ(other.Exit, 0) << other.Err;
+    EXPECT_NE(HashOf(other), HashOf(first)) << "frame " << at << " changed: " << lines[at];
+    EXPECT_EQ(HashOf(other).size(), 16u);
 }
 
 TEST(RecordReplay, AWindowedRecordingReplaysHeadlessToTheSameState) {

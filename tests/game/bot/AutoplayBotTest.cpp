@@ -83,6 +83,28 @@ TEST(AutoplayBot, TapsEachScreensButtonAndNothingElse) {
     }
 }
 
+TEST(AutoplayBot, ClosesAWindowOverTheScreenAndWaitsWhileItHasNoCloseButton) {
+    BotRig rig;
+    GameSnapshot s = Room();
+    s.Screen = eBotScreen::Start;
+    s.StartTap = {{100, 200}, {300, 260}};
+    s.Covering = "Managers/AdsManager/AdsCanvas/InterstitialPreview/Root";
+    for (int i = 0; i < 30; ++i) EXPECT_FALSE(rig.Run(s).Pressed) << "nothing to tap yet, frame " << i;
+    EXPECT_EQ(rig.bot.Activity(),
+              "waiting: the window 'Managers/AdsManager/AdsCanvas/InterstitialPreview/Root' "
+              "covers the screen and has no close button");
+    s.CoveringClose = {{480, 900}, {520, 940}};
+    const th::InputFrame& f = rig.Run(s);
+    EXPECT_TRUE(f.Pressed && f.Released);
+    EXPECT_EQ(f.Position, Vector2(500, 920));
+    s.Covering.clear();
+    s.CoveringClose = {};
+    bool tapped = false;
+    for (int i = 0; i < 20 && !tapped; ++i) tapped = rig.Run(s).Pressed;
+    EXPECT_TRUE(tapped);
+    EXPECT_EQ(rig.input.Sampled().Position, Vector2(200, 230)) << "then the start tap";
+}
+
 TEST(AutoplayBot, SteersToTheNearestOpenDisposalPointAndAwayFromItWithoutTheReverseSwitch) {
     for (bool reverse : {true, false}) {
         BotRig rig;

@@ -1,8 +1,9 @@
 #pragma once
 // The shipped game, headless, over a fresh data folder, played through the platform input only:
-// the thumb is th::Input's pointer at screen positions. Level objects are looked up for reading
+// the thumb is th::InputInjector at screen positions. Level objects are looked up for reading
 // (where to steer), never to act. Frames are 1/60 s on the fake clock.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "game/storage/StorageManager.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputInjector.h"
 #include "platform/paint/ColorCounter.h"
 #include "platform/paint/PaintSurface.h"
 #include "platform/paint/WaterPainter.h"
@@ -41,6 +43,11 @@ public:
     GameSession& Session() { return m_Session; }
     Engine& GetEngine() { return m_Session.Engine(); }
     Input& GetInput() { return *GetEngine().FindSystem<Input>(); }
+    /// The thumb: the input injection interface the autoplay bot acts through too.
+    InputInjector& Thumb() {
+        if (!m_Thumb) m_Thumb.emplace(GetInput());
+        return *m_Thumb;
+    }
 
     /// Frames of 1/60 s on the fake clock (rendered ones too: no frame pacing).
     void Frames(int i_Count) {
@@ -63,9 +70,9 @@ public:
     }
     Vector2 Centre() { return ScreenSize() * 0.5f; }
     void Tap(Vector2 i_At) {
-        GetInput().InjectPointer(i_At, true);
+        Thumb().PointerDown(i_At);
         Frames(1);
-        GetInput().InjectPointer(i_At, false);
+        Thumb().PointerUp();
         Frames(1);
         m_Held = false;
     }
@@ -75,7 +82,8 @@ public:
     }
     void Release() {
         if (!m_Held) return;
-        GetInput().InjectPointer(m_Press + m_Offset, false);
+        Thumb().PointerMove(m_Press + m_Offset);
+        Thumb().PointerUp();
         Frames(1);
         m_Held = false;
     }
@@ -84,13 +92,13 @@ public:
         if (!m_Held) {
             // Where a right thumb rests, low and left of the action button.
             m_Press = ScreenSize() * Vector2(0.35f, 0.18f);
-            GetInput().InjectPointer(m_Press, true);
+            Thumb().PointerDown(m_Press);
             Frames(1);
             m_Held = true;
         }
         Vector2 d{i_WorldDirection.x, i_WorldDirection.z};
         if (glm::length(d) > 1e-4f) m_Offset = glm::normalize(d) * 110.f;
-        GetInput().InjectPointer(m_Press + m_Offset, true);
+        Thumb().PointerMove(m_Press + m_Offset);
         Frames(1);
     }
     /// Steers the cleaner until i_Done holds (or it is within i_Within of i_Target when no predicate
@@ -246,6 +254,7 @@ private:
 
     TempDir m_Dir; // before the session, which writes into it
     GameSession m_Session;
+    std::optional<InputInjector> m_Thumb;
     bool m_Held = false;
     Vector2 m_Press{0, 0};
     Vector2 m_Offset{0, 0};

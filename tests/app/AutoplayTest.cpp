@@ -1,0 +1,115 @@
+// The bot plays the shipped levels in-process, headless, through the platform input alone, over a
+// table of the input settings: both steering schemes, and each Auto switch off (the game then
+// waits for the action button, which the bot taps).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/GameSession.h"
+#include "game/autoplay/AutoplayRun.h"
+#include "game/config/GameConfig.h"
+#include "game/storage/StorageManager.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+struct Outcome {
+    std::string Failure;
+    int Completed = 0;
+    int CurrentLevel = 0;
+    int HighScoreLevel = 0;
+    int HoldTaps = 0, ThrowTaps = 0, UseTaps = 0;
+    std::vector<std::string> ClosedWindows;
+};
+
+Outcome Play(int i_FromLevel, int i_Levels, const std::function<void(InputVariablesEditor&)>& i_Settings) {
+    th::test::TempDir dir;
+    AppOptions o;
+    o.Headless = true;
+    o.Autoplay = true;
+    o.Level = i_FromLevel;
+    o.DataDir = (dir / "data").string();
+    GameSession game(o);
+    GameConfig* config = GameConfig::Instance();
+    Outcome out;
+    if (!config) {
+        out.Failure = "no game configuration";
+        return out;
+    }
+    i_Settings(config->Input);
+    AutoplayRun run(game.Engine(), AutoplaySettings{i_Levels, 300});
+    for (long f = 0; f < 60L * 60 * 15 && !run.Done() && run.Failure().empty(); ++f) {
+        run.BeforeFrame();
+        game.Frame();
+        run.AfterFrame();
+    }
+    out.Failure = run.Failure();
+    out.Completed = int(run.Reports().size());
+    out.HoldTaps = run.Bot().ActionTaps("Hold");
+    out.ThrowTaps = run.Bot().ActionTaps("Throw");
+    out.UseTaps = run.Bot().ActionTaps("Use");
+    out.ClosedWindows = run.Bot().ClosedWindows();
+    if (const StorageManager* storage = game.Engine().FindObjectOfType<StorageManager>()) {
+        out.CurrentLevel = storage->CurrentLevel();
+        out.HighScoreLevel = storage->HighScoreLevel();
+    }
+    game.Quit();
+    return out;
+}
+
+struct Case {
+    const char* Name;
+    int FromLevel, Levels;
+    std::function<void(InputVariablesEditor&)> Settings;
+    // Presses the game waits for with the switch off, at least: one per body, one for the hose.
+    int HoldTaps = 0, ThrowTaps = 0, UseTaps = 0;
+};
+
+class AutoplaySettingsTable : public ::testing::TestWithParam<Case> {};
+
+} // namespace
+
+TEST_P(AutoplaySettingsTable, TheBotCompletesTheLevels) {
+    const Case& c = GetParam();
+    const Outcome out = Play(c.FromLevel, c.Levels, c.Settings);
+    EXPECT_EQ(out.Failure, "");
+    EXPECT_EQ(out.Completed, c.Levels);
+    EXPECT_EQ(out.CurrentLevel, c.FromLevel + c.Levels);
+    EXPECT_EQ(out.HighScoreLevel, c.FromLevel + c.Levels);
+    EXPECT_GE(out.HoldTaps, c.HoldTaps);
+    EXPECT_GE(out.ThrowTaps, c.ThrowTaps);
+    EXPECT_GE(out.UseTaps, c.UseTaps);
+}
+
+// The shipped settings play every level in the app's own run (the test command); here the other
+// scheme plays them all, and each switch off plays the level that needs it most.
+INSTANTIATE_TEST_SUITE_P(
+    Autoplay, AutoplaySettingsTable,
+    ::testing::Values(
+        Case{"DragSchemeEveryLevel", 1, 3,
+             [](InputVariablesEditor& i) { i.InputMethod = eInputMethod::Drag; }},
+        Case{"AutoPickBodiesOff", 2, 1, [](InputVariablesEditor& i) { i.AutoPickBodies = false; }, 2},
+        Case{"AutoThrowBodiesOff", 3, 1, [](InputVariablesEditor& i) { i.AutoThrowBodies = false; }, 0, 3},
+        Case{"AutoPickupHoseOff", 1, 1, [](InputVariablesEditor& i) { i.AutoPickupHose = false; }, 0, 0, 1},
+        Case{"EverySwitchOffDragScheme", 1, 1,
+             [](InputVariablesEditor& i) {
+                 i.InputMethod = eInputMethod::Drag;
+                 i.AutoPickBodies = i.AutoThrowBodies = i.AutoPickupHose = false;
+             },
+             1, 1, 1},
+        Case{
+            "ReverseWhileHoldingOff", 3, 1,
+            [](InputVariablesEditor& i) { i.ReverseInputWhenHoldingBody = !i.ReverseInputWhenHoldingBody; }}),
+    [](const ::testing::TestParamInfo<Case>& i_Info) { return std::string(i_Info.param.Name); });
+
+// From level 3 on an interstitial shows between levels, after a countdown, over the screen: the bot
+// waits out the countdown, closes the ad with its close button, as a player would, and plays on.
+TEST(Autoplay, ClosesTheInterstitialBetweenLevels) {
+    const Outcome out = Play(2, 3, [](InputVariablesEditor&) {});
+    EXPECT_EQ(out.Failure, "");
+    EXPECT_EQ(out.Completed, 3);
+    EXPECT_EQ(out.CurrentLevel, 5);
+    ASSERT_FALSE(out.ClosedWindows.empty());
+    EXPECT_EQ(out.ClosedWindows[0].rfind("[Ad network] test ads/Fullscreen", 0), 0u) << out.ClosedWindows[0];
+}

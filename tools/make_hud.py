@@ -31,10 +31,12 @@ def full():
     return rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])
 
 
-def obj(name, components, children=None, id=None, active=None):
+def obj(name, components, children=None, id=None, active=None, tag=None):
     o = {"name": name}
     if id:
         o["id"] = id
+    if tag:
+        o["tag"] = tag
     if active is not None:
         o["active"] = active
     o["components"] = components
@@ -130,7 +132,7 @@ def hud():
                 obj("Rim", [full(), image([1, 1, 1, 0.7], "Ring", raycast=False)])], id="joystick_bg"),
             obj("Knob", [rect([0.3, 0.3], [0.7, 0.7], [0.5, 0.5], [0, 0], [0, 0]),
                          image([1, 1, 1, 0.9], "Circle", raycast=False)], id="joystick_knob"),
-        ], id="joystick", active=False),
+        ], id="joystick", active=False, tag="Joystick"),  # the tag lets the input settings size it
     ], pixels=True)
     for c in (top, in_game, start, done, failed, joystick):
         del c["id"]

@@ -220,7 +220,7 @@ def player(desc, ids, throw_points, exit_id):
                  "Constraints": 112}  # rotation frozen on all three axes: the controller turns it
     capsule = {"type": "CapsuleCollider", "Radius": 0.35, "Height": 1.8, "Center": [0, 0.92, 0],
                "Layer": LAYER_CLEANER}
-    return node("Player", at3(desc["at"], 0.02), [0, desc.get("yaw", 0), 0],
+    return node("Player", at3(desc["at"], 0.02), [0, desc.get("yaw", 0), 0], tag="Player",
                 components=[rigidbody, capsule, controller],
                 children=[model_node, holder_node, exit_node]), pid
 

@@ -250,8 +250,7 @@ RAGDOLL = [
     ("ShinR", (0.09, -0.67, 0), 0.055, 0.4, "Y", "ThighR", (0.09, -0.47, 0), 0.08, 40, 10),
 ]
 BODY_MASS = 30
-GRIP_FORCE = 900
-SOLVER_ITERATIONS = 10  # newtons: enough to drag the body briskly, too little to snap its joints
+GRIP_FORCE = 900  # newtons: enough to drag the body briskly, too little to snap its joints
 
 
 def dead_body(index, desc, ids):
@@ -702,8 +701,7 @@ def build_level(desc, ratio):
             raise ValueError(f"{desc['name']}: unknown disposal kind '{kind}'")
     objects.append(hydrant(desc["hydrant"], ids))
     objects += exit_nodes
-    layers = {"type": "PhysicsSettings", "IgnoreLayers": [{"A": LAYER_CLEANER, "B": LAYER_BODY}],
-              "SolverIterations": SOLVER_ITERATIONS}
+    layers = {"type": "PhysicsSettings", "IgnoreLayers": [{"A": LAYER_CLEANER, "B": LAYER_BODY}]}
     template = {"type": "Template", "root": node(desc["name"], components=[layers], children=objects)}
     return template, count, want
 

@@ -131,12 +131,6 @@ void PhysicsWorld::SetLayersCollide(int i_A, int i_B, bool i_Collide) {
     m_LayerMasks[i_B] = i_Collide ? (m_LayerMasks[i_B] | a) : (m_LayerMasks[i_B] & ~a);
 }
 
-int PhysicsWorld::SolverIterations() const { return m_DynamicsWorld->getSolverInfo().m_numIterations; }
-
-void PhysicsWorld::SetSolverIterations(int i_Iterations) {
-    m_DynamicsWorld->getSolverInfo().m_numIterations = std::clamp(i_Iterations, 1, 200);
-}
-
 bool PhysicsWorld::LayersCollide(int i_A, int i_B) const {
     if (i_A < 0 || i_A > 31 || i_B < 0 || i_B > 31) return true;
     return (m_LayerMasks[i_A] >> i_B) & 1u;

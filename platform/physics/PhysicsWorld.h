@@ -55,10 +55,6 @@ public:
     void SetLayersCollide(int i_A, int i_B, bool i_Collide);
     bool LayersCollide(int i_A, int i_B) const;
 
-    /// Constraint solver passes per step (Bullet's default is 10).
-    int SolverIterations() const;
-    void SetSolverIterations(int i_Iterations);
-
     /// One physics step of i_Dt seconds (the engine calls this with its fixed step).
     void OnPhysicsStep(float i_Dt) override;
 

@@ -172,14 +172,13 @@ TEST(ContactRules, HookThatDestroysTheOtherObjectStopsItsReports) {
 
 // Layers that do not meet pass through each other and report nothing; a trigger on another layer
 // still hears both; the pair meets again once the layer component is disabled.
-TEST(PhysicsSettings, IgnoredLayerPairsPassThroughAndTheSettingsLastWhileEnabled) {
+TEST(PhysicsSettings, IgnoredLayerPairsPassThroughWhileTheSettingsAreEnabled) {
     std::vector<std::string> log; // outlives the engine, whose teardown still reports exits
     Engine e;
     GameObject* holder = e.CreateObject("Layers");
     holder->SetActive(false);
     auto* settings = holder->AddComponent<PhysicsSettings>();
     settings->IgnoreLayers.push_back({1, 2});
-    settings->SolverIterations = 25;
     holder->SetActive(true);
     GameObject* floor = Spawn(e, "Floor", {0, -0.5f, 0});
     Box(floor, {20, 1, 20});
@@ -205,8 +204,6 @@ TEST(PhysicsSettings, IgnoredLayerPairsPassThroughAndTheSettingsLastWhileEnabled
 
     auto& world = *e.FindSystem<PhysicsWorld>();
     EXPECT_FALSE(world.LayersCollide(2, 1));
-    EXPECT_EQ(world.SolverIterations(), 25);
     holder->SetActive(false);
     EXPECT_TRUE(world.LayersCollide(1, 2));
-    EXPECT_EQ(world.SolverIterations(), 10); // Bullet's own again
 }

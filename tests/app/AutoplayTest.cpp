@@ -105,11 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // From level 3 on an interstitial shows between levels, after a countdown, over the screen: the bot
 // waits out the countdown, closes the ad with its close button, as a player would, and plays on.
+// The shipped pacing counts level ends from level 3 and shows at every second one: after level 4.
 TEST(Autoplay, ClosesTheInterstitialBetweenLevels) {
-    const Outcome out = Play(2, 3, [](InputVariablesEditor&) {});
+    const Outcome out = Play(3, 3, [](InputVariablesEditor&) {});
     EXPECT_EQ(out.Failure, "");
     EXPECT_EQ(out.Completed, 3);
-    EXPECT_EQ(out.CurrentLevel, 5);
+    EXPECT_EQ(out.CurrentLevel, 6);
     ASSERT_FALSE(out.ClosedWindows.empty());
     EXPECT_EQ(out.ClosedWindows[0].rfind("[Ad network] test ads/Fullscreen", 0), 0u) << out.ClosedWindows[0];
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,6 +99,59 @@ TEST(EventsCommand, AMissingLogIsAClearErrorAndCreatesNothing) {
     EXPECT_EQ(run.Exit, 1);
     EXPECT_NE(run.Err.find("no analytics log at"), std::string::npos) << run.Err;
     EXPECT_FALSE(fs::exists(dir / "none"));
+}
+
+std::string ReadPref(const fs::path& i_Db, const std::string& i_Key) {
+    sqlite3* db = nullptr;
+    std::string out = "0"; // a counter never written reads as 0
+    if (sqlite3_open_v2(i_Db.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, i_Key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// The bot plays four levels with ads that fill; a remote configuration asks for an interstitial at
+// every level end from level 1 on, so the pacing allows some within the run.
+TEST(EventsCommand, FourAutoplayedLevelsReachEveryServiceWithTheInterstitialsWatched) {
+    th::test::TempDir dir;
+    const std::string data = (dir / "data").string();
+    std::ofstream(dir / "rc.json") << R"({"InterstitialMinLevel": 1, "InterstitialLevelCompleteCounter": 1})";
+    const auto play =
+        RunTidyhand({"--headless", "--autoplay", "--levels", "4", "--ads", "fill=1,latency=0.2,autoclose=1",
+                     "--remote-config", (dir / "rc.json").string(), "--data-dir", data});
+    ASSERT_EQ(play.Exit, 0) << play.Err;
+    auto service = [&](const char* i_Name) {
+        const auto run = RunTidyhand({"events", "--data-dir", data, "--service", i_Name});
+        EXPECT_EQ(run.Exit, 0) << run.Err;
+        return run.Out;
+    };
+    const std::string fb = service("facebook"), ga = service("gameanalytics"), af = service("appsflyer"),
+                      am = service("appmetrica");
+    EXPECT_EQ(Count(fb, " LogAppLaunchEvent "), 1);
+    EXPECT_EQ(Count(ga, " LogAppLaunchEvent:GameLaunchCount:1 "), 1);
+    EXPECT_EQ(Count(af, " app_launch "), 1);
+    for (int level = 1; level <= 4; ++level) {
+        const std::string id = std::to_string(level);
+        EXPECT_EQ(Count(fb, R"({"LevelId":")" + id + R"(")"), 2) << "started and completed, level " << id;
+        EXPECT_EQ(Count(ga, " Start:0" + id + " "), 1) << id;
+        EXPECT_EQ(Count(ga, " Complete:0" + id + " "), 1) << id;
+        EXPECT_EQ(Count(am, R"({"level":)" + id + "}"), 1) << "level_start " << id;
+        EXPECT_EQ(Count(am, R"({"level":)" + id + R"(,"result":"win"})"), 1) << "level_finish " << id;
+    }
+    const int watched =
+        std::atoi(ReadPref(dir / "data" / "prefs.sqlite3", "TotalInterstitialsWatched").c_str());
+    EXPECT_GE(watched, 1);
+    EXPECT_EQ(Count(fb, R"({"interstitial":"true")"), watched) << fb;
+    EXPECT_EQ(Count(ga, " ad_show:interstitial:true "), watched);
+    EXPECT_EQ(Count(af, " ad_intersititial "), watched);
+    EXPECT_EQ(Count(am, R"("ad_type":"interstitial")"), watched);
+    const auto check = RunTidyhand({"events", "--data-dir", data, "--check"});
+    EXPECT_EQ(check.Exit, 0) << check.Out;
 }
 
 std::string Query(const fs::path& i_Db, const char* i_Sql) {

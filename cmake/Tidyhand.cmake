@@ -23,7 +23,11 @@ set(TH_LAYERS platform kit game app)
 # the roots below it, so an include that points up the layers is not found and the build fails.
 function(th_layer_root layer out)
   set(root "${CMAKE_BINARY_DIR}/include/${layer}")
-  if(NOT EXISTS "${root}/${layer}")
+  set(target "")
+  if(IS_SYMLINK "${root}/${layer}")
+    file(READ_SYMLINK "${root}/${layer}" target)
+  endif()
+  if(NOT target STREQUAL "${CMAKE_SOURCE_DIR}/${layer}") # new, or left by a tree that has moved
     file(MAKE_DIRECTORY "${root}")
     file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${layer}" "${root}/${layer}" SYMBOLIC)
   endif()

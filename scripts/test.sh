@@ -36,7 +36,7 @@ echo "stored level after $levels levels: $stored"
 
 echo "== tsan: concurrency tests"
 cmake --preset tsan >/dev/null
-tsan_targets=$(cmake --build --preset tsan --target help | awk -F: '/^test_(platform_core|kit_core|platform_sdk_analytics|kit_ads|platform_sdk_ads|platform_video)[^:]*:/{print $1}' | tr '\n' ' ')
+tsan_targets=$(cmake --build --preset tsan --target help | awk -F: '/^test_(platform_core|kit_core|platform_sdk_analytics|kit_ads_threads|platform_sdk_ads|platform_video)[^:]*:/{print $1}' | tr '\n' ' ')
 # shellcheck disable=SC2086
 cmake --build --preset tsan -j "$jobs" --target $tsan_targets
 ctest --preset tsan -j "$jobs" -R 'Dispatcher|SpinLock|Events|AnalyticsLog|AdsNetworkThread|NetworkTest|Video'

@@ -182,6 +182,10 @@ void ObjectFileReader::BuildOne(const Pending& i_Item) {
             auto* comp = static_cast<Component*>(made.release());
             o->AddComponent(std::unique_ptr<Component>(comp), info->ExecutionOrder);
             AddId(ctx, cj, *comp);
+            try {
+                comp->Preload();
+            } catch (const std::exception&) { // its creation hook meets the same fault and reports it
+            }
             if (cj.contains("enabled")) {
                 LoadContext::MemberScope em(ctx, "enabled");
                 bool enabled = true;

@@ -36,6 +36,11 @@ AudioChannel& AudioSource::Channel() {
     return m_Channel;
 }
 
+void AudioSource::Preload() {
+    Component::Preload();
+    if (!Clip.empty()) AudioSystem::Of(GetEngine()).LoadClip(Clip);
+}
+
 void AudioSource::Awake() {
     Component::Awake();
     if (!Clip.empty() && !m_Clip) {

@@ -32,6 +32,9 @@ public:
 
     static void Reflect(Reflector<AudioSource>& r);
 
+    /// Loads the clip into the audio system's cache while the scene is read, so that Awake (at
+    /// the scene's activation) finds it ready.
+    void Preload() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

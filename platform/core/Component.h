@@ -44,6 +44,12 @@ public:
     bool HasAwoken() const { return m_Awoken; }
     bool HasStarted() const { return m_Started; }
 
+    /// Called once when the component is read from a scene or template file, after its fields and
+    /// before any other hook (a background scene load calls it while the scene is prepared): load
+    /// the assets the creation hook will need (a clip, an image) so that it finds them ready. Must
+    /// not reach other objects or the scene; failures are left for the creation hook to report.
+    virtual void Preload() {}
+
     // Lifecycle hooks; an override calls the base version first.
     virtual void Awake() {}
     virtual void OnEnable() {}

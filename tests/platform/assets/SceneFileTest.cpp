@@ -194,6 +194,7 @@ TEST_F(SceneFiles, BackgroundLoadBuildsAnObjectPerFrameWhileTheOldSceneRunsAndHo
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->GetComponent<Spinner>()->Target.Get(), engine.FindObject("D"));
     EXPECT_EQ(a->GetComponent<Spinner>()->AwakeCount, 1);
+    EXPECT_EQ(a->GetComponent<Spinner>()->PreloadsAtAwake, 1); // preloaded once, while it was built
     EXPECT_NE(a->FindPath("B/C"), nullptr);
 }
 

@@ -23,7 +23,13 @@ struct Spinner : Component {
     Ref<Spinner> Partner;
     std::vector<Ref<GameObject>> Stops;
     int AwakeCount = 0;
-    void Awake() override { ++AwakeCount; }
+    int PreloadCount = 0;
+    int PreloadsAtAwake = -1;
+    void Preload() override { ++PreloadCount; }
+    void Awake() override {
+        ++AwakeCount;
+        PreloadsAtAwake = PreloadCount;
+    }
     static void Reflect(Reflector<Spinner>& r) {
         r.Field("Speed", &Spinner::Speed)
             .Field("Turns", &Spinner::Turns)

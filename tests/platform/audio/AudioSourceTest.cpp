@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -111,3 +115,31 @@ TEST_F(AudioSourceTest, ChannelGoesWithTheComponentAndDisablingStops) {
 }
 
 } // namespace
+
+// A scene read in the background loads its sources' clips while it is prepared, so its
+// activation finds them in the cache.
+TEST(AudioSourcePreload, ABackgroundLoadedSceneLoadsItsClipsBeforeItIsActivated) {
+    th::RegisterAudioTypes();
+    th::test::TempDir dir;
+    std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::create_directories(dir / "sounds");
+    std::filesystem::copy_file(std::filesystem::path(TH_ASSETS_DIR) / "sounds/click.wav",
+                               dir / "sounds/click.wav");
+    std::ofstream(dir / "scenes/Band.json") << R"({"type": "Scene", "objects": [
+        {"name": "Drum", "components": [{"type": "AudioSource", "Clip": "sounds/click.wav", "PlayOnAwake": false}]}]})";
+    th::Engine e;
+    auto& db = th::AssetDatabase::Of(e);
+    db.SetRoot(dir.Path());
+    db.InstallSceneResolver(e);
+    th::AudioSystem::Of(e).SetRoot(dir.Path());
+    auto op = e.LoadSceneAsync("Band");
+    op->AllowSceneActivation = false;
+    for (int i = 0; i < 3; ++i) e.Step(1.f / 60);
+    ASSERT_FLOAT_EQ(op->Progress, 0.9f);
+    EXPECT_EQ(th::AudioSystem::Of(e).CachedClipCount(), 1u); // before any hook of the scene
+    op->AllowSceneActivation = true;
+    e.Step(1.f / 60);
+    ASSERT_NE(e.FindObject("Drum"), nullptr);
+    EXPECT_TRUE(e.FindObject("Drum")->GetComponent<th::AudioSource>()->GetClip());
+    EXPECT_EQ(th::AudioSystem::Of(e).CachedClipCount(), 1u);
+}

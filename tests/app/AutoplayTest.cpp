@@ -10,6 +10,7 @@
 #include "game/autoplay/AutoplayRun.h"
 #include "game/config/GameConfig.h"
 #include "game/storage/StorageManager.h"
+#include "tests/app/TidyhandRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -113,4 +114,17 @@ TEST(Autoplay, ClosesTheInterstitialBetweenLevels) {
     EXPECT_EQ(out.CurrentLevel, 6);
     ASSERT_FALSE(out.ClosedWindows.empty());
     EXPECT_EQ(out.ClosedWindows[0].rfind("[Ad network] test ads/Fullscreen", 0), 0u) << out.ClosedWindows[0];
+}
+
+// A level the bot does not finish in time fails the run: exit status 1 and a line naming the level
+// and what the bot was doing; the levels it did finish are still reported.
+TEST(Autoplay, ALevelNotFinishedInTimeFailsTheRunNamingIt) {
+    th::test::TempDir dir;
+    const auto run = th::test::RunTidyhand({"--headless", "--autoplay", "--level", "1", "--level-time-limit",
+                                            "3", "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(run.Err.find("tidyhand: autoplay: level 1: not finished within 3 s of game time; it was "),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Out.find("autoplay: 0 levels completed, current level 1"), std::string::npos) << run.Out;
 }

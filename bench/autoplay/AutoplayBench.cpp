@@ -118,13 +118,19 @@ void BM_LevelPlayedByTheBot(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelPlayedByTheBot)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same level with the frame profiler on: the share of each part of the frame.
+// The same level with the frame profiler on: the share of each part of the frame, the mean of three
+// plays (one alone is at the mercy of a shared machine).
 void BM_LevelFrameShares(benchmark::State& state) {
-    LevelRun last;
-    for (auto _ : state) last = PlayLevel(int(state.range(0)), true);
-    for (const auto& [name, share] : last.Shares) state.counters[name + "_pct"] = 100 * share;
+    std::map<std::string, double> sum;
+    int plays = 0;
+    for (auto _ : state) {
+        const LevelRun r = PlayLevel(int(state.range(0)), true);
+        for (const auto& [name, share] : r.Shares) sum[name] += share;
+        ++plays;
+    }
+    for (const auto& [name, share] : sum) state.counters[name + "_pct"] = 100 * share / plays;
 }
-BENCHMARK(BM_LevelFrameShares)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LevelFrameShares)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Baseline: the same number of frames of an engine with nothing in it.
 void BM_EmptyEngineFrames(benchmark::State& state) {

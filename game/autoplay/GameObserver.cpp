@@ -138,9 +138,15 @@ void GameObserver::FindLevel(const th::GameObject* i_Level) {
 void GameObserver::ObserveHud(const th::Engine& i_Engine, const UIManager* i_Hud) {
     GameSnapshot& s = m_S;
     s.Screen = eBotScreen::None;
-    s.StartTap = s.ContinueTap = s.RestartTap = s.ActionButton = s.CoveringClose = {};
+    s.StartTap = s.ContinueTap = s.RestartTap = s.ActionButton = {};
     s.ActionLabel.clear();
-    s.Covering.clear();
+    // A raycast walks the whole UI: over the touch area, a few times a second is soon enough.
+    const bool lookForCover =
+        i_Hud == nullptr || !Shown(i_Hud->InGameCanvas) || m_S.Frame % k_CoverFrames == 0;
+    if (lookForCover) {
+        s.Covering.clear();
+        s.CoveringClose = {};
+    }
     if (!i_Hud) return;
     const UIManager& hud = *i_Hud;
     if (Shown(hud.StartScreenCanvas))
@@ -168,11 +174,11 @@ void GameObserver::ObserveHud(const th::Engine& i_Engine, const UIManager* i_Hud
     if (s.Screen == eBotScreen::Start) cover(s.StartTap, hud.TapToStartButton);
     if (s.Screen == eBotScreen::Completed) cover(s.ContinueTap, hud.TapToContinueButton);
     if (s.Screen == eBotScreen::Failed) cover(s.RestartTap, hud.TapToRestartButton);
-    if (s.Screen == eBotScreen::InGame && s.TouchRadius > 0)
+    if (s.Screen == eBotScreen::InGame && s.TouchRadius > 0 && lookForCover)
         if (const TouchArea* area = Manager(i_Engine, m_TouchArea))
             FindCovering(i_Engine, s.TouchPoint, &area->GetGameObject());
     s.BloodPercent = int(std::lround(hud.BloodPurcentage()));
-    m_Counter = hud.Counter();
+    if (!m_Counter) m_Counter = hud.Counter(); // a search of the level when the HUD names none
 }
 
 // What the pointer would hit at the tap: when it is not the tap's own element, a window covers it

@@ -37,6 +37,9 @@ public:
     /// elsewhere a slice a frame, so every patch is fresh within this many frames. The snapshot
     /// lists the blood only while the hose is held.
     static constexpr int k_BloodSweepFrames = 48;
+    /// Frames between two looks for a window over the touch area during play (the screens between
+    /// levels are looked at every frame).
+    static constexpr int k_CoverFrames = 12;
 
     /// The snapshot of the game as it stands now; valid until the next call.
     const GameSnapshot& Observe(const th::Engine& i_Engine);

@@ -1,12 +1,9 @@
 #pragma once
 // A re-entrant lock whose uncontended lock and unlock are one atomic operation each and no system
 // call. A waiter spins for a while before it sleeps, so a thread that meets a short critical section
-// neither sleeps nor makes the owner's unlock pay for waking it; past the first moments it gives its
-// core away between looks, so with more threads than cores it does not burn the time the owner
-// needs to finish.
+// neither sleeps nor makes the owner's unlock pay for waking it.
 #include <atomic>
 #include <cstdint>
-#include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -16,9 +13,8 @@ namespace VelmoraSDKSlim {
 
 class ReentrantSpinLock {
 public:
-    /// A waiter's budget before it sleeps, in pause rounds: long enough to outlast a typical drain
-    /// on the main thread. The first thousand are pauses; after that each look at the lock follows
-    /// a yield of the core, counted as the back-off it stands in for.
+    /// Pause rounds a waiter spends before it sleeps (a few hundred microseconds on current x86):
+    /// long enough to outlast a typical drain on the main thread.
     static constexpr int k_DefaultSpins = 16384;
 
     explicit ReentrantSpinLock(int i_Spins = k_DefaultSpins) noexcept : m_Spins(i_Spins) {}
@@ -93,17 +89,9 @@ private:
     void LockSlow() noexcept {
         // Exponential back-off: waiters that keep off the lock's cache line let its owner release
         // and retake it without a transfer, and keep many waiters from storming it at each release.
-        // Once the back-off is at its cap (some tens of microseconds in), a yield in place of the
-        // pauses: the owner may be a thread waiting for this core (a producer preempted under the
-        // lock, or the main thread mid-drain), and pausing would only delay it. Yielding sooner
-        // costs more than it saves when every thread has a core.
         int backoff = 1;
         for (int spent = 0; spent < m_Spins; spent += backoff) {
-            if (backoff < k_MaxBackoff) {
-                for (int i = 0; i < backoff; ++i) Pause();
-            } else {
-                std::this_thread::yield();
-            }
+            for (int i = 0; i < backoff; ++i) Pause();
             std::uint32_t s = m_State.load(std::memory_order_relaxed);
             if (s == k_Free && m_State.compare_exchange_weak(s, k_Held, std::memory_order_acquire,
                                                              std::memory_order_relaxed))

@@ -119,6 +119,9 @@ def hud():
         obj("Steer", [rect([0, 0], [1, 0], [0.5, 0], [0, 240], [0, 70]),
                       text("Hold and drag to steer", 44, "#FFFFFF")]),
     ], active=False)
+    # The start canvas is the welcome screen: the HUD's start screen opens it through the menu
+    # manager and its own tap starts the level; the UIManager names the button but leaves its tap.
+    start["components"] += [{"type": "Screen_Welcome", "TapToStart": "#start_button"}, {"type": "MenuScreensRefs"}]
     done = canvas("LevelCompletedCanvas", 25, [
         screen_button("TapToContinue", "continue", 0.45, "Level complete!", "#FFD21F", "Tap to continue"),
     ], active=False)

@@ -20,9 +20,13 @@ void FootstepDust::LateUpdate() {
     const float dt = GetEngine().GetTime().DeltaTime;
     const float distance = glm::length(step);
     if (dt <= 0 || distance / dt < MinSpeed) {
-        m_Travelled = 0;
+        // A frame without a physics step leaves the cleaner where it was: only a longer pause
+        // counts as stopping.
+        m_Still += dt;
+        if (m_Still > k_StopAfter) m_Travelled = 0;
         return;
     }
+    m_Still = 0;
     m_Travelled += distance;
     if (m_Travelled < StepDistance || VelmoraSDKSlim::PoolManager::IsInstanceNull()) return;
     m_Travelled -= StepDistance;

@@ -36,7 +36,10 @@ public:
     }
 
 private:
+    static constexpr float k_StopAfter = 0.1f; // seconds below MinSpeed that count as a stop
+
     th::Ref<th::GameObject> m_Walker;
+    float m_Still = 0;
     th::Vector3 m_Last{0, 0, 0};
     float m_Travelled = 0;
     int m_Puffs = 0;

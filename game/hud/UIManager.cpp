@@ -7,6 +7,7 @@
 #include "game/config/GameConfig.h"
 #include "game/flow/GameManager.h"
 #include "game/input/InputManager.h"
+#include "game/screens/Screen_Welcome.h"
 #include "game/sound/GameSounds.h"
 #include "kit/storage/StorageManagerBase.h"
 #include "platform/tween/Tweens.h"
@@ -35,19 +36,22 @@ void UIManager::Reflect(th::Reflector<UIManager>& r) {
 
 void UIManager::OnEnable() {
     Singleton<UIManager>::OnEnable();
-    if (th::Button* b = TapToStartButton.Get()) b->OnClick.Add(this, &UIManager::TapToStart);
+    if (th::Button* b = TapToStartButton.Get(); b && !Welcome()) b->OnClick.Add(this, &UIManager::TapToStart);
     if (th::Button* b = TapToContinueButton.Get()) b->OnClick.Add(this, &UIManager::TapToContinue);
     if (th::Button* b = TapToRestartButton.Get()) b->OnClick.Add(this, &UIManager::TapToRestart);
     if (th::Button* b = ActionButtonButton.Get()) b->OnClick.Add(this, &UIManager::OnActionButtonClicked);
+    GameManager::OnLevelStarted.Add(this, &UIManager::ShowInGameCanvas);
     InvokeRepeating([this] { UpdateDeadBodies(); }, k_FirstRefresh, k_RefreshInterval, k_RefreshName);
 }
 
 void UIManager::OnDisable() {
     Singleton<UIManager>::OnDisable();
-    if (th::Button* b = TapToStartButton.Get()) b->OnClick.Remove(this, &UIManager::TapToStart);
+    if (th::Button* b = TapToStartButton.Get(); b && !Welcome())
+        b->OnClick.Remove(this, &UIManager::TapToStart);
     if (th::Button* b = TapToContinueButton.Get()) b->OnClick.Remove(this, &UIManager::TapToContinue);
     if (th::Button* b = TapToRestartButton.Get()) b->OnClick.Remove(this, &UIManager::TapToRestart);
     if (th::Button* b = ActionButtonButton.Get()) b->OnClick.Remove(this, &UIManager::OnActionButtonClicked);
+    GameManager::OnLevelStarted.Remove(this, &UIManager::ShowInGameCanvas);
     CancelInvoke(k_RefreshName);
 }
 
@@ -71,8 +75,25 @@ void UIManager::DisableAllCanvases() {
 void UIManager::StartScreenUI() {
     DisableAllCanvases();
     InputManager::Instance()->IsPointerDown = false;
-    Show(StartScreenCanvas, true);
+    ShowStartScreen();
     SetLevelText();
+}
+
+Screen_Welcome* UIManager::Welcome() const {
+    th::GameObject* start = StartScreenCanvas.Get();
+    return start ? start->GetComponent<Screen_Welcome>() : nullptr;
+}
+
+void UIManager::ShowStartScreen() {
+    if (Screen_Welcome* welcome = Welcome())
+        welcome->Open(); // through the menu manager, which records it as opened
+    else
+        Show(StartScreenCanvas, true);
+}
+
+void UIManager::ShowInGameCanvas() {
+    DisableAllCanvases();
+    Show(InGameCanvas, true);
 }
 
 void UIManager::SetLevelText() {
@@ -81,8 +102,7 @@ void UIManager::SetLevelText() {
 
 void UIManager::InGameScreenUI() {
     GameManager::Instance()->LevelStarted();
-    DisableAllCanvases();
-    Show(InGameCanvas, true);
+    ShowInGameCanvas();
 }
 
 void UIManager::LevelFailedUI() {

@@ -16,6 +16,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+class Screen_Welcome;
+
 class UIManager : public VelmoraSDKSlim::Singleton<UIManager>, public IGameHud {
 public:
     th::Ref<th::GameObject> InGameCanvas;
@@ -90,6 +92,12 @@ public:
 
 private:
     void OnActionButtonClicked();
+    // The start canvas may be the welcome screen, whose own tap starts the level: it is opened as
+    // a menu screen, TapToStartButton is then its button (this HUD does not listen to it), and the
+    // in-play canvas follows the level's start.
+    Screen_Welcome* Welcome() const;
+    void ShowStartScreen();
+    void ShowInGameCanvas();
     static void Show(const th::Ref<th::GameObject>& i_Canvas, bool i_Show);
     static void SetText(const th::Ref<th::Text>& i_Label, std::string i_Text);
     static void TweenFill(const th::Ref<th::Image>& i_Bar, float i_Target);

@@ -14,6 +14,15 @@ if(TH_SANITIZE)
   target_compile_options(th_options INTERFACE -fsanitize=${TH_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(th_options INTERFACE -fsanitize=${TH_SANITIZE})
 endif()
+# The fuzz build: every library with libFuzzer's coverage, except the files clang 14 cannot
+# instrument (C++20 coroutines: "Cannot represent a difference across sections").
+if(TH_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TH_FUZZ needs clang (libFuzzer)")
+  endif()
+  target_compile_options(th_options INTERFACE -fsanitize=fuzzer-no-link
+                         -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage-ignorelist.txt)
+endif()
 
 # The layers, lowest first. A layer may use the layers before it and none after it.
 set(TH_LAYERS platform kit game app)
@@ -186,7 +195,8 @@ function(th_add_library name)
   endif()
 endfunction()
 
-# th_add_test(<target> SOURCES ... LIBS ... [LABELS ...]): a GoogleTest program registered with ctest.
+# th_add_test(<target> SOURCES ... LIBS ... [LABELS ...]): a GoogleTest program registered with ctest;
+# LABELS threads for a program whose tests start threads.
 # A test sees the layers of the libraries it links and, as "tests/support/...", the test tree; a test
 # of tests/<layer>/ may not link a library of a layer above it (kit tests run without game/).
 function(th_add_test name)
@@ -206,6 +216,11 @@ function(th_add_test name)
   set(props ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
+  endif()
+  # A program that starts threads says LABELS threads: the thread-sanitizer run builds and runs
+  # those programs (the target thread_tests, ctest -L threads) and no others.
+  if("threads" IN_LIST A_LABELS)
+    set_property(GLOBAL APPEND PROPERTY TH_THREAD_TESTS ${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite in the debug preset and under the
-# address+undefined sanitizers, runs the game under Xvfb for a screenshot, lets the bot play every
-# shipped level headless, then the dispatcher and event tests under the thread sanitizer.
+# Installs what is missing, builds, and runs the whole test suite in the debug preset (GCC) and
+# under the address+undefined sanitizers (clang), runs the game under Xvfb for a screenshot, lets the
+# bot play every shipped level headless, runs the test programs that start threads under the thread
+# sanitizer, and each loader's fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -34,9 +35,10 @@ stored=$(sqlite3 "$shot_dir/autoplay/prefs.sqlite3" "SELECT value FROM prefs WHE
 test "$stored" = "$((levels + 1))" || { echo "stored level is '$stored', not $((levels + 1))"; exit 1; }
 echo "stored level after $levels levels: $stored"
 
-echo "== tsan: concurrency tests"
+echo "== tsan: every test program that starts threads (LABELS threads in its CMakeLists.txt)"
 cmake --preset tsan >/dev/null
-tsan_targets=$(cmake --build --preset tsan --target help | awk -F: '/^test_(platform_core|kit_core|platform_sdk_analytics|kit_ads_threads|platform_sdk_ads|platform_video)[^:]*:/{print $1}' | tr '\n' ' ')
-# shellcheck disable=SC2086
-cmake --build --preset tsan -j "$jobs" --target $tsan_targets
-ctest --preset tsan -j "$jobs" -R 'Dispatcher|SpinLock|Events|AnalyticsLog|AdsNetworkThread|NetworkTest|Video'
+cmake --build --preset tsan -j "$jobs" --target thread_tests
+ctest --preset tsan -j "$jobs" -L threads
+
+echo "== fuzz: each loader's libFuzzer target for a few seconds over its corpus, and the release-switch report test"
+TH_JOBS="$jobs" bash scripts/fuzz.sh 5

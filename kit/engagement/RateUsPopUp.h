@@ -89,7 +89,7 @@ private:
     void StartRays();
     void StopRays();
 
-    bool m_RepaintCanvas = false;
+    [[maybe_unused]] bool m_RepaintCanvas = false; // editing-tool state: nothing reads it at run time
     bool m_IsShownRateUs = false;
 };
 

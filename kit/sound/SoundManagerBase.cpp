@@ -8,6 +8,7 @@
 #include "kit/sound/SoundManager.h"
 #include "kit/storage/StorageManagerBase.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/core/Log.h"
 
 namespace VelmoraSDKSlim::SoundManagerV1 {
@@ -56,7 +57,7 @@ void SoundManagerBase::PlayUIClickSound() {
     try {
         clip = th::AudioSystem::Of(GetEngine()).LoadClip(UIClickSFX);
     } catch (const std::exception& e) {
-        th::Log::Error("SoundManager: UIClickSFX: ", e.what());
+        th::ErrorReport::Error("SoundManager: UIClickSFX: ", e.what());
         return;
     }
     channel.PlayOneShot(std::move(clip), 1.0f);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -54,9 +55,10 @@ void Animator::EnsureBuilt() const {
     for (const AnimatorParameter& d : Parameters) {
         const int h = StringToHash(d.Name);
         if (const Param* p = Find(h)) {
-            Log::Error("Animator on '", GetGameObject().Path(), "': parameter '", d.Name, "' ",
-                       p->Name == d.Name ? "is declared twice" : "has the same hash as '" + p->Name + "'",
-                       "; the later one is ignored");
+            ErrorReport::Error("Animator on '", GetGameObject().Path(), "': parameter '", d.Name, "' ",
+                               p->Name == d.Name ? "is declared twice"
+                                                 : "has the same hash as '" + p->Name + "'",
+                               "; the later one is ignored");
             continue;
         }
         Param p{h, d.Name, d.Type};

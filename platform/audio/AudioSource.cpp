@@ -6,6 +6,7 @@
 #include "platform/assets/Reflection.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -108,7 +109,7 @@ bool AudioSource::SetClip(const std::string& i_Path) {
         Clip = i_Path;
         return true;
     } catch (const std::exception& e) {
-        Log::Error("AudioSource '", GetGameObject().Path(), "': ", e.what());
+        ErrorReport::Error("AudioSource '", GetGameObject().Path(), "': ", e.what());
         return false;
     }
 }

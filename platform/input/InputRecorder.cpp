@@ -1,5 +1,6 @@
 #include "platform/input/InputRecorder.h"
 
+#include "platform/core/ErrorReport.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputRecording.h"
 
@@ -14,7 +15,7 @@ InputRecorder::InputRecorder(std::filesystem::path i_File) : m_File(std::move(i_
 InputRecorder::~InputRecorder() {
     try {
         Finish();
-    } catch (const InputRecordingError& e) { Log::Error(e.what()); }
+    } catch (const InputRecordingError& e) { ErrorReport::Error(e.what()); }
 }
 
 void InputRecorder::Write(const InputFrame& i_Frame) {

@@ -52,9 +52,10 @@ public:
     void Recount();
     /// Whether a texel counts, with the thresholds of the last Recount.
     bool Matches(Rgba8 i_T) const {
-        // Unsigned range tests joined with & keep the per-texel update free of branches.
-        return (unsigned(i_T.r - m_Lo[0]) <= m_Span[0]) & (unsigned(i_T.g - m_Lo[1]) <= m_Span[1]) &
-               (unsigned(i_T.b - m_Lo[2]) <= m_Span[2]) & (unsigned(i_T.a - m_Lo[3]) <= m_Span[3]);
+        // Unsigned range tests joined with & (as integers) keep the per-texel update free of branches.
+        return (int(unsigned(i_T.r - m_Lo[0]) <= m_Span[0]) & int(unsigned(i_T.g - m_Lo[1]) <= m_Span[1]) &
+                int(unsigned(i_T.b - m_Lo[2]) <= m_Span[2]) & int(unsigned(i_T.a - m_Lo[3]) <= m_Span[3])) !=
+               0;
     }
     /// Lowest level and width of the matching range per channel (r, g, b, a).
     const std::array<int, 4>& RangeLow() const { return m_Lo; }

@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/core/ErrorReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -299,14 +300,14 @@ void PaintSurface::Allocate() {
     if (w < 1 || w > k_MaxResolution || h < 1 || h > k_MaxResolution) {
         w = std::clamp(w, 1, k_MaxResolution);
         h = std::clamp(h, 1, k_MaxResolution);
-        Log::Error(where(), "resolution ", Width, " x ", Height, " is outside 1..", k_MaxResolution,
-                   "; using ", w, " x ", h);
+        ErrorReport::Error(where(), "resolution ", Width, " x ", Height, " is outside 1..", k_MaxResolution,
+                           "; using ", w, " x ", h);
         Width = w;
         Height = h;
     }
     Vector2 size = Size;
     if (!ValidSize(size)) {
-        Log::Error(where(), "Size (", Size.x, ", ", Size.y, ") must be positive; using 10 x 10");
+        ErrorReport::Error(where(), "Size (", Size.x, ", ", Size.y, ") must be positive; using 10 x 10");
         size = {10.f, 10.f};
         Size = size;
     }
@@ -333,8 +334,8 @@ void PaintSurface::SetResolution(int i_Width, int i_Height) {
 
 void PaintSurface::SetSize(Vector2 i_Size) {
     if (!ValidSize(i_Size)) {
-        Log::Error("PaintSurface on '", GetGameObject().Path(), "': Size (", i_Size.x, ", ", i_Size.y,
-                   ") must be positive; kept (", m_Size.x, ", ", m_Size.y, ")");
+        ErrorReport::Error("PaintSurface on '", GetGameObject().Path(), "': Size (", i_Size.x, ", ", i_Size.y,
+                           ") must be positive; kept (", m_Size.x, ", ", m_Size.y, ")");
         return;
     }
     Size = i_Size;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
@@ -704,8 +705,8 @@ struct Renderer::Impl {
             if (e.Usable)
                 Upload(e.Gpu, *mesh, GL_DYNAMIC_DRAW);
             else
-                Log::Error("Renderer: a mesh of '", i_Renderer.GetGameObject().Path(),
-                           "' has indices or attributes that do not fit its vertices; not drawn");
+                ErrorReport::Error("Renderer: a mesh of '", i_Renderer.GetGameObject().Path(),
+                                   "' has indices or attributes that do not fit its vertices; not drawn");
         }
         e.Owner = mesh;
         e.LastUsed = Frame;

@@ -4,6 +4,7 @@
 
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -207,10 +208,14 @@ void UiSystem::BuildDrawList() {
     bool hasText = false;
     for (const DrawEntry& e : visible) hasText = hasText || dynamic_cast<Text*>(e.Element);
     FontLibrary* fonts = nullptr;
-    if (hasText) {
+    if (hasText && !m_FontsFailed) {
         try {
             fonts = &Fonts();
-        } catch (const std::exception& ex) { Log::Error("UI text is not drawn: ", ex.what()); }
+        } catch (const std::exception& ex) {
+            // Said once: the fonts are not tried again every frame.
+            m_FontsFailed = true;
+            ErrorReport::Error("UI text is not drawn: ", ex.what());
+        }
     }
     // Two passes at most: when the glyph atlas fills up, it is cleared and everything laid out again.
     for (int pass = 0; pass < 2; ++pass) {

@@ -82,6 +82,7 @@ private:
 
     Engine& m_Engine;
     std::unique_ptr<FontLibrary> m_Fonts;
+    bool m_FontsFailed = false;
     OverlayDrawList m_DrawList;
     bool m_DrawListStale = true;
 

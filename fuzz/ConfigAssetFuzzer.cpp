@@ -4,16 +4,10 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/Engine.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    th::fuzz::RegisterTypes();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* i_Data, std::size_t i_Size) {
     th::fuzz::WriteInput("config/Fuzz.json", i_Data, i_Size);
     th::Engine engine;
-    th::AssetDatabase& assets = th::AssetDatabase::Of(engine);
-    assets.SetRoot(th::fuzz::AssetsFolder());
+    th::AssetDatabase& assets = th::fuzz::AssetsOf(engine);
     try {
         assets.Load<th::Asset>("config/Fuzz.json");
     } catch (const th::AssetError&) {}

@@ -1,6 +1,6 @@
 #pragma once
 // What the loader fuzz targets share: an assets folder of their own, where each input is written as
-// a file before the real loader reads it, and the engine types registered once.
+// a file before the real loader reads it, and the engine types registered once (include it once).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +10,8 @@
 
 #include "kit/KitTypes.h"
 #include "platform/PlatformTypes.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/core/Engine.h"
 
 namespace th::fuzz {
 
@@ -34,9 +36,18 @@ inline std::string WriteInput(const std::string& i_Path, const std::uint8_t* i_D
     return i_Path;
 }
 
-inline void RegisterTypes() {
-    RegisterPlatformTypes();
-    VelmoraSDKSlim::RegisterKitTypes();
+/// The engine's asset database, reading from the folder the inputs are written to.
+inline AssetDatabase& AssetsOf(Engine& io_Engine) {
+    AssetDatabase& assets = AssetDatabase::Of(io_Engine);
+    assets.SetRoot(AssetsFolder());
+    return assets;
 }
 
 } // namespace th::fuzz
+
+// Each target that includes this is one program: the types are registered once, before any input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    th::RegisterPlatformTypes();
+    VelmoraSDKSlim::RegisterKitTypes();
+    return 0;
+}

@@ -7,11 +7,6 @@
 
 #include <string_view>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    th::fuzz::RegisterTypes();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* i_Data, std::size_t i_Size) {
     th::Engine engine;
     auto* manager =

@@ -38,6 +38,28 @@ void Silence(float* io_Samples, std::size_t i_Count) {
         if (!std::isfinite(io_Samples[i])) io_Samples[i] = 0.0f;
 }
 
+// SDL's loader allocates what a chunk header claims before it reads the chunk, so a few bytes could
+// ask for gigabytes. Every chunk up to the audio must fit in the bytes that are there (as strict
+// truncation would have it anyway), which bounds what SDL allocates by the file's size; what comes
+// after the audio SDL does not read.
+void CheckChunkSizes(std::span<const std::uint8_t> i_Bytes, const std::string& i_Name) {
+    auto u32 = [&](std::size_t i_At) {
+        return std::uint32_t(i_Bytes[i_At]) | std::uint32_t(i_Bytes[i_At + 1]) << 8 |
+               std::uint32_t(i_Bytes[i_At + 2]) << 16 | std::uint32_t(i_Bytes[i_At + 3]) << 24;
+    };
+    if (i_Bytes.size() < 12 || std::memcmp(i_Bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(i_Bytes.data() + 8, "WAVE", 4) != 0)
+        return; // not RIFF/WAVE: SDL says what is wrong
+    for (std::size_t at = 12; at + 8 <= i_Bytes.size();) {
+        const std::uint64_t size = u32(at + 4);
+        if (size > i_Bytes.size() - at - 8)
+            Fail(i_Name, "a chunk claims " + std::to_string(size) + " bytes but " +
+                             std::to_string(i_Bytes.size() - at - 8) + " follow");
+        if (std::memcmp(i_Bytes.data() + at, "data", 4) == 0) return;
+        at += 8 + std::size_t(size) + std::size_t(size & 1); // chunks are padded to even sizes
+    }
+}
+
 struct WavBuffer {
     Uint8* Data = nullptr;
     ~WavBuffer() { SDL_FreeWAV(Data); }
@@ -46,6 +68,7 @@ struct WavBuffer {
 std::vector<float> DecodeWav(std::span<const std::uint8_t> i_Bytes, const std::string& i_Name) {
     if (i_Bytes.empty()) Fail(i_Name, "empty file");
     if (i_Bytes.size() > std::size_t(INT_MAX)) Fail(i_Name, "too large for a sound");
+    CheckChunkSizes(i_Bytes, i_Name);
     SetWaveHints();
     SDL_RWops* rw = SDL_RWFromConstMem(i_Bytes.data(), int(i_Bytes.size()));
     if (!rw) Fail(i_Name, SDL_GetError());

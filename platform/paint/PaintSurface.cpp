@@ -51,7 +51,8 @@ struct CounterRange {
     std::uint32_t Lo = 0, Hi = 0;
 };
 
-inline bool InRange(std::uint32_t i_T, const CounterRange& i_R) {
+// The scalar forms below are the rule the SSE2 lanes follow, and the path without SSE2.
+[[maybe_unused]] inline bool InRange(std::uint32_t i_T, const CounterRange& i_R) {
     bool ok = true;
     for (int s = 0; s < 32; s += 8) {
         const unsigned v = (i_T >> s) & 255u, lo = (i_R.Lo >> s) & 255u, hi = (i_R.Hi >> s) & 255u;
@@ -66,7 +67,7 @@ inline float SquaredDistance(const RowJob& i_J, int i_X) {
     const float dx = (float(i_X) - (i_J.Cx - 0.5f)) * i_J.InvRx;
     return dx * dx + i_J.Dy2;
 }
-inline int WeightAt(const RowJob& i_J, int i_X) {
+[[maybe_unused]] inline int WeightAt(const RowJob& i_J, int i_X) {
     const float d2 = SquaredDistance(i_J, i_X);
     float t = (1.f - d2) * i_J.InvFade2;
     t = t > 1.f ? 1.f : t;
@@ -80,7 +81,7 @@ inline bool InCore(const RowJob& i_J, int i_X) {
 
 // Nearest step of a/256 towards the target; a non-zero blend always moves at least one level, so
 // repeated soft strokes reach the target instead of stalling short of it. Never overshoots.
-inline int BlendChannel(int i_O, int i_T, int i_A) {
+[[maybe_unused]] inline int BlendChannel(int i_O, int i_T, int i_A) {
     const int diff = i_T - i_O;
     const int mag = diff >= 0 ? diff : -diff;
     int step = (mag * i_A + 128) >> 8;

@@ -13,7 +13,9 @@ public:
     /// Reads a .ttf file. Throws std::runtime_error naming the file when it cannot be read or is not
     /// a TrueType font.
     static std::shared_ptr<Font> LoadFile(const std::string& i_Path);
-    /// Takes a font file's bytes; i_Name is used in error messages.
+    /// Takes a font file's bytes; i_Name is used in error messages. Every structure stb_truetype
+    /// would read is checked first (TrueTypeCheck): a damaged file throws std::runtime_error naming
+    /// the fault, never crashes later.
     static std::shared_ptr<Font> FromBytes(std::vector<unsigned char> i_Bytes, const std::string& i_Name);
     ~Font();
     Font(const Font&) = delete;
@@ -40,9 +42,13 @@ public:
         int Width = 0, Height = 0, OffsetX = 0, OffsetY = 0;
         std::vector<std::uint8_t> Coverage;
     };
+    /// Glyphs larger than k_MaxPixelSize, or whose box is out of all proportion to the size (a
+    /// damaged outline), come back empty.
     Bitmap Rasterize(std::uint32_t i_CodePoint, float i_PixelSize) const;
+    static constexpr float k_MaxPixelSize = 1024;
 
 private:
+    int Glyph(std::uint32_t i_CodePoint) const;
     struct Impl;
     Font() = default;
     std::unique_ptr<Impl> m_Impl;

@@ -148,6 +148,13 @@ struct BadCase {
     const char* Fault;
 };
 
+Bytes HugeChunkBeforeTheAudio() {
+    Bytes b = Riff({Chunk("fmt ", FmtBody(1, 1, 48000, 16)), Chunk("LIST", {1, 2})});
+    b[b.size() - 6] = 0x00; // the LIST size, little-endian: 0xFFFFFF00
+    b[b.size() - 5] = b[b.size() - 4] = b[b.size() - 3] = 0xFF;
+    return b;
+}
+
 Bytes TruncatedData() {
     Bytes b = Riff({Chunk("fmt ", FmtBody(1, 1, 48000, 16)), Chunk("data", {1, 2, 3, 4, 5, 6, 7, 8})});
     b.resize(b.size() - 3); // the header still promises 8 bytes
@@ -179,7 +186,10 @@ TEST(AudioClip, MalformedFilesFailNamingTheFileAndTheFault) {
         // A tiny file at a very low rate would resample into a huge clip.
         {"rate_500", Riff({Chunk("fmt ", FmtBody(1, 1, 500, 16)), Chunk("data", {0, 0})}),
          "unsupported sample rate 500"},
-        {"truncated_data", TruncatedData(), "Could not read data of WAVE data chunk"},
+        {"truncated_data", TruncatedData(), "a chunk claims 8 bytes but 5 follow"},
+        // A header asking for 4 GB: SDL would allocate it before finding the file too short.
+        {"chunk_claiming_gigabytes", HugeChunkBeforeTheAudio(),
+         "a chunk claims 4294967040 bytes but 2 follow"},
         {"partial_last_frame",
          Riff({Chunk("fmt ", FmtBody(1, 2, 48000, 16)), Chunk("data", {0x00, 0x40, 0x00, 0xC0, 0x00, 0x20})}),
          "Truncated data chunk"},

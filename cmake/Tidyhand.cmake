@@ -213,7 +213,9 @@ function(th_add_test name)
   target_compile_definitions(${name} PRIVATE TH_ASSETS_DIR="${TH_ASSETS_DIR}" TH_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TH_BINARY_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)
-  set(props ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
+  # gtest_discover_tests flattens the properties into one list, so a property may hold one value
+  # only: the test presets set SDL_VIDEODRIVER=offscreen beside this.
+  set(props ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
   endif()

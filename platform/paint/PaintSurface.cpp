@@ -322,7 +322,8 @@ void PaintSurface::Allocate() {
 
 void PaintSurface::PaintSplats() {
     m_SplatsPainted = true;
-    for (const PaintSplat& s : Splats) PaintDiscLocal(s.Center, s.Radius, s.Radius, s.Color, s.Hardness, 1.f);
+    for (const PaintSplat& s : Splats)
+        PaintDiscLocal(s.Center, s.Radius, s.RadiusZ > 0.f ? s.RadiusZ : s.Radius, s.Color, s.Hardness, 1.f);
 }
 
 void PaintSurface::SetResolution(int i_Width, int i_Height) {

@@ -281,6 +281,34 @@ TEST(PaintSurface, AuthoredSplatsArePaintedAtAwakeAndOnReset) {
     EXPECT_EQ(s->GetTexel(x, y), Rgba8::FromColor(k_Blood));
 }
 
+// A floor stretched twice as long along X as along Z: a splat given its own Z radius is round in the
+// world; one without it follows the stretch.
+TEST(PaintSurface, SplatWithItsOwnZRadiusIsRoundOnAStretchedFloor) {
+    th::Engine e;
+    th::GameObject* floor = e.CreateObject("Floor");
+    floor->GetTransform().SetLocalScale({2, 1, 1}); // 20 x 10 world metres, 5 texels a metre
+    auto* s = MakeSurface(
+        e, 100, 50, {10, 10},
+        [&](th::PaintSurface& p) {
+            th::PaintSplat round{{-2.5f, 0}, 1.f, k_Blood, 1.f};
+            round.RadiusZ = 2.f; // 2 world metres both ways
+            p.Splats.push_back(round);
+            p.Splats.push_back({{2.5f, 0}, 1.f, k_Blood, 1.f}); // 2 m along X, 1 m along Z
+        },
+        floor);
+    auto blood = [&](th::Vector3 i_World) {
+        int x, y;
+        return s->WorldToTexelIndex(i_World, x, y) && s->GetTexel(x, y) == Rgba8::FromColor(k_Blood);
+    };
+    const struct {
+        th::Vector3 At;
+        bool Blood;
+    } cases[] = {{{-5 + 1.8f, 0, 0}, true}, {{-5 + 2.2f, 0, 0}, false}, {{-5, 0, 1.8f}, true},
+                 {{-5, 0, -2.2f}, false},   {{5 + 1.8f, 0, 0}, true},   {{5, 0, 0.8f}, true},
+                 {{5, 0, 1.4f}, false}};
+    for (const auto& c : cases) EXPECT_EQ(blood(c.At), c.Blood) << "at (" << c.At.x << ", " << c.At.z << ")";
+}
+
 TEST(PaintSurface, BadDimensionsAreReportedAndClamped) {
     th::Engine e;
     LogCapture log;

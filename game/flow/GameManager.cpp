@@ -58,8 +58,13 @@ void GameManager::LevelLoaded() {
                                    "] names no template; level ", level, " not loaded");
     }
 
-    // The old level goes at the end of this frame, so code still running on it this frame is safe.
-    if (th::GameObject* previous = CurrentLevelInstance.Get()) GetEngine().Destroy(previous);
+    // The old level goes at the end of this frame, so code still running on it this frame is safe;
+    // it is switched off now, so that nothing of it (an exit zone, a wall) meets the new level in
+    // this frame's physics steps.
+    if (th::GameObject* previous = CurrentLevelInstance.Get()) {
+        previous->SetActive(false);
+        GetEngine().Destroy(previous);
+    }
     CurrentLevelInstance.Reset();
     if (!level_template) return; // no start screen: there is nothing to start
 

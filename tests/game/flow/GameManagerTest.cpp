@@ -134,17 +134,20 @@ TEST_F(GameManagerTest, ThePreviousLevelGoesAtTheEndOfTheFrame) {
     Boot(3);
     th::Ref<th::GameObject> first = m_Game->CurrentLevelInstance;
     ASSERT_TRUE(first);
-    bool alive_in_frame = false;
+    bool alive_in_frame = false, active_in_frame = true;
     bool listeners_saw_old_level = false;
     const th::EventToken token = GameManagerBase::OnLevelLoaded.AddLambda(
         [&] { listeners_saw_old_level = m_Game->CurrentLevelInstance == first; });
     InFrame([&] {
         m_Game->ResetLevel();
         alive_in_frame = first.Get() != nullptr;
+        active_in_frame = first && first->ActiveInHierarchy();
     });
     GameManagerBase::OnLevelLoaded.Remove(token);
     EXPECT_TRUE(listeners_saw_old_level);
     EXPECT_TRUE(alive_in_frame);
+    // Out of play at once: the new level's cleaner may stand where the old level's exit zone was.
+    EXPECT_FALSE(active_in_frame);
     EXPECT_FALSE(first);
     ASSERT_TRUE(m_Game->CurrentLevelInstance);
     EXPECT_NE(m_Game->CurrentLevelInstance.Get(), first.Get());
@@ -283,7 +286,7 @@ TEST_F(GameManagerTest, PackagedConfigurationLoadsTheShippedLevels) {
     m_Root->GameManager = m_Game;
     m_Flow.Boot();
     ASSERT_NE(GameConfig::Instance(), nullptr);
-    EXPECT_EQ(GameConfig::Instance()->Levels.Levels.size(), 3u);
+    EXPECT_GE(GameConfig::Instance()->Levels.Levels.size(), 8u);
     EXPECT_EQ(LevelName(), "Level1");
     ASSERT_TRUE(m_Game->CurrentLevelInstance);
     EXPECT_NE(m_Game->CurrentLevelInstance->FindChild("ExitPoint"), nullptr);

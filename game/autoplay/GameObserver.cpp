@@ -7,6 +7,7 @@
 
 #include "game/bodies/DeadBody.h"
 #include "game/bodies/Dumpster.h"
+#include "game/bodies/PushableCar.h"
 #include "game/config/GameConfig.h"
 #include "game/exit/ExitPoint.h"
 #include "game/flow/GameManager.h"
@@ -318,12 +319,21 @@ void GameObserver::ObserveObstacles(const th::Engine& i_Engine) {
     if (m_S.Frame - m_ObstaclesAt < k_ObstacleFrames) return;
     m_ObstaclesAt = m_S.Frame;
     std::vector<th::NavObstacle> now = th::NavObstacles::FixedIn(i_Engine);
+    std::vector<th::NavObstacle> pushables;
+    if (const th::GameObject* level = m_Level.Get())
+        for (const th::Collider* c : level->GetComponentsInChildren<th::Collider>())
+            if (!c->IsTrigger() && c->Enabled() &&
+                c->GetGameObject().CompareTag(PushableCar::k_PushableTag) && !th::NavObstacles::IsFixed(*c))
+                pushables.push_back(th::NavObstacles::Of(*c));
     auto same = [](const th::NavObstacle& a, const th::NavObstacle& b) {
         return a.Hull == b.Hull && a.Radius == b.Radius && a.MinY == b.MinY && a.MaxY == b.MaxY;
     };
-    if (now.size() == m_S.Obstacles.size() && std::equal(now.begin(), now.end(), m_S.Obstacles.begin(), same))
-        return;
+    auto sameList = [&](const std::vector<th::NavObstacle>& a, const std::vector<th::NavObstacle>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
+    };
+    if (sameList(now, m_S.Obstacles) && sameList(pushables, m_S.Pushables)) return;
     m_S.Obstacles = std::move(now);
+    m_S.Pushables = std::move(pushables);
     ++m_S.ObstaclesVersion;
 }
 

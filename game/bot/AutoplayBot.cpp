@@ -115,8 +115,12 @@ const th::NavGrid& AutoplayBot::Grid(const GameSnapshot& i_S) {
         def.MaxY = i_S.Player.Position.y + 1.8f;
         def.Clearance = m_Settings.Clearance;
         m_Grid = th::NavGrid::Build(i_S.Obstacles, def);
+        for (const th::NavObstacle& o : i_S.Pushables)
+            m_Grid.StampSoft(o, def.Clearance, m_Settings.PushCost);
         def.Clearance = m_Settings.CarryClearance;
         m_CarryGrid = th::NavGrid::Build(i_S.Obstacles, def);
+        for (const th::NavObstacle& o : i_S.Pushables)
+            m_CarryGrid.StampSoft(o, def.Clearance, m_Settings.PushCost);
     }
     return i_S.Player.HoldingBody ? m_CarryGrid : m_Grid;
 }

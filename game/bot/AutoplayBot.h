@@ -28,6 +28,9 @@ struct BotSettings {
     float StuckSeconds = 2.5f;
     /// Frames to leave a tap time to take effect before the next one.
     int TapPause = 12;
+    /// Extra cost per metre of a path through something pushable (a car that took a body): the
+    /// bot goes round it where it can and pushes it out of the way where it must.
+    float PushCost = 8.f;
 };
 
 class AutoplayBot {

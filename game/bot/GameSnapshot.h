@@ -91,7 +91,10 @@ struct GameSnapshot {
 
     /// Outlines of the level's fixed colliders (static, or on kinematic bodies).
     std::vector<th::NavObstacle> Obstacles;
-    /// Bumped whenever Obstacles changed.
+    /// Outlines of what the cleaner pushes out of his way (objects tagged "Pushable": a car that
+    /// took a body and rolls now).
+    std::vector<th::NavObstacle> Pushables;
+    /// Bumped whenever Obstacles or Pushables changed.
     int ObstaclesVersion = 0;
 
     /// The floor's remaining blood in square patches of BloodPatchSize metres: centre (world x, z)

@@ -38,6 +38,7 @@ NavGrid::NavGrid(Vector2 i_Min, Vector2 i_Max, float i_CellSize) : m_Min(i_Min),
     m_W = std::max(1, int(std::ceil((i_Max.x - i_Min.x) / i_CellSize)));
     m_H = std::max(1, int(std::ceil((i_Max.y - i_Min.y) / i_CellSize)));
     m_Blocked.assign(std::size_t(m_W) * m_H, 0);
+    m_Soft.assign(std::size_t(m_W) * m_H, 0);
     m_Penalty.assign(std::size_t(m_W) * m_H, 0.f);
 }
 
@@ -66,7 +67,7 @@ void NavGrid::SetBlocked(NavCell i_C, bool i_Blocked) {
     if (Contains(i_C)) m_Blocked[Index(i_C)] = i_Blocked;
 }
 
-void NavGrid::Stamp(const NavObstacle& i_O, float i_Clearance) {
+template <class F> void NavGrid::ForCellsNear(const NavObstacle& i_O, float i_Clearance, F&& i_Do) {
     if (i_O.Hull.empty()) return;
     const float r = i_O.Radius + i_Clearance;
     Vector2 lo = i_O.Hull[0], hi = i_O.Hull[0];
@@ -74,7 +75,19 @@ void NavGrid::Stamp(const NavObstacle& i_O, float i_Clearance) {
     const NavCell a = CellAt(lo - Vector2(r)), b = CellAt(hi + Vector2(r));
     for (int z = std::max(0, a.Z); z <= std::min(m_H - 1, b.Z); ++z)
         for (int x = std::max(0, a.X); x <= std::min(m_W - 1, b.X); ++x)
-            if (HullDistance(CenterOf({x, z}), i_O.Hull) <= r) m_Blocked[Index({x, z})] = 1;
+            if (HullDistance(CenterOf({x, z}), i_O.Hull) <= r) i_Do(Index({x, z}));
+}
+
+void NavGrid::Stamp(const NavObstacle& i_O, float i_Clearance) {
+    ForCellsNear(i_O, i_Clearance, [&](int i_Index) { m_Blocked[std::size_t(i_Index)] = 1; });
+}
+
+void NavGrid::StampSoft(const NavObstacle& i_O, float i_Clearance, float i_Cost) {
+    ForCellsNear(i_O, i_Clearance, [&](int i_Index) {
+        if (m_Soft[std::size_t(i_Index)]) return; // two pushables over a cell cost as one
+        m_Soft[std::size_t(i_Index)] = 1;
+        m_Penalty[std::size_t(i_Index)] += i_Cost;
+    });
 }
 
 void NavGrid::AddWallPenalty(int i_Cells, float i_Cost) {
@@ -99,11 +112,13 @@ void NavGrid::AddWallPenalty(int i_Cells, float i_Cost) {
     }
 }
 
-// Walks every cell the segment passes through (a corner crossing checks both side cells).
+// Walks every cell the segment passes through (a corner crossing checks both side cells). Soft
+// cells stop it too, past the first: a shortcut never runs through something to be pushed.
 bool NavGrid::LineOfSight(Vector2 i_A, Vector2 i_B) const {
     NavCell c = CellAt(i_A);
     const NavCell end = CellAt(i_B);
-    if (IsBlocked(c) || IsBlocked(end)) return false;
+    auto stops = [&](NavCell i_C) { return IsBlocked(i_C) || IsSoft(i_C); };
+    if (IsBlocked(c) || stops(end)) return false;
     const Vector2 d = i_B - i_A;
     const int sx = d.x > 0 ? 1 : -1, sz = d.y > 0 ? 1 : -1;
     const float inf = std::numeric_limits<float>::infinity();
@@ -115,7 +130,7 @@ bool NavGrid::LineOfSight(Vector2 i_A, Vector2 i_B) const {
         d.y != 0 ? ((sz > 0 ? std::floor(start.y) + 1 - start.y : start.y - std::floor(start.y)) * dtz) : inf;
     while (!(c == end) && std::min(tx, tz) <= 1.f + 1e-5f) {
         if (std::abs(tx - tz) < 1e-6f) { // through a corner: both side cells must be free
-            if (IsBlocked({c.X + sx, c.Z}) || IsBlocked({c.X, c.Z + sz})) return false;
+            if (stops({c.X + sx, c.Z}) || stops({c.X, c.Z + sz})) return false;
             c = {c.X + sx, c.Z + sz};
             tx += dtx, tz += dtz;
         } else if (tx < tz) {
@@ -123,7 +138,7 @@ bool NavGrid::LineOfSight(Vector2 i_A, Vector2 i_B) const {
         } else {
             c.Z += sz, tz += dtz;
         }
-        if (IsBlocked(c)) return false;
+        if (stops(c)) return false;
     }
     return true;
 }

@@ -57,14 +57,21 @@ public:
     void SetBlocked(NavCell i_C, bool i_Blocked);
     /// Extra cost per metre walked through the cell (0 for open floor).
     float Penalty(NavCell i_C) const { return Contains(i_C) ? m_Penalty[Index(i_C)] : 0.f; }
+    /// Under something a walker can push out of the way (StampSoft): walkable at a cost.
+    bool IsSoft(NavCell i_C) const { return Contains(i_C) && m_Soft[Index(i_C)]; }
 
     /// Blocks every cell whose centre lies within i_Obstacle.Radius + i_Clearance of its outline.
     void Stamp(const NavObstacle& i_Obstacle, float i_Clearance);
+    /// The same cells as Stamp for something that a walker pushes aside (a car that can roll):
+    /// they stay free but cost i_Cost more per metre, so paths go round it where they can and
+    /// through it where they must; no straight shortcut (LineOfSight) crosses them.
+    void StampSoft(const NavObstacle& i_Obstacle, float i_Clearance, float i_Cost);
     /// Adds cost near blocked cells: i_Cost per metre in cells next to one, falling off to 0 at
     /// i_Cells cells away. Call after the last Stamp.
     void AddWallPenalty(int i_Cells, float i_Cost);
 
-    /// True when a walker's centre can go straight from a to b through free cells only.
+    /// True when a walker's centre can go straight from a to b through free cells only, none of
+    /// them soft but the first.
     bool LineOfSight(Vector2 i_A, Vector2 i_B) const;
     /// The free cell nearest to i_P within i_MaxMetres, searching ring by ring; false when none.
     bool NearestFree(Vector2 i_P, float i_MaxMetres, NavCell& o_Cell) const;
@@ -76,7 +83,10 @@ private:
     Vector2 m_Min{0, 0};
     float m_Cell = 1;
     int m_W = 0, m_H = 0;
+    template <class F> void ForCellsNear(const NavObstacle& i_Obstacle, float i_Clearance, F&& i_Do);
+
     std::vector<std::uint8_t> m_Blocked;
+    std::vector<std::uint8_t> m_Soft;
     std::vector<float> m_Penalty;
 };
 

@@ -143,3 +143,37 @@ TEST(PathPlanner, TheWallPenaltyFallsOffAwayFromWalls) {
     EXPECT_EQ(g.Penalty({5, 3}), 0.f);
     EXPECT_EQ(g.Penalty({5, 0}), 0.f) << "the wall itself";
 }
+
+// A wall with a car standing in its near gap: with the far gap open the path goes round by it, with
+// it closed the path runs through the car, which the walker then pushes out of the way.
+TEST(PathPlanner, GoesRoundSomethingPushableWhereItCanAndThroughItWhereItMust) {
+    const NavObstacle car{{{3.5f, 4.5f}, {5.5f, 4.5f}, {5.5f, 5.5f}, {3.5f, 5.5f}}, 0.f, 0.f, 1.4f};
+    for (const bool farGapOpen : {true, false}) {
+        NavGrid g = Map({
+            "..........",
+            "..........",
+            "..........",
+            "..........",
+            std::string("###..#####")
+                .replace(9, 1, farGapOpen ? "." : "#"), // z = 5: the car's gap, the far gap
+            "..........",
+            "..........",
+            "..........",
+            "..........",
+            "..........",
+        });
+        g.StampSoft(car, 0.f, 20.f);
+        ASSERT_TRUE(g.IsSoft(g.CellAt({4.5f, 5.5f})));
+        EXPECT_FALSE(g.IsBlocked(g.CellAt({4.5f, 5.5f})));
+        EXPECT_FALSE(g.LineOfSight({4.5f, 1.5f}, {4.5f, 8.5f})) << "no shortcut through the car";
+        PathPlanner planner;
+        NavPath p;
+        ASSERT_TRUE(planner.FindPath(g, {4.5f, 1.5f}, {4.5f, 8.5f}, 0.1f, p)) << planner.Failure();
+        bool throughCar = false;
+        for (Vector2 q : p.Points) throughCar = throughCar || g.IsSoft(g.CellAt(q));
+        for (std::size_t i = 1; i < p.Points.size(); ++i) // no step cuts a wall
+            for (float t = 0; t <= 1.f; t += 0.05f)
+                EXPECT_FALSE(g.IsBlocked(g.CellAt(glm::mix(p.Points[i - 1], p.Points[i], t))));
+        EXPECT_EQ(throughCar, !farGapOpen) << (farGapOpen ? "the far gap" : "the car's gap");
+    }
+}

@@ -259,13 +259,30 @@ def player(desc, ids, throw_points, exit_id):
                 children=[model_node, holder_node, exit_node]), pid
 
 
-CAMERA = {"height": 14.5, "back": 5.2, "pitch": 60, "fov": 55}
+CAMERA = {"pitch": 65, "fov": 55}
 
 
 def camera_of(desc):
+    """The follow camera's placement behind the cleaner: as the description gives it, else the lowest
+    one from which the whole floor is in the clear part of the start screen."""
     c = dict(CAMERA)
     c.update(desc.get("camera", {}))
+    if "height" not in c or "back" not in c:
+        c["height"], c["back"] = fit_camera(desc, c)
     return c
+
+
+def fit_camera(desc, cam):
+    w, d = room_dims(desc["room"])
+    rig = desc["player"]["at"]
+    corners = [(sx * w / 2, 0, sz * d / 2) for sx in (-1, 1) for sz in (-1, 1)]
+    for h10 in range(100, 600):
+        for b10 in range(-100, 200):
+            c = dict(cam, height=h10 / 10, back=b10 / 10)
+            on = [project(c, rig, p) for p in corners]
+            if all(s and -0.01 <= s[0] <= 1.01 and FLOOR_BOTTOM <= s[1] <= FLOOR_TOP for s in on):
+                return h10 / 10, b10 / 10
+    raise ValueError(f"{desc['name']}: no camera shows the whole room")
 
 
 def camera_rig(target_id, at, cam_desc):
@@ -363,11 +380,11 @@ def dumpster(desc, ids):
     children = [
         node("Bin", components=[box_collider([1.9, 1.2, 1.3], [0, 0.6, 0])], children=[
             node("BinMesh", [0, 0.6, 0], None, [1.9, 1.2, 1.3], [mesh("Box", green)], id=bin_mesh),
-            box_mesh("Rim", [0, 1.2, 0], [2.0, 0.08, 1.4], "#246E31"),
+            box_mesh("Rim", [0, 1.2, 0], [2.0, 0.08, 1.4], shade(green, 0.8)),
             box_mesh("WheelL", [-0.7, 0.08, 0.5], [0.16, 0.16, 0.16], "#222222"),
             box_mesh("WheelR", [0.7, 0.08, 0.5], [0.16, 0.16, 0.16], "#222222")]),
         node("Lid", [0, 1.24, -0.65], [-105, 0, 0], id=lid, children=[
-            box_mesh("LidMesh", [0, 0.03, 0.66], [1.95, 0.06, 1.32], "#1F6A2D")]),
+            box_mesh("LidMesh", [0, 0.03, 0.66], [1.95, 0.06, 1.32], shade(green, 0.72))]),
         node("LidClosed", [0, 1.24, -0.65], id=closed),
         node("Trash", id=trash, children=trash_props),
         node("ThrowFx", [0, 1.3, 0], components=[particles(
@@ -730,7 +747,7 @@ def down_arrow(name, color, components=None, id=None):
 def dressing(desc, i):
     """Moving set dressing: the motion helpers at work. Only still parts (poles, frames, rims) collide."""
     kind = desc["kind"]
-    at, yaw = desc["at"], desc.get("yaw", 0)
+    at, yaw = desc.get("at", [0, 0]), desc.get("yaw", 0)
     color = desc.get("color")
     if kind == "sign":
         # A board on a pole, spinning about the vertical.
@@ -843,13 +860,13 @@ def bomb(desc, i, ids, bodies, props):
             raise ValueError(f"bomb {i}: '{t}' is not a body or a dynamic prop of the level")
     comp = {"type": "Bomb", "ExplodeDelay": desc.get("delay", 3), "ExplosionForce": desc.get("force", 40),
             "ExplosionFx": f"#{fx}", "TheBomb": f"#{model}", "RigidBodies": throws}
-    look = node("Model", [0, 0.5, 0], id=model, components=[
+    look = node("Model", [0, 0.62, 0], id=model, components=[
         {"type": "Scaler", "FinalScale": [1.2, 1.2, 1.2], "Duration": 0.25, "LoopType": "Yoyo", "Ease": "InOutSine",
          "PlayWhenEnabled": True}], children=[
-        sphere_mesh("Shell", [0, 0, 0], 0.5, "#1C1C1C"),
-        cylinder_mesh("Band", [0, 0, 0], 0.255, 0.08, "#C0392B"),
-        cylinder_mesh("Fuse", [0, 0.3, 0], 0.03, 0.16, "#C8A165"),
-        sphere_mesh("Spark", [0, 0.4, 0], 0.12, "#FFD21F", unlit=True, shadows=False)])
+        sphere_mesh("Shell", [0, 0, 0], 0.75, "#1C1C1C"),
+        cylinder_mesh("Band", [0, 0, 0], 0.385, 0.12, "#E74C3C"),
+        cylinder_mesh("Fuse", [0, 0.44, 0], 0.04, 0.2, "#C8A165"),
+        sphere_mesh("Spark", [0, 0.57, 0], 0.18, "#FFD21F", unlit=True, shadows=False)])
     blast = node("Blast", [0, 0.6, 0], components=[particles(
         id=fx, Duration=0.6, BurstCount=70, StartLifetime=0.8, StartSpeed=6, StartSize=0.55, EndSizeFactor=2.2,
         StartColor=[1, 0.75, 0.2, 1], EndColor=[0.3, 0.3, 0.3, 0], GravityModifier=-0.2, Shape="Sphere")])
@@ -1076,8 +1093,10 @@ def build_level(desc, ratio):
 
 SCREEN = (540, 960)
 # The part of a portrait screen where a level's pieces read at the start: under the top bars and
-# above the start screen's hint line.
-VIEW_TOP, VIEW_BOTTOM, VIEW_SIDE = 0.82, 0.10, 0.02
+# above the banner. The floor's corners go in a little lower than the top bars, as walls and tall
+# things stand up from it.
+VIEW_TOP, VIEW_BOTTOM, VIEW_SIDE = 0.80, 0.10, 0.0
+FLOOR_TOP, FLOOR_BOTTOM = 0.77, 0.12
 
 
 def project(cam, rig, point):

@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "game/autoplay/AutoplayRun.h"
 #include "game/config/GameConfig.h"
+#include "game/flow/GameManager.h"
 #include "game/storage/StorageManager.h"
 #include "tests/app/TidyhandRun.h"
 #include "tests/support/TempDir.h"
@@ -17,14 +18,20 @@ namespace {
 
 struct Outcome {
     std::string Failure;
+    /// Levels asked for (every shipped level when the case asks for 0) and completed.
+    int Levels = 0;
     int Completed = 0;
     int CurrentLevel = 0;
     int HighScoreLevel = 0;
     int HoldTaps = 0, ThrowTaps = 0, UseTaps = 0;
     std::vector<std::string> ClosedWindows;
+    /// The level template loaded when the run ended.
+    std::string LoadedLevel;
 };
 
-Outcome Play(int i_FromLevel, int i_Levels, const std::function<void(InputVariablesEditor&)>& i_Settings) {
+/// i_Levels 0: every shipped level. i_Frames: the most frames to run.
+Outcome Play(int i_FromLevel, int i_Levels, const std::function<void(InputVariablesEditor&)>& i_Settings,
+             long i_Frames = 60L * 60 * 15) {
     th::test::TempDir dir;
     AppOptions o;
     o.Headless = true;
@@ -39,8 +46,9 @@ Outcome Play(int i_FromLevel, int i_Levels, const std::function<void(InputVariab
         return out;
     }
     i_Settings(config->Input);
-    AutoplayRun run(game.Engine(), AutoplaySettings{i_Levels, 300});
-    for (long f = 0; f < 60L * 60 * 15 && !run.Done() && run.Failure().empty(); ++f) {
+    out.Levels = i_Levels ? i_Levels : int(config->Levels.Levels.size());
+    AutoplayRun run(game.Engine(), AutoplaySettings{out.Levels, 300});
+    for (long f = 0; f < i_Frames && !run.Done() && run.Failure().empty(); ++f) {
         run.BeforeFrame();
         game.Frame();
         run.AfterFrame();
@@ -55,6 +63,8 @@ Outcome Play(int i_FromLevel, int i_Levels, const std::function<void(InputVariab
         out.CurrentLevel = storage->CurrentLevel();
         out.HighScoreLevel = storage->HighScoreLevel();
     }
+    if (const GameManager* flow = game.Engine().FindObjectOfType<GameManager>())
+        if (const th::GameObject* level = flow->CurrentLevelInstance.Get()) out.LoadedLevel = level->Name();
     game.Quit();
     return out;
 }
@@ -75,9 +85,9 @@ TEST_P(AutoplaySettingsTable, TheBotCompletesTheLevels) {
     const Case& c = GetParam();
     const Outcome out = Play(c.FromLevel, c.Levels, c.Settings);
     EXPECT_EQ(out.Failure, "");
-    EXPECT_EQ(out.Completed, c.Levels);
-    EXPECT_EQ(out.CurrentLevel, c.FromLevel + c.Levels);
-    EXPECT_EQ(out.HighScoreLevel, c.FromLevel + c.Levels);
+    EXPECT_EQ(out.Completed, out.Levels);
+    EXPECT_EQ(out.CurrentLevel, c.FromLevel + out.Levels);
+    EXPECT_EQ(out.HighScoreLevel, c.FromLevel + out.Levels);
     EXPECT_GE(out.HoldTaps, c.HoldTaps);
     EXPECT_GE(out.ThrowTaps, c.ThrowTaps);
     EXPECT_GE(out.UseTaps, c.UseTaps);
@@ -88,7 +98,7 @@ TEST_P(AutoplaySettingsTable, TheBotCompletesTheLevels) {
 INSTANTIATE_TEST_SUITE_P(
     Autoplay, AutoplaySettingsTable,
     ::testing::Values(
-        Case{"DragSchemeEveryLevel", 1, 3,
+        Case{"DragSchemeEveryLevel", 1, 0,
              [](InputVariablesEditor& i) { i.InputMethod = eInputMethod::Drag; }},
         Case{"AutoPickBodiesOff", 2, 1, [](InputVariablesEditor& i) { i.AutoPickBodies = false; }, 2},
         Case{"AutoThrowBodiesOff", 3, 1, [](InputVariablesEditor& i) { i.AutoThrowBodies = false; }, 0, 3},
@@ -103,6 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
             "ReverseWhileHoldingOff", 3, 1,
             [](InputVariablesEditor& i) { i.ReverseInputWhenHoldingBody = !i.ReverseInputWhenHoldingBody; }}),
     [](const ::testing::TestParamInfo<Case>& i_Info) { return std::string(i_Info.param.Name); });
+
+// The level after the last one is the first template again, with its own number.
+TEST(Autoplay, AfterTheLastLevelTheListStartsAgain) {
+    int last = 0;
+    Play(
+        1, 0, [&](InputVariablesEditor&) { last = int(GameConfig::Instance()->Levels.Levels.size()); }, 0);
+    ASSERT_GE(last, 8);
+    const Outcome out = Play(last, 1, [](InputVariablesEditor&) {});
+    ASSERT_EQ(out.Failure, "");
+    ASSERT_EQ(out.Completed, 1);
+    EXPECT_EQ(out.CurrentLevel, last + 1);
+    EXPECT_EQ(out.LoadedLevel, "Level1");
+}
 
 // From level 3 on an interstitial shows between levels, after a countdown, over the screen: the bot
 // waits out the countdown, closes the ad with its close button, as a player would, and plays on.

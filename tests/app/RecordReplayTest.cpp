@@ -59,9 +59,14 @@ TEST(RecordReplay, AutoplayTwiceItsReplayAndAReplayWithOneFrameChanged) {
     std::ofstream out(changed);
     for (const auto& l : lines) out << l << "\n";
     out.close();
-    const auto other = run("d", {"--replay", changed});
+    // Both replays stop half a second after that frame: by the level's end the cleaner may have
+    // made up for one moved touch, and the level that follows starts the same.
+    const std::string stop = std::to_string(at - 1 + 30); // lines 0 and 1 are the header and screen
+    const auto same = run("e", {"--replay", rec, "--frames", stop});
+    const auto other = run("d", {"--replay", changed, "--frames", stop});
     EXPECT_EQ(other.Exit, 0) << other.Err;
-    EXPECT_NE(HashOf(other), HashOf(first)) << "frame " << at << " changed: " << lines[at];
+    EXPECT_EQ(HashOf(same).size(), 16u) << same.Out;
+    EXPECT_NE(HashOf(other), HashOf(same)) << "frame " << at << " changed: " << lines[at];
     EXPECT_EQ(HashOf(other).size(), 16u);
 }
 

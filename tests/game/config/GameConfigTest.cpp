@@ -54,8 +54,8 @@ TEST(GameConfigTest, ShippedAssetsLoadWithoutErrors) {
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->AssetPath(), "config/GameConfig.json");
     EXPECT_FLOAT_EQ(config->Input.JoystickSize, 0.33f);
-    ASSERT_EQ(config->Levels.Levels.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_GE(config->Levels.Levels.size(), 8u);
+    for (std::size_t i = 0; i < config->Levels.Levels.size(); ++i) {
         ASSERT_TRUE(config->Levels.Levels[i]);
         const th::Template& level = *config->Levels.Levels[i];
         EXPECT_EQ(level.AssetPath(), "templates/Level" + std::to_string(i + 1) + ".json");

@@ -28,9 +28,9 @@ TEST(HeldRagdoll, FollowsTheCleanerForTenMetresWithinReachOfTheHand) {
     ASSERT_EQ(joints.size(), 9u);
     GameObject* hand = g.Player().PlayerRightHand.Get();
 
-    // A lap of the room's free middle, turning at each corner.
+    // A lap of the room's free middle (clear of the get-away car), turning at each corner.
     const std::vector<Vector3> lap = {
-        {-2.5f, 0, 0}, {-2.5f, 0, -3.5f}, {2.5f, 0, -3.5f}, {2.5f, 0, 0}, {-1, 0, 0}};
+        {-2.5f, 0, 0}, {-2.5f, 0, -2.6f}, {2.5f, 0, -2.6f}, {2.5f, 0, 0}, {-1, 0, 0}};
     float walked = 0, farthest = 0, widestJoint = 0, fastest = 0;
     Vector3 last = g.PlayerPosition();
     for (const Vector3& corner : lap) {

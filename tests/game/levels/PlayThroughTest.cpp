@@ -103,9 +103,10 @@ TEST(PlayThrough, LevelThreeABodyInTheCarMakesItPushable) {
     EXPECT_GT(glm::dot(car->Position() - start, along), 0.8f) << "the car was pushed away";
 }
 
-// Every shipped level can be played to its end by walking straight at each goal.
-TEST(PlayThrough, EveryLevelToItsCompletedScreen) {
-    for (int level : {1, 2, 3}) {
+// The first levels can be played to their end by walking straight at each goal; the later ones put
+// walls and furniture in the way, and the bot plays every level on paths it plans (tests/app).
+TEST(PlayThrough, TheFirstLevelsToTheirCompletedScreenWalkingStraight) {
+    for (int level : {1, 2}) {
         PlayedGame g(level);
         const std::string stuck = g.PlayLevel();
         EXPECT_EQ(stuck, "") << "level " << level;

@@ -207,14 +207,14 @@ void AdsManager::onBannerHidden(const std::string&) { OnBannerHidden.Raise(); }
 
 void AdsManager::onInterstitialShown(const std::string&) {
     StorageManagerBase& storage = RootStorage();
-    storage.SetTotalInterstitialsWatched(storage.TotalInterstitialsWatched() + 1);
+    storage.SetTotalInterstitialsWatched(StorageManagerBase::CountedUp(storage.TotalInterstitialsWatched()));
     storage.InterstitialCoolDownCounter = Remote().InterstitialCoolDown.Value();
 }
 
 void AdsManager::onRewardVideoClosed(const std::string&, bool i_IsRVSuccess) {
     if (!i_IsRVSuccess) return;
     StorageManagerBase& storage = RootStorage();
-    storage.SetTotalVideosWatched(storage.TotalVideosWatched() + 1);
+    storage.SetTotalVideosWatched(StorageManagerBase::CountedUp(storage.TotalVideosWatched()));
     storage.InterstitialCoolDownCounter = Remote().RewardVideoCoolDown.Value();
 }
 

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
+
 namespace {
 
 using VelmoraSDKSlim::PreferenceStore;
@@ -119,6 +122,28 @@ TEST_F(StorageManagerTest, WinsCountOnIncreaseAndEndTheFirstAttempt) {
     EXPECT_EQ(m_Storage->TotalGameWins(), 2);
     EXPECT_EQ(m_Storage->TotalAttempts(), 0);
     EXPECT_EQ(m_Storage->GameWonSessionAttempts(), 2);
+}
+
+// A lifetime counter at the largest int stays there: counting on would wrap it negative (and a
+// wrapped launch count makes the next start-up a first launch).
+TEST_F(StorageManagerTest, CountersAtTheirLargestStayThere) {
+    constexpr int k_Max = std::numeric_limits<int>::max();
+    for (const char* key : {"GameLaunchCount", "CurrentLevelAttempts", "TotalAttempts", "TotalGameWins"})
+        m_Store.SetInt(key, k_Max);
+    m_Storage->SetGameOverSessionAttempts(1);
+    m_Storage->SetGameWonSessionAttempts(1);
+    EXPECT_EQ(m_Storage->CurrentLevelAttempts(), k_Max);
+    EXPECT_EQ(m_Storage->TotalAttempts(), k_Max);
+    EXPECT_EQ(m_Storage->TotalGameWins(), k_Max);
+    EXPECT_EQ(StorageManager::CountedUp(k_Max), k_Max);
+    EXPECT_EQ(StorageManager::CountedUp(-1), 0);
+    // The next start-up.
+    th::Engine next;
+    next.AddSystem<th::PreferencesSystem>(std::make_unique<th::MemoryPreferenceStore>());
+    PreferenceStore::Of(next).SetInt("GameLaunchCount", k_Max);
+    auto* storage = next.CreateObject("Storage")->AddComponent<StorageManager>();
+    EXPECT_EQ(storage->GameLaunchCount(), k_Max);
+    EXPECT_FALSE(storage->IsFirstLaunch());
 }
 
 TEST_F(StorageManagerTest, ScoreRaisesTheHighScoreOnly) {

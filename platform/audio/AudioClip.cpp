@@ -47,10 +47,16 @@ void CheckChunkSizes(std::span<const std::uint8_t> i_Bytes, const std::string& i
         return std::uint32_t(i_Bytes[i_At]) | std::uint32_t(i_Bytes[i_At + 1]) << 8 |
                std::uint32_t(i_Bytes[i_At + 2]) << 16 | std::uint32_t(i_Bytes[i_At + 3]) << 24;
     };
-    if (i_Bytes.size() < 12 || std::memcmp(i_Bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(i_Bytes.data() + 8, "WAVE", 4) != 0)
+    // SDL also reads a file that starts at its "WAVE" tag, without the RIFF header.
+    std::size_t at = 0;
+    if (i_Bytes.size() >= 12 && std::memcmp(i_Bytes.data(), "RIFF", 4) == 0 &&
+        std::memcmp(i_Bytes.data() + 8, "WAVE", 4) == 0)
+        at = 12;
+    else if (i_Bytes.size() >= 4 && std::memcmp(i_Bytes.data(), "WAVE", 4) == 0)
+        at = 4;
+    else
         return; // not RIFF/WAVE: SDL says what is wrong
-    for (std::size_t at = 12; at + 8 <= i_Bytes.size();) {
+    while (at + 8 <= i_Bytes.size()) {
         const std::uint64_t size = u32(at + 4);
         if (size > i_Bytes.size() - at - 8)
             Fail(i_Name, "a chunk claims " + std::to_string(size) + " bytes but " +
@@ -89,6 +95,7 @@ std::vector<float> DecodeWav(std::span<const std::uint8_t> i_Bytes, const std::s
     // SDL converts in place in a buffer len_mult times the input; the result is len_cvt bytes.
     std::vector<float> buffer((std::size_t(length) * std::size_t(cvt.len_mult) + sizeof(float) - 1) /
                               sizeof(float));
+    if (length == 0) return {}; // an empty data chunk: a silent clip (and no copy from nowhere)
     std::memcpy(buffer.data(), wav.Data, length);
     std::size_t bytes = length;
     if (built > 0) {

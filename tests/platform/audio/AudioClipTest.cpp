@@ -83,6 +83,7 @@ TEST(AudioClip, DecodesEachLayoutToStereoAtTheMixerRate) {
          {0.5f, -0.5f}},
         {"riff_size_too_small", RiffSizeTooSmall(), BothSides({0.5f})},
         {"cut_off_metadata_after_the_audio", CutOffMetadataAfterTheAudio(), BothSides({0.5f})},
+        {"empty_data_chunk", Riff({Chunk("fmt ", FmtBody(1, 1, 44100, 16)), Chunk("data", {})}), {}},
         {"non_finite_floats_are_silent",
          Riff({Chunk("fmt ", FmtBody(3, 1, 48000, 32)),
                Chunk("data", FloatBytes({0.5f, std::numeric_limits<float>::quiet_NaN(),
@@ -155,6 +156,9 @@ Bytes HugeChunkBeforeTheAudio() {
     return b;
 }
 
+// The same file from its "WAVE" tag on, without the RIFF header.
+Bytes Headerless(Bytes i_File) { return Bytes(i_File.begin() + 8, i_File.end()); }
+
 Bytes TruncatedData() {
     Bytes b = Riff({Chunk("fmt ", FmtBody(1, 1, 48000, 16)), Chunk("data", {1, 2, 3, 4, 5, 6, 7, 8})});
     b.resize(b.size() - 3); // the header still promises 8 bytes
@@ -189,6 +193,9 @@ TEST(AudioClip, MalformedFilesFailNamingTheFileAndTheFault) {
         {"truncated_data", TruncatedData(), "a chunk claims 8 bytes but 5 follow"},
         // A header asking for 4 GB: SDL would allocate it before finding the file too short.
         {"chunk_claiming_gigabytes", HugeChunkBeforeTheAudio(),
+         "a chunk claims 4294967040 bytes but 2 follow"},
+        // SDL reads a file without its RIFF header too, so the same holds there.
+        {"headerless_chunk_claiming_gigabytes", Headerless(HugeChunkBeforeTheAudio()),
          "a chunk claims 4294967040 bytes but 2 follow"},
         {"partial_last_frame",
          Riff({Chunk("fmt ", FmtBody(1, 2, 48000, 16)), Chunk("data", {0x00, 0x40, 0x00, 0xC0, 0x00, 0x20})}),

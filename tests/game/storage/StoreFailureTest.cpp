@@ -14,7 +14,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <chrono>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 using th::SqlitePreferenceStore;
 using Mode = SqlitePreferenceStore::eMode;
 
-// The frame budget a write may never eat into; a store waiting on a lock took seconds.
-constexpr auto k_StallLimit = std::chrono::milliseconds(100);
 constexpr int k_Launches = 5;
 constexpr int k_Max = std::numeric_limits<int>::max();
 
@@ -45,6 +43,34 @@ std::string Stored(const fs::path& i_File, const char* i_Key) {
     sqlite3_close(db);
     return out;
 }
+
+// Counts SQLite's waits on a lock while it is alive. The busy handler sleeps through the file
+// system layer of the connection, so a write that waits for a lock shows up here however fast or
+// loaded the machine is.
+class LockWaits {
+public:
+    LockWaits() : m_Vfs(*Base()) {
+        m_Vfs.zName = "th-counted-sleeps";
+        m_Vfs.xSleep = [](sqlite3_vfs*, int i_Us) {
+            ++s_Count;
+            return Base()->xSleep(Base(), i_Us);
+        };
+        sqlite3_vfs_register(&m_Vfs, 1);
+    }
+    ~LockWaits() { sqlite3_vfs_unregister(&m_Vfs); }
+    LockWaits(const LockWaits&) = delete;
+    LockWaits& operator=(const LockWaits&) = delete;
+    void Reset() { s_Count = 0; }
+    int Count() const { return s_Count; }
+
+private:
+    static sqlite3_vfs* Base() {
+        static sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+        return base;
+    }
+    static inline std::atomic<int> s_Count{0};
+    sqlite3_vfs m_Vfs;
+};
 
 void StoreProgress(const fs::path& i_File, int i_Launches) {
     SqlitePreferenceStore store(i_File);
@@ -91,12 +117,7 @@ TEST_P(StoreFailure, ProgressIsKeptTheSessionSeesItsWritesAndNoWriteStalls) {
     const std::string blob(20000, 'x'); // a big remote value: more than a full store can take
 
     th::test::LogCapture log;
-    auto slowest = std::chrono::steady_clock::duration::zero();
-    auto timed = [&](auto i_Fn) {
-        const auto t0 = std::chrono::steady_clock::now();
-        i_Fn();
-        slowest = std::max(slowest, std::chrono::steady_clock::now() - t0);
-    };
+    LockWaits waits;
     {
         th::test::ScopedFileSystemUser user(s.AsUnprivilegedUser);
         th::Engine engine;
@@ -105,9 +126,9 @@ TEST_P(StoreFailure, ProgressIsKeptTheSessionSeesItsWritesAndNoWriteStalls) {
         engine.AddSystem<th::PreferencesSystem>(std::move(owned), dir.Path());
         EXPECT_EQ(store.Mode(), c.Expected);
         EXPECT_EQ(store.WasRecovered(), c.Damaged);
+        waits.Reset(); // opening may wait a moment for a lock; playing never does
 
-        StorageManager* storage = nullptr;
-        timed([&] { storage = engine.CreateObject("Storage")->AddComponent<StorageManager>(); });
+        auto* storage = engine.CreateObject("Storage")->AddComponent<StorageManager>();
         // The values read as stored (launch counted), or as a fresh installation's.
         EXPECT_EQ(storage->GameLaunchCount(), launchesNow);
         EXPECT_EQ(storage->HighScoreLevel(), loaded ? 3 : 1);
@@ -116,11 +137,11 @@ TEST_P(StoreFailure, ProgressIsKeptTheSessionSeesItsWritesAndNoWriteStalls) {
 
         // Play: a remote value arrives, the player mutes the music, reaches level 4 and fails once.
         for (int frame = 0; frame < 60; ++frame) {
-            timed([&] { engine.Step(1.f / 60); });
-            if (frame == 10) timed([&] { store.SetString("RemoteBlob", blob); });
-            if (frame == 20) timed([&] { storage->SetIsMusicMuted(true); });
-            if (frame == 30) timed([&] { storage->SetCurrentLevel(4); });
-            if (frame == 40) timed([&] { storage->SetGameOverSessionAttempts(1); });
+            engine.Step(1.f / 60);
+            if (frame == 10) store.SetString("RemoteBlob", blob);
+            if (frame == 20) storage->SetIsMusicMuted(true);
+            if (frame == 30) storage->SetCurrentLevel(4);
+            if (frame == 40) storage->SetGameOverSessionAttempts(1);
         }
         EXPECT_TRUE(storage->IsMusicMuted());
         EXPECT_EQ(storage->HighScoreLevel(), 4);
@@ -128,12 +149,12 @@ TEST_P(StoreFailure, ProgressIsKeptTheSessionSeesItsWritesAndNoWriteStalls) {
         EXPECT_EQ(store.GetString("RemoteBlob"), blob);
 
         if (s.BeforeQuit) s.BeforeQuit();
-        timed([&] { engine.SendApplicationQuit(); });
+        engine.SendApplicationQuit();
         EXPECT_EQ(store.Save(), c.Saved == eSaved::Everything);
     }
     if (s.AfterRun) s.AfterRun();
 
-    EXPECT_LT(slowest, k_StallLimit);
+    EXPECT_EQ(waits.Count(), 0) << "a write waited for a lock on the frame";
     // The file is where it was, the same file, unless it was damaged.
     struct stat after {};
     ASSERT_EQ(stat(file.c_str(), &after), 0);

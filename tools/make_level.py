@@ -756,10 +756,11 @@ def dressing(desc, i):
         c = color or "#E74C3C"
         board = node("Board", [0, h, 0], components=[
             {"type": "SimpleRotator", "Speed": desc.get("spin", 60), "RotationVector": [0, 1, 0]}], children=[
-            box_mesh("Panel", [0, 0, 0], [bw, bh, 0.12], c),
-            box_mesh("Face", [0, 0, 0], [bw * 0.8, bh * 0.55, 0.14], desc.get("face", "#FFF3C4"), unlit=True),
-            box_mesh("Frame", [0, bh / 2 + 0.04, 0], [bw + 0.1, 0.08, 0.16], "#2C2C2C"),
-            box_mesh("Frame2", [0, -bh / 2 - 0.04, 0], [bw + 0.1, 0.08, 0.16], "#2C2C2C")])
+            box_mesh("Panel", [0, 0, 0], [bw, bh, 0.16], c),
+            box_mesh("Face", [0, 0, 0], [bw * 0.8, bh * 0.55, 0.18], desc.get("face", "#FFF3C4"), unlit=True),
+            # Seen from the camera above, the sign's top reads in its own colour.
+            box_mesh("Frame", [0, bh / 2 + 0.05, 0], [bw + 0.1, 0.1, 0.24], shade(c, 0.75)),
+            box_mesh("Frame2", [0, -bh / 2 - 0.05, 0], [bw + 0.1, 0.1, 0.24], shade(c, 0.75))])
         return node(f"Sign{i}", at3(at), [0, yaw, 0], components=[
             {"type": "CapsuleCollider", "Radius": 0.12, "Height": h, "Center": [0, h / 2, 0]}], children=[
             cylinder_mesh("Pole", [0, (h - bh / 2) / 2, 0], 0.07, h - bh / 2, "#5D6D7E"), board])
@@ -1172,6 +1173,53 @@ def hose():
     return {"type": "Template", "root": root}
 
 
+# What a description may hold, section by section: a misspelt key is an error, not a silent default.
+KEYS = {
+    "": {"name", "title", "room", "camera", "walls", "player", "props", "dressing", "bodies", "disposal", "hydrant",
+         "exit", "bombs", "exploding", "blood"},
+    "room": {"size", "openings", "floor", "wall", "ground"},
+    "room.openings": {"wall", "at", "width"},
+    "camera": {"height", "back", "pitch", "fov"},
+    "walls": {"from", "to", "openings", "height", "color"},
+    "walls.openings": {"at", "width"},
+    "player": {"at", "yaw"},
+    "props": {"kind", "at", "yaw", "size", "color", "dynamic", "mass"},
+    "dressing": {"kind", "at", "yaw", "color", "height", "size", "face", "spin", "length", "width", "speed", "rim",
+                 "flow", "turn", "from", "to", "count"},
+    "bodies": {"at", "yaw", "shirt", "pants", "skin"},
+    "disposal": {"kind", "name", "at", "yaw", "capacity", "color"},
+    "hydrant": {"at", "yaw"},
+    "exit": {"kind", "at", "yaw", "car_at", "car_yaw"},
+    "bombs": {"at", "delay", "force", "throws"},
+    "exploding": {"kind", "at", "yaw", "radius", "color"},
+    "blood": {"splats", "trails"},
+    "blood.splats": {"at", "radius", "hardness", "color"},
+    "blood.trails": {"points", "radius", "color"},
+}
+REQUIRED = ["name", "room", "player", "bodies", "disposal", "hydrant", "exit", "blood"]
+
+
+def check_keys(desc):
+    """Faults of a description's shape: missing sections and keys this tool does not know."""
+    faults = [f"'{k}' is missing" for k in REQUIRED if k not in desc]
+
+    def walk(value, section, where):
+        if isinstance(value, list):
+            for i, item in enumerate(value):
+                walk(item, section, f"{where}[{i}]")
+            return
+        if not isinstance(value, dict) or section not in KEYS:
+            return
+        for k, v in value.items():
+            if k not in KEYS[section]:
+                faults.append(f"{where or 'the description'}: unknown key '{k}'")
+            elif f"{section}.{k}".lstrip(".") in KEYS:
+                walk(v, f"{section}.{k}".lstrip("."), f"{where}.{k}".lstrip("."))
+
+    walk(desc, "", "")
+    return faults
+
+
 def dump(obj):
     return json.dumps(obj, indent=1) + "\n"
 
@@ -1186,8 +1234,18 @@ def main():
     outputs = {TEMPLATES / "Hose.json": dump(hose())}
     sources = [Path(p) for p in args.levels] or sorted(LEVELS.glob("*.json"))
     for src in sources:
-        desc = json.loads(src.read_text())
-        template, count, want = build_level(desc, ratio)
+        try:
+            desc = json.loads(src.read_text())
+            if not isinstance(desc, dict):
+                raise ValueError("is not a JSON object")
+            faults = check_keys(desc)
+            if faults:
+                raise ValueError("; ".join(faults))
+            template, count, want = build_level(desc, ratio)
+        except (OSError, ValueError, KeyError, TypeError, IndexError) as e:
+            what = f"missing key {e}" if isinstance(e, KeyError) else str(e)
+            print(f"make_level: {src}: {what}", file=sys.stderr)
+            return 1
         nx, ny = floor_texels(desc["room"])
         print(f"{desc['name']}: blood {count} texels of {nx * ny} ({count / (nx * ny):.4%}, wanted {want:.0f})")
         lines, outside = start_view(desc)

@@ -1,7 +1,9 @@
-// Every shipped level passes the level check, and the check names what is wrong in a broken one.
+// Every shipped level passes the level check, and the check names what is wrong in a broken one;
+// the levels' bombs keep what they throw in the room.
 #include <gtest/gtest.h>
 
 #include "game/config/GameConfig.h"
+#include "game/explosives/Bomb.h"
 #include "tests/game/support/LevelCheck.h"
 #include "tests/game/support/PlayedGame.h"
 #include "tests/support/LogCapture.h"
@@ -63,4 +65,41 @@ TEST(LevelCheck, NamesWhatIsWrong) {
           "RopeTemplate is not set", "PlayerController.BroomStick is not set", "is not tagged \"DeadBody\"",
           "is outside the room"})
         EXPECT_NE(all.find(expected), std::string::npos) << "missing '" << expected << "' in" << all;
+}
+
+// Every bomb of the shipped levels throws what it names (bodies' parts, crates, barrels) well away,
+// and keeps all of it on the room's floor: nothing flies over a wall or sinks through the floor.
+TEST(LevelCheck, BombsThrowWhatTheyNameAndKeepItInTheRoom) {
+    int bombs = 0;
+    for (int n = 1;; ++n) {
+        PlayedGame g(n);
+        const int levels = int(GameConfig::Instance()->Levels.Levels.size());
+        const PaintSurface* floor = g.Find<ColorCounter>()->Watched();
+        std::vector<std::pair<Rigidbody*, Vector3>> thrown;
+        float last = 0;
+        for (Bomb* b : g.FindAll<Bomb>()) {
+            ++bombs;
+            last = std::max(last, b->ExplodeDelay);
+            EXPECT_FALSE(b->RigidBodies.empty()) << "level " << n << ": a bomb that throws nothing";
+            for (const auto& r : b->RigidBodies) {
+                ASSERT_TRUE(r) << "level " << n << ": a bomb names a body that is not there";
+                thrown.emplace_back(r.Get(), r->Position());
+            }
+        }
+        if (!thrown.empty()) g.Frames(int((last + 3) * 60));
+        for (auto [body, from] : thrown) {
+            const Vector3 at = body->Position();
+            const std::string what =
+                "level " + std::to_string(n) + ": '" + body->GetGameObject().Path() + "'";
+            EXPECT_GT(glm::distance(Vector3(at.x, 0, at.z), Vector3(from.x, 0, from.z)), 0.5f)
+                << what << " stayed put";
+            const Vector2 t = floor->WorldToTexel(at);
+            EXPECT_TRUE(t.x >= 0 && t.y >= 0 && t.x <= float(floor->TexWidth()) &&
+                        t.y <= float(floor->TexHeight()))
+                << what << " left the room: at (" << at.x << ", " << at.z << ")";
+            EXPECT_GT(at.y, -0.1f) << what << " went through the floor";
+        }
+        if (n == levels) break;
+    }
+    EXPECT_GE(bombs, 2);
 }

@@ -91,12 +91,16 @@ def bar(name, anchor_right, label, fill_colour, fill_id, text_id, start_text):
     ])
 
 
-def screen_button(name, id, dim, title, title_colour, hint, hint_y=330, title_y=None):
+def screen_button(name, id, dim, title, title_colour, hint, hint_y=330, title_y=None, pulse=False):
     kids = []
     if title:
         kids.append(obj("Title", [rect([0, 0.5], [1, 0.5], [0.5, 0.5], [0, title_y or 180], [0, 140]),
                                   text(title, 96, title_colour, True)]))
-    kids.append(obj("Hint", [rect([0, 0], [1, 0], [0.5, 0], [0, hint_y], [0, 100]), text(hint, 64, "#FFFFFF", True)]))
+    hint_parts = [rect([0, 0], [1, 0], [0.5, 0], [0, hint_y], [0, 100]), text(hint, 64, "#FFFFFF", True)]
+    if pulse:  # the line to tap breathes in and out
+        hint_parts.append({"type": "Scaler", "FinalScale": [1.12, 1.12, 1], "Duration": 0.55, "LoopType": "Yoyo",
+                           "Ease": "InOutSine", "PlayWhenEnabled": True})
+    kids.append(obj("Hint", hint_parts))
     return obj(name, [full(), image([0, 0, 0, dim]), {"type": "Button", "id": id + "_button"}], kids, id=id)
 
 
@@ -115,7 +119,7 @@ def hud():
             id="action", active=False),
     ], active=False)
     start = canvas("StartScreenCanvas", 25, [
-        screen_button("TapToStart", "start", 0.12, None, None, "Tap to start"),
+        screen_button("TapToStart", "start", 0.12, None, None, "Tap to start", pulse=True),
         obj("Steer", [rect([0, 0], [1, 0], [0.5, 0], [0, 240], [0, 70]),
                       text("Hold and drag to steer", 44, "#FFFFFF")]),
     ], active=False)

@@ -21,8 +21,6 @@ shot game --scene Game --frames 30
 # The loading scene part-way: its bar climbs 0.01 a frame.
 shot loading --frames 45
 shot rate-us --scene Game --rate-us 3 --frames 20
-# The three levels as they open (--level opens the game scene without the splash).
-for n in 1 2 3; do shot "level$n" --level "$n" --frames 90; done
 # Play pictured by the level tests' own steering: dragging the body, then washing.
 TH_PICTURE_DIR=docs build/release/tests/game/levels/test_game_levels --gtest_filter='Pictures.*' >/dev/null
 echo docs/dragging.png docs/washing.png
@@ -54,3 +52,18 @@ shot ads-preview --scene Game --frames 125 --replay "$(still 125)" --ads fill=1,
 shot ads-interstitial --scene Game --frames 420 --replay "$(still 420)" --ads fill=1,latency=0.2 \
   --remote-config "$data/ads-launch.json"
 shot ads-debugger --scene Game --frames 240 --replay "$(still 240)" --ads fill=1,latency=0.2,debugger=1
+# The level gallery: every shipped level as it opens (--level opens the game scene without the splash),
+# a little over a second in (the HUD has counted the bodies, no bomb has gone off yet), captioned
+# with the place its description names, four to a row.
+gallery=()
+n=0
+for template in $(grep -o '"templates/[^"]*\.json"' assets/config/GameConfig.json | tr -d '"'); do
+  n=$((n + 1))
+  name=$(basename "$template" .json)
+  "$prog" --data-dir "$data/gallery-$n" --no-splash --level "$n" --replay "$(still 70)" --frames 70 \
+    --ads fill=0 --screenshot "$data/$name.png" >/dev/null
+  title=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1])).get("title", ""))' "tools/levels/$name.json")
+  gallery+=("$data/$name.png=$n $title")
+done
+python3 tools/make_gallery.py docs/levels.png --columns 4 "${gallery[@]}"
+echo docs/levels.png

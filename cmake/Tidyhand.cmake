@@ -10,6 +10,11 @@ endif()
 if(TH_DEVELOPMENT_BUILD)
   target_compile_definitions(th_options INTERFACE TH_DEVELOPMENT_BUILD=1)
 endif()
+# Batched ("unity") builds compile several sources as one; GCC then reads each source's own
+# anonymous-namespace types as if they came from a header and warns on every class that uses one.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(th_options INTERFACE -Wno-subobject-linkage)
+endif()
 if(TH_SANITIZE)
   target_compile_options(th_options INTERFACE -fsanitize=${TH_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(th_options INTERFACE -fsanitize=${TH_SANITIZE})

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite in the debug preset (GCC) and
-# under the address+undefined sanitizers (clang), runs the game under Xvfb for a screenshot, lets the
+# under the address+undefined sanitizers (clang), both as unity builds (the ci-* presets: the same
+# sources and flags, compiled a batch at a time, which keeps the run short on two cores), runs the game under Xvfb for a screenshot, lets the
 # bot play every shipped level headless, runs the test programs that start threads under the thread
 # sanitizer, and each loader's fuzz target for a few seconds.
 set -euo pipefail
@@ -11,7 +12,7 @@ bash scripts/check-layers.sh
 jobs="${TH_JOBS:-$(nproc)}"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 
-for preset in debug asan; do
+for preset in ci-debug ci-asan; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
@@ -23,22 +24,22 @@ echo "== the game under Xvfb: 30 frames and a screenshot, on a machine with no d
 shot_dir=$(mktemp -d)
 trap 'rm -rf "$shot_dir"' EXIT
 env -u DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 720x1280x24" \
-  ./build/debug/app/tidyhand --frames 30 --screenshot "$shot_dir/out.png" --data-dir "$shot_dir/data" >/dev/null
+  ./build/ci-debug/app/tidyhand --frames 30 --screenshot "$shot_dir/out.png" --data-dir "$shot_dir/data" >/dev/null
 test -s "$shot_dir/out.png"
 echo "screenshot written: $(stat -c %s "$shot_dir/out.png") bytes"
 
 echo "== autoplay: the bot plays every shipped level headless, through the touch input alone"
 levels=$(grep -o '"templates/[^"]*\.json"' assets/config/GameConfig.json | wc -l)
-./build/debug/app/tidyhand --headless --autoplay --levels "$levels" --data-dir "$shot_dir/autoplay"
+./build/ci-debug/app/tidyhand --headless --autoplay --levels "$levels" --data-dir "$shot_dir/autoplay"
 # The level a restart resumes at (the current level is a session value; the highest reached is stored).
 stored=$(sqlite3 "$shot_dir/autoplay/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'HighScoreLevel';")
 test "$stored" = "$((levels + 1))" || { echo "stored level is '$stored', not $((levels + 1))"; exit 1; }
 echo "stored level after $levels levels: $stored"
 
 echo "== tsan: every test program that starts threads (LABELS threads in its CMakeLists.txt)"
-cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target thread_tests
-ctest --preset tsan -j "$jobs" -L threads
+cmake --preset ci-tsan >/dev/null
+cmake --build --preset ci-tsan -j "$jobs" --target thread_tests
+ctest --preset ci-tsan -j "$jobs" -L threads
 
 echo "== fuzz: each loader's libFuzzer target for a few seconds over its corpus, and the release-switch report test"
 TH_JOBS="$jobs" bash scripts/fuzz.sh 5

@@ -7,7 +7,7 @@
 #include "app/GameSession.h"
 
 namespace {
-AppOptions Options(bool i_Headless) {
+AppOptions SceneOptions(bool i_Headless) {
     AppOptions o;
     o.Headless = i_Headless;
     o.Scene = "Game";
@@ -22,7 +22,7 @@ void BM_EmptyEngineFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyEngineFrame);
 
 void BM_GameSceneHeadless(benchmark::State& state) {
-    GameSession game(Options(true));
+    GameSession game(SceneOptions(true));
     for (int i = 0; i < 10; ++i) game.Frame();
     for (auto _ : state) game.Frame();
 }
@@ -30,7 +30,7 @@ BENCHMARK(BM_GameSceneHeadless)->Unit(benchmark::kMicrosecond);
 
 void BM_GameSceneRenderedOffscreen(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    GameSession game(Options(false), /*i_HiddenWindow=*/true);
+    GameSession game(SceneOptions(false), /*i_HiddenWindow=*/true);
     if (!game.Windowed()) {
         state.SkipWithError("no GL context");
         return;

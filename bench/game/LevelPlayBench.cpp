@@ -21,7 +21,7 @@
 namespace {
 constexpr double k_Budget = 1.0 / 60.0;
 
-AppOptions Options(bool i_Headless) {
+AppOptions LevelOptions(bool i_Headless) {
     AppOptions o;
     o.Headless = i_Headless;
     o.Scene = "Game";
@@ -35,7 +35,7 @@ AppOptions Options(bool i_Headless) {
 // Level 1 started, the body on the cleaner's grip, the hose in his other hand.
 class LevelInPlay {
 public:
-    explicit LevelInPlay(bool i_Headless) : m_Game(Options(i_Headless), /*i_HiddenWindow=*/true) {
+    explicit LevelInPlay(bool i_Headless) : m_Game(LevelOptions(i_Headless), /*i_HiddenWindow=*/true) {
         th::Engine& e = m_Game.Engine();
         e.GetTime().TargetFrameRate = -1;
         Step();

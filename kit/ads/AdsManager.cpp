@@ -9,10 +9,6 @@
 
 namespace VelmoraSDKSlim {
 
-namespace {
-FirebaseRemoteConfig& Remote() { return RootRemoteSettings().FirebaseRemoteConfig; }
-} // namespace
-
 AdsManager::AdsManager() = default;
 AdsManager::~AdsManager() = default;
 
@@ -22,16 +18,18 @@ bool AdsManager::IsEditor() const { return th::RunMode::IsEditor(GetEngine()); }
 // Queries
 
 bool AdsManager::IsAdsMediationRemotelyEnabled() const {
-    return AdsAlwaysAvailableInEditor || Remote().IsAdsEnabled.Value();
+    return AdsAlwaysAvailableInEditor || RootRemoteSettings().FirebaseRemoteConfig.IsAdsEnabled.Value();
 }
 bool AdsManager::IsBannerRemotelyEnabled() const {
-    return Remote().IsBannerEnabled.Value() || AdsAlwaysAvailableInEditor;
+    return RootRemoteSettings().FirebaseRemoteConfig.IsBannerEnabled.Value() || AdsAlwaysAvailableInEditor;
 }
 bool AdsManager::IsInterstitialRemotelyEnabled() const {
-    return Remote().IsInterstitialEnabled.Value() || AdsAlwaysAvailableInEditor;
+    return RootRemoteSettings().FirebaseRemoteConfig.IsInterstitialEnabled.Value() ||
+           AdsAlwaysAvailableInEditor;
 }
 bool AdsManager::IsRewardVideoRemotelyEnabled() const {
-    return Remote().IsRewardVideosEnabled.Value() || AdsAlwaysAvailableInEditor;
+    return RootRemoteSettings().FirebaseRemoteConfig.IsRewardVideosEnabled.Value() ||
+           AdsAlwaysAvailableInEditor;
 }
 bool AdsManager::IsInterstitialLoaded() const {
     ::IMediationNetwork* adapter = IMediationNetwork.Get();
@@ -114,7 +112,7 @@ void AdsManager::ShowMediationDebugPanel() {
 }
 
 void AdsManager::ShowInterstitialOnLaunch() {
-    if (Remote().InterstitalSessionStartEnabled.Value())
+    if (RootRemoteSettings().FirebaseRemoteConfig.InterstitalSessionStartEnabled.Value())
         ShowInterstitial(nullptr, Constants::k_None, nullptr, nullptr, nullptr);
     if (::IMediationNetwork* adapter = m_LaunchAdapter.Get())
         adapter->OnInterstitialAdReadyEvent().Remove(this, &AdsManager::ShowInterstitialOnLaunch);
@@ -178,7 +176,7 @@ void AdsManager::InitMediation() {
     // The flag is set only when the adapter really starts: ads off now may start at a later update.
     if (!adapter || !IsAdsMediationRemotelyEnabled() || m_WasInitMediationCalled) return;
     m_WasInitMediationCalled = true;
-    if (Remote().InterstitalSessionStartEnabled.Value()) {
+    if (RootRemoteSettings().FirebaseRemoteConfig.InterstitalSessionStartEnabled.Value()) {
         adapter->OnInterstitialAdReadyEvent().Add(this, &AdsManager::ShowInterstitialOnLaunch);
         m_LaunchAdapter = adapter;
     }
@@ -208,14 +206,16 @@ void AdsManager::onBannerHidden(const std::string&) { OnBannerHidden.Raise(); }
 void AdsManager::onInterstitialShown(const std::string&) {
     StorageManagerBase& storage = RootStorage();
     storage.SetTotalInterstitialsWatched(StorageManagerBase::CountedUp(storage.TotalInterstitialsWatched()));
-    storage.InterstitialCoolDownCounter = Remote().InterstitialCoolDown.Value();
+    storage.InterstitialCoolDownCounter =
+        RootRemoteSettings().FirebaseRemoteConfig.InterstitialCoolDown.Value();
 }
 
 void AdsManager::onRewardVideoClosed(const std::string&, bool i_IsRVSuccess) {
     if (!i_IsRVSuccess) return;
     StorageManagerBase& storage = RootStorage();
     storage.SetTotalVideosWatched(StorageManagerBase::CountedUp(storage.TotalVideosWatched()));
-    storage.InterstitialCoolDownCounter = Remote().RewardVideoCoolDown.Value();
+    storage.InterstitialCoolDownCounter =
+        RootRemoteSettings().FirebaseRemoteConfig.RewardVideoCoolDown.Value();
 }
 
 void AdsManager::onRewardVideoAvailabilityChange(bool) {}

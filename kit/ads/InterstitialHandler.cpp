@@ -8,36 +8,38 @@
 
 namespace VelmoraSDKSlim {
 
-namespace {
-FirebaseRemoteConfig& Remote() { return RootRemoteSettings().FirebaseRemoteConfig; }
-} // namespace
-
 int InterstitialHandler::CurrentLevel() const { return RootAnalytics().CurrentLevel(); }
 
 bool InterstitialHandler::IsInterstitialRemotelyEnabled() const {
-    return Remote().IsInterstitialEnabled.Value();
+    return RootRemoteSettings().FirebaseRemoteConfig.IsInterstitialEnabled.Value();
 }
-int InterstitialHandler::InterstitialMinLevel() const { return Remote().InterstitialMinLevel.Value(); }
+int InterstitialHandler::InterstitialMinLevel() const {
+    return RootRemoteSettings().FirebaseRemoteConfig.InterstitialMinLevel.Value();
+}
 bool InterstitialHandler::IsInterstitialRemoteLevelFailedCounterPositive() const {
-    return Remote().InterstitialLevelFailedCounter.Value() > 0;
+    return RootRemoteSettings().FirebaseRemoteConfig.InterstitialLevelFailedCounter.Value() > 0;
 }
 bool InterstitialHandler::IsInterstitialRemoteLevelCompletedCounterPositive() const {
-    return Remote().InterstitialLevelCompleteCounter.Value() > 0;
+    return RootRemoteSettings().FirebaseRemoteConfig.InterstitialLevelCompleteCounter.Value() > 0;
 }
 int InterstitialHandler::InterstitialCoolDownCounter() const {
     return RootStorage().InterstitialCoolDownCounter;
 }
-int InterstitialHandler::InterstitialCoolDown() const { return Remote().InterstitialCoolDown.Value(); }
+int InterstitialHandler::InterstitialCoolDown() const {
+    return RootRemoteSettings().FirebaseRemoteConfig.InterstitialCoolDown.Value();
+}
 
 int InterstitialHandler::InterstitialLevelFailedCounter() {
     if (m_InterstitialLevelFailedCounter < 0)
-        m_InterstitialLevelFailedCounter = Remote().InterstitialLevelFailedCounter.Value();
+        m_InterstitialLevelFailedCounter =
+            RootRemoteSettings().FirebaseRemoteConfig.InterstitialLevelFailedCounter.Value();
     return m_InterstitialLevelFailedCounter;
 }
 
 int InterstitialHandler::InterstitialLevelCompleteCounter() {
     if (m_InterstitialLevelCompleteCounter < 0)
-        m_InterstitialLevelCompleteCounter = Remote().InterstitialLevelCompleteCounter.Value();
+        m_InterstitialLevelCompleteCounter =
+            RootRemoteSettings().FirebaseRemoteConfig.InterstitialLevelCompleteCounter.Value();
     return m_InterstitialLevelCompleteCounter;
 }
 

@@ -9,26 +9,13 @@
 #include <vector>
 
 #include "tests/app/TidyhandRun.h"
+#include "tests/support/StoredPrefs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-int RunTidyhand(std::vector<std::string> i_Args, const std::vector<std::string>& i_Env = {}) {
+int TidyhandExit(std::vector<std::string> i_Args, const std::vector<std::string>& i_Env = {}) {
     return th::test::RunTidyhand(std::move(i_Args), i_Env).Exit;
-}
-
-std::string ReadPref(const fs::path& i_Db, const std::string& i_Key) {
-    sqlite3* db = nullptr;
-    std::string out = "<missing>";
-    if (sqlite3_open_v2(i_Db.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, i_Key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
 }
 
 struct AppRun : ::testing::Test {
@@ -46,34 +33,34 @@ struct AppRun : ::testing::Test {
 // 200 frames: the loading scene opens the game scene after a little more than two seconds.
 TEST_F(AppRun, TwoHeadlessRunsCountTwoLaunches) {
     const std::string data = (dir / "data").string();
-    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "200", "--data-dir", data}), 0);
-    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "200", "--data-dir", data}), 0);
-    EXPECT_EQ(ReadPref(dir / "data" / "prefs.sqlite3", "GameLaunchCount"), "2");
+    ASSERT_EQ(TidyhandExit({"--headless", "--frames", "200", "--data-dir", data}), 0);
+    ASSERT_EQ(TidyhandExit({"--headless", "--frames", "200", "--data-dir", data}), 0);
+    EXPECT_EQ(th::test::StoredPref(dir / "data" / "prefs.sqlite3", "GameLaunchCount"), "2");
 }
 
 TEST_F(AppRun, RemoteConfigFileSetsAValueAndAMalformedOneLeavesIt) {
     const std::string data = (dir / "data").string();
     std::ofstream(dir / "rc.json") << R"({"MaxContinueAmount": 4})";
     std::ofstream(dir / "bad.json") << R"({"MaxContinueAmount": )";
-    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "400", "--data-dir", data, "--remote-config",
-                           (dir / "rc.json").string()}),
+    ASSERT_EQ(TidyhandExit({"--headless", "--frames", "400", "--data-dir", data, "--remote-config",
+                            (dir / "rc.json").string()}),
               0);
-    EXPECT_EQ(ReadPref(dir / "data" / "prefs.sqlite3", "MaxContinueAmount"), "4");
-    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "400", "--data-dir", data, "--remote-config",
-                           (dir / "bad.json").string()}),
+    EXPECT_EQ(th::test::StoredPref(dir / "data" / "prefs.sqlite3", "MaxContinueAmount"), "4");
+    ASSERT_EQ(TidyhandExit({"--headless", "--frames", "400", "--data-dir", data, "--remote-config",
+                            (dir / "bad.json").string()}),
               0);
-    EXPECT_EQ(ReadPref(dir / "data" / "prefs.sqlite3", "MaxContinueAmount"), "4");
+    EXPECT_EQ(th::test::StoredPref(dir / "data" / "prefs.sqlite3", "MaxContinueAmount"), "4");
 }
 
 TEST_F(AppRun, CorruptStoreIsMovedAsideAndTheGameStarts) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "prefs.sqlite3") << "this is not a database, just some bytes";
-    ASSERT_EQ(RunTidyhand({"--headless", "--frames", "200", "--data-dir", (dir / "data").string()}), 0);
+    ASSERT_EQ(TidyhandExit({"--headless", "--frames", "200", "--data-dir", (dir / "data").string()}), 0);
     bool movedAside = false;
     for (auto& e : fs::directory_iterator(dir / "data"))
         movedAside = movedAside || e.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) == 0;
     EXPECT_TRUE(movedAside);
-    EXPECT_EQ(ReadPref(dir / "data" / "prefs.sqlite3", "GameLaunchCount"), "1");
+    EXPECT_EQ(th::test::StoredPref(dir / "data" / "prefs.sqlite3", "GameLaunchCount"), "1");
 }
 
 TEST_F(AppRun, ScreenshotOfFrameNIsAPng) {
@@ -81,8 +68,8 @@ TEST_F(AppRun, ScreenshotOfFrameNIsAPng) {
     // Mesa's software driver is unloaded at exit with a few allocations still held; the leak checker
     // cannot name their module then, so it stays off for this one run of a sanitizer build.
     const int rc =
-        RunTidyhand({"--frames", "30", "--screenshot", png.string(), "--data-dir", (dir / "data").string()},
-                    {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+        TidyhandExit({"--frames", "30", "--screenshot", png.string(), "--data-dir", (dir / "data").string()},
+                     {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
     if (rc != 0 && !fs::exists(png)) GTEST_SKIP() << "no GL context on this machine (exit " << rc << ")";
     ASSERT_EQ(rc, 0);
     std::ifstream in(png, std::ios::binary);

@@ -11,24 +11,11 @@
 #include <thread>
 
 #include "tests/app/TidyhandRun.h"
+#include "tests/support/StoredPrefs.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string LaunchCount(const fs::path& i_Db) {
-    sqlite3* db = nullptr;
-    std::string out = "<missing>";
-    if (sqlite3_open_v2(i_Db.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'GameLaunchCount'", -1, &st, nullptr);
-        if (st && sqlite3_step(st) == SQLITE_ROW)
-            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 std::string LastLine(const fs::path& i_File) {
     std::ifstream in(i_File);
@@ -51,7 +38,7 @@ TEST(DataFolderRun, ASecondGameIsRefusedAndSigtermEndsTheFirstLikeClosingItsWind
     bool running = false;
     for (int i = 0; i < 600 && !running; ++i) { // at most 60 s
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        running = LaunchCount(prefs) == "1";
+        running = th::test::StoredPref(prefs, "GameLaunchCount") == "1";
     }
     ASSERT_TRUE(running) << "the first game did not start in time";
 
@@ -67,7 +54,7 @@ TEST(DataFolderRun, ASecondGameIsRefusedAndSigtermEndsTheFirstLikeClosingItsWind
     ASSERT_EQ(waitpid(first, &status, 0), first);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(LaunchCount(prefs), "1");
+    EXPECT_EQ(th::test::StoredPref(prefs, "GameLaunchCount"), "1");
     // The quit path ran: it closes the recording with its end line.
     EXPECT_EQ(LastLine(recording).rfind("end ", 0), 0u) << LastLine(recording);
 }

@@ -19,6 +19,7 @@
 #include "platform/sdk/analytics/FacebookClient.h"
 #include "platform/sdk/analytics/GameAnalyticsClient.h"
 #include "tests/app/TidyhandRun.h"
+#include "tests/support/StoredPrefs.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -101,20 +102,6 @@ TEST(EventsCommand, AMissingLogIsAClearErrorAndCreatesNothing) {
     EXPECT_FALSE(fs::exists(dir / "none"));
 }
 
-std::string ReadPref(const fs::path& i_Db, const std::string& i_Key) {
-    sqlite3* db = nullptr;
-    std::string out = "0"; // a counter never written reads as 0
-    if (sqlite3_open_v2(i_Db.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, i_Key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
-
 // The bot plays four levels with ads that fill; a remote configuration asks for an interstitial at
 // every level end from level 1 on, so the pacing allows some within the run.
 TEST(EventsCommand, FourAutoplayedLevelsReachEveryServiceWithTheInterstitialsWatched) {
@@ -143,8 +130,8 @@ TEST(EventsCommand, FourAutoplayedLevelsReachEveryServiceWithTheInterstitialsWat
         EXPECT_EQ(Count(am, R"({"level":)" + id + "}"), 1) << "level_start " << id;
         EXPECT_EQ(Count(am, R"({"level":)" + id + R"(,"result":"win"})"), 1) << "level_finish " << id;
     }
-    const int watched =
-        std::atoi(ReadPref(dir / "data" / "prefs.sqlite3", "TotalInterstitialsWatched").c_str());
+    const int watched = std::atoi(
+        th::test::StoredPref(dir / "data" / "prefs.sqlite3", "TotalInterstitialsWatched", "0").c_str());
     EXPECT_GE(watched, 1);
     EXPECT_EQ(Count(fb, R"({"interstitial":"true")"), watched) << fb;
     EXPECT_EQ(Count(ga, " ad_show:interstitial:true "), watched);

@@ -11,7 +11,7 @@ using namespace th;
 using namespace th::test;
 
 namespace {
-constexpr int k_Minute = 60 * 60;
+constexpr int k_PictureMinute = 60 * 60;
 
 std::string PictureDir() {
     const char* dir = std::getenv("TH_PICTURE_DIR");
@@ -28,15 +28,15 @@ TEST(Pictures, DraggingAndWashing) {
     if (!g.Session().Windowed()) GTEST_SKIP() << "no OpenGL context";
     g.Tap(g.Centre());
     DeadBody* body = g.Find<DeadBody>();
-    ASSERT_TRUE(g.SteerTo([&] { return body->GetTransform().Position(); }, 0.5f, k_Minute,
+    ASSERT_TRUE(g.SteerTo([&] { return body->GetTransform().Position(); }, 0.5f, k_PictureMinute,
                           [&] { return g.Player().IsHoldingBody(); }));
     Dumpster* dumpster = g.Find<Dumpster>();
     for (int i = 0; i < 45; ++i) g.Push(dumpster->GetTransform().Position() - g.PlayerPosition());
     ASSERT_TRUE(g.Session().SavePng(dir + "/dragging.png"));
     ASSERT_TRUE(g.SteerTo([&] { return PlayedGame::TriggerCentre(dumpster->GetGameObject()); }, 0.3f,
-                          k_Minute, [&] { return g.Game().DeadBodiesDisposed == 1; }));
+                          k_PictureMinute, [&] { return g.Game().DeadBodiesDisposed == 1; }));
     WaterHydrant* hydrant = g.Find<WaterHydrant>();
-    ASSERT_TRUE(g.SteerTo([&] { return hydrant->GetTransform().Position(); }, 0.3f, k_Minute,
+    ASSERT_TRUE(g.SteerTo([&] { return hydrant->GetTransform().Position(); }, 0.3f, k_PictureMinute,
                           [&] { return g.Player().IsHoldingWaterHoe(); }));
     g.Wash(100);
     ASSERT_TRUE(g.Session().SavePng(dir + "/washing.png"));

@@ -19,7 +19,7 @@
 #include "platform/tween/TweenSystem.h"
 
 namespace {
-constexpr float k_Frame = 1.f / 60;
+constexpr float k_ShowcaseFrame = 1.f / 60;
 } // namespace
 
 TEST(ShowcaseTemplateTest, EveryHelperWorksInACopiedTemplate) {
@@ -40,10 +40,10 @@ TEST(ShowcaseTemplateTest, EveryHelperWorksInACopiedTemplate) {
     spray->Play();
     const th::Vector2 beltUv = at("Conveyor")->GetComponent<th::MeshFilter>()->GetMesh().Uvs[1];
 
-    for (int i = 0; i < 66; ++i) e.Step(k_Frame); // the bomb goes off at 1 s
+    for (int i = 0; i < 66; ++i) e.Step(k_ShowcaseFrame); // the bomb goes off at 1 s
     EXPECT_FALSE(at("Bomb/Model")->ActiveSelf());
     EXPECT_GT(at("Bomb/Blast")->GetComponent<th::ParticleSystem>()->ParticleCount(), 0);
-    for (int i = 66; i < 180; ++i) e.Step(k_Frame); // three seconds in all
+    for (int i = 66; i < 180; ++i) e.Step(k_ShowcaseFrame); // three seconds in all
 
     // The bomb threw its crates.
     EXPECT_GT(glm::length(crate->GetTransform().Position() - crateStart), 0.5f);

@@ -8,6 +8,7 @@
 #include "platform/device/SqlitePreferenceStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedFileSystemUser.h"
+#include "tests/support/StoredPrefs.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,24 +26,12 @@ namespace fs = std::filesystem;
 using th::SqlitePreferenceStore;
 using Mode = SqlitePreferenceStore::eMode;
 
+std::string Stored(const fs::path& i_File, const char* i_Key) {
+    return th::test::StoredPref(i_File, i_Key, "<none>");
+}
+
 constexpr int k_Launches = 5;
 constexpr int k_Max = std::numeric_limits<int>::max();
-
-// A value as the sqlite3 command line prints it, or "<none>".
-std::string Stored(const fs::path& i_File, const char* i_Key) {
-    sqlite3* db = nullptr;
-    std::string out = "<none>";
-    if (sqlite3_open_v2(i_File.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, i_Key, -1, SQLITE_STATIC);
-        if (st && sqlite3_step(st) == SQLITE_ROW)
-            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 // Counts SQLite's waits on a lock while it is alive. The busy handler sleeps through the file
 // system layer of the connection, so a write that waits for a lock shows up here however fast or

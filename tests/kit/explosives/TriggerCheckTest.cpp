@@ -13,7 +13,7 @@
 namespace {
 using namespace VelmoraSDKSlim;
 
-constexpr float k_Step = 0.02f;
+constexpr float k_TriggerStep = 0.02f;
 
 class TriggerCheckTest : public ::testing::Test {
 protected:
@@ -36,7 +36,7 @@ protected:
         return o;
     }
     void Frames(int i_N) {
-        for (int i = 0; i < i_N; ++i) m_Engine.Step(k_Step);
+        for (int i = 0; i < i_N; ++i) m_Engine.Step(k_TriggerStep);
     }
     th::Engine m_Engine;
     TriggerCheckBase* m_Zone = nullptr;
@@ -62,7 +62,7 @@ TEST_F(TriggerCheckTest, TwoCountedObjectsActivateOnceAndEitherLeavingDeactivate
         seen.push_back(m_Zone->IsActive);
     };
     b->GetTransform().SetPosition({10, 0, 0});
-    m_Engine.Step(k_Step);
+    m_Engine.Step(k_TriggerStep);
     EXPECT_EQ(seen, std::vector<bool>{false});
     EXPECT_EQ(m_Deactivations, 1);
     EXPECT_EQ(m_Activations, 2);

@@ -11,7 +11,7 @@
 namespace {
 using namespace VelmoraSDKSlim;
 
-constexpr float k_Frame = 1.f / 50; // one physics step per frame
+constexpr float k_HelperFrame = 1.f / 50; // one physics step per frame
 
 th::GameObject* Plane(th::Engine& e) {
     th::GameObject* o = e.CreateObject("Belt");
@@ -31,7 +31,7 @@ TEST(SimpleRotatorTest, TurnsByVectorTimesSpeedPerSecondInTheLoopItNames) {
         r->UpdateType = kind;
         r->Speed = 2;
         r->RotationVector = {0, 15, 0};
-        for (int i = 0; i < 50; ++i) e.Step(k_Frame); // one second
+        for (int i = 0; i < 50; ++i) e.Step(k_HelperFrame); // one second
         EXPECT_NEAR(YawOf(r->GetTransform()), 30, 0.05f) << static_cast<int>(kind);
     }
 }
@@ -51,7 +51,7 @@ TEST(UVPannerTest, ScalesItsOwnCopyOfTheUVsThenScrollsThemEveryFrame) {
     for (std::size_t i = 0; i < own.Uvs.size(); ++i)
         EXPECT_EQ(own.Uvs[i], plane.Uvs[i] * th::Vector2(2, 3)) << i;
     const std::uint32_t version = own.Version;
-    for (int i = 0; i < 25; ++i) e.Step(k_Frame); // half a second: +0.2 along u
+    for (int i = 0; i < 25; ++i) e.Step(k_HelperFrame); // half a second: +0.2 along u
     for (std::size_t i = 0; i < own.Uvs.size(); ++i) {
         EXPECT_NEAR(own.Uvs[i].x, plane.Uvs[i].x * 2 + 0.2f, 1e-4f) << i;
         EXPECT_NEAR(own.Uvs[i].y, plane.Uvs[i].y * 3, 1e-6f) << i;
@@ -68,10 +68,10 @@ TEST(UVPannerTest, ThePerformanceFormMovesTheMaterialOffsetAFrameLate) {
     panner->AnimationSpeed = 5;
     belt->SetActive(true);
     th::Material& material = belt->GetComponent<th::MeshRenderer>()->GetMaterial();
-    e.Step(k_Frame);
+    e.Step(k_HelperFrame);
     EXPECT_EQ(material.TextureOffset, th::Vector2(0, 0));
     EXPECT_NEAR(panner->TextureOffset().y, 0.1f, 1e-6f);
-    e.Step(k_Frame);
+    e.Step(k_HelperFrame);
     EXPECT_NEAR(material.TextureOffset.y, 0.1f, 1e-6f);
 }
 
@@ -82,20 +82,20 @@ TEST(FixedTimeParticlesTest, RunsInPhysicsTimeFromARestartAndFreezesWhenStopped)
     fx->RateOverTime = 100;
     fx->Looping = true;
     auto* runner = o->AddComponent<FixedTimeParticles>();
-    for (int i = 0; i < 10; ++i) e.Step(k_Frame);
+    for (int i = 0; i < 10; ++i) e.Step(k_HelperFrame);
     runner->Play();
     EXPECT_TRUE(runner->playing);
     EXPECT_FLOAT_EQ(fx->PlaybackTime(), 0);
-    for (int i = 0; i < 10; ++i) e.Step(k_Frame);
+    for (int i = 0; i < 10; ++i) e.Step(k_HelperFrame);
     EXPECT_NEAR(fx->PlaybackTime(), 0.2f, 1e-4f);
     const int particles = fx->ParticleCount();
     EXPECT_GT(particles, 0);
     e.GetTime().TimeScale = 0; // no physics steps: the effect waits
-    for (int i = 0; i < 10; ++i) e.Step(k_Frame);
+    for (int i = 0; i < 10; ++i) e.Step(k_HelperFrame);
     EXPECT_NEAR(fx->PlaybackTime(), 0.2f, 1e-4f);
     e.GetTime().TimeScale = 1;
     runner->Stop();
-    for (int i = 0; i < 10; ++i) e.Step(k_Frame);
+    for (int i = 0; i < 10; ++i) e.Step(k_HelperFrame);
     EXPECT_NEAR(fx->PlaybackTime(), 0.2f, 1e-4f);
     EXPECT_EQ(fx->ParticleCount(), particles); // frozen where it was
 }

@@ -6,7 +6,7 @@ using namespace th;
 using namespace th::test;
 
 namespace {
-constexpr float k_Frame = 1.f / 60.f;
+constexpr float k_RoutineFrame = 1.f / 60.f;
 
 Routine Steps(Journal* i_Log, Engine* i_E) {
     i_Log->push_back("first@" + std::to_string(i_E->GetTime().FrameCount));
@@ -37,10 +37,10 @@ TEST(Routines, FirstStepRunsAtOnceThenEachWaitResumesInItsFrame) {
     Engine e;
     auto* h = e.CreateObject("h")->AddComponent<Host>();
     Journal log;
-    e.Step(k_Frame); // frame 1
+    e.Step(k_RoutineFrame); // frame 1
     h->StartRoutine(Steps(&log, &e));
     EXPECT_EQ(log, (Journal{"first@1"}));
-    for (int i = 0; i < 20; ++i) e.Step(k_Frame);
+    for (int i = 0; i < 20; ++i) e.Step(k_RoutineFrame);
     // frame 2 resumes the frame wait; 0.1 s of game time from frame 2 ends in frame 8; 0.05 s more in frame 11.
     EXPECT_EQ(log, (Journal{"first@1", "frame@2", "game@8", "real@11"}));
     EXPECT_EQ(e.RoutineCount(), 0u);
@@ -53,10 +53,10 @@ TEST(Routines, RealTimeWaitsIgnoreTheTimeScaleAndGameWaitsDoNot) {
     int real = 0, game = 0;
     h->StartRoutine(Routine::DelayedRealTime([&] { ++real; }, 2.f));
     h->StartRoutine(Routine::DelayedGameTime([&] { ++game; }, 2.f));
-    for (int i = 0; i < 119; ++i) e.Step(k_Frame);
+    for (int i = 0; i < 119; ++i) e.Step(k_RoutineFrame);
     EXPECT_EQ(real, 0);
-    e.Step(k_Frame);
-    e.Step(k_Frame);
+    e.Step(k_RoutineFrame);
+    e.Step(k_RoutineFrame);
     EXPECT_EQ(real, 1);
     EXPECT_EQ(game, 0);
 }
@@ -67,7 +67,7 @@ TEST(Routines, NestedRoutineResumesItsParentWhenItEnds) {
     Journal log;
     h->StartRoutine(Parent(&log));
     EXPECT_EQ(log, (Journal{"parent-start", "child-start"}));
-    e.Step(k_Frame);
+    e.Step(k_RoutineFrame);
     EXPECT_EQ(log, (Journal{"parent-start", "child-start", "child-end", "parent-end"}));
 }
 
@@ -83,22 +83,22 @@ TEST(Routines, EndWithTheirComponentOrObjectAndWhenStopped) {
         }
     };
     const RoutineId id = h->StartRoutine(forever());
-    e.Step(k_Frame);
+    e.Step(k_RoutineFrame);
     EXPECT_EQ(ticks, 2);
     h->StopRoutine(id);
-    e.Step(k_Frame);
+    e.Step(k_RoutineFrame);
     EXPECT_EQ(ticks, 2);
 
     h->StartRoutine(forever());
     o->SetActive(false); // deactivation ends routines
     o->SetActive(true);
-    e.Step(k_Frame);
+    e.Step(k_RoutineFrame);
     EXPECT_EQ(ticks, 3);
 
     h->StartRoutine(forever());
     e.Destroy(o);
-    e.Step(k_Frame);
-    e.Step(k_Frame);
+    e.Step(k_RoutineFrame);
+    e.Step(k_RoutineFrame);
     EXPECT_EQ(ticks, 4);
     EXPECT_EQ(e.RoutineCount(), 0u);
 }
@@ -114,7 +114,7 @@ TEST(Routines, WaitUntilChecksFromTheNextFrame) {
     };
     h->StartRoutine(body());
     EXPECT_FALSE(done);
-    e.Step(k_Frame);
+    e.Step(k_RoutineFrame);
     EXPECT_TRUE(done);
 }
 

@@ -6,7 +6,7 @@ using namespace th;
 using namespace th::test;
 
 namespace {
-constexpr float k_Frame = 1.f / 60.f;
+constexpr float k_SceneFrame = 1.f / 60.f;
 
 struct Finder : Component {
     static constexpr int k_ExecutionOrder = -100;
@@ -40,7 +40,7 @@ TEST(Scenes, LoadReplacesTheLoadedSceneButKeepsPersistentObjects) {
         }
     });
     e.LoadScene("Level");
-    e.Step(k_Frame);
+    e.Step(k_SceneFrame);
     log.clear();
     e.LoadScene("Level");
     EXPECT_EQ(log, (Journal{"temp1.OnDisable", "temp1.OnDestroy", "temp2.Awake", "temp2.OnEnable"}));
@@ -94,16 +94,16 @@ TEST(Scenes, LoadAskedDuringAFrameHappensAtItsEndAndAsyncWaitsForActivation) {
     GameObject* host = e.CreateObject("host");
     host->AddComponent<Loader>();
     e.MarkPersistent(host);
-    e.Step(k_Frame);
+    e.Step(k_SceneFrame);
     EXPECT_EQ(built, 1);
     auto op = e.LoadSceneAsync("A");
     op->AllowSceneActivation = false;
-    e.Step(k_Frame);
+    e.Step(k_SceneFrame);
     EXPECT_FLOAT_EQ(op->Progress, 0.9f);
-    e.Step(k_Frame);
+    e.Step(k_SceneFrame);
     EXPECT_FALSE(op->IsDone);
     op->AllowSceneActivation = true;
-    e.Step(k_Frame);
+    e.Step(k_SceneFrame);
     EXPECT_TRUE(op->IsDone);
     EXPECT_EQ(built, 2);
     EXPECT_NE(e.FindObject("a2"), nullptr);
@@ -119,7 +119,7 @@ TEST(Refs, ReadAsNoneOnceTheObjectOrComponentIsDestroyed) {
     EXPECT_TRUE(ro && rt && rc);
     e.Destroy(o);
     EXPECT_TRUE(ro); // until the end of the frame
-    e.Step(k_Frame);
+    e.Step(k_SceneFrame);
     EXPECT_FALSE(ro);
     EXPECT_TRUE(rt == nullptr);
     EXPECT_EQ(rc.Get(), nullptr);

@@ -25,7 +25,7 @@ struct LaneCase {
     bool Setter, Unscaled;
 };
 
-const LaneCase k_Cases[] = {
+const LaneCase k_LaneCases[] = {
     {"restart-endless", eEase::OutQuad, -1, eLoopType::Restart, 0, 0.5f, false, false},
     {"yoyo-3", eEase::InOutSine, 3, eLoopType::Yoyo, 0.1f, 0.3f, false, false},
     {"incremental-4", eEase::Linear, 4, eLoopType::Incremental, 0, 0.25f, true, false},
@@ -110,7 +110,7 @@ TEST_P(FastLane, MatchesTheSlotPathThroughHandleCalls) {
     EXPECT_FALSE(m_L.IsActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FastLane, ::testing::ValuesIn(k_Cases), [](const auto& i_Info) {
+INSTANTIATE_TEST_SUITE_P(Cases, FastLane, ::testing::ValuesIn(k_LaneCases), [](const auto& i_Info) {
     std::string n = i_Info.param.Name;
     for (char& ch : n)
         if (ch == '-') ch = '_';

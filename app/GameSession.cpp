@@ -40,6 +40,10 @@
 
 namespace {
 constexpr float k_HeadlessFrame = 1.f / 60.f;
+// The platform default of a window until a scene sets its own rate: a phone's 60, so that the
+// loading scene, whose bar moves by the frame, looks the same where vsync is not honoured (Xvfb,
+// some drivers) as where it is.
+constexpr int k_WindowDefaultFrameRate = 60;
 
 // Every layer's types, through the one entry point the build generates for each layer.
 void RegisterAllTypes() {
@@ -252,7 +256,8 @@ bool GameSession::Frame() {
     if (Windowed()) {
         m_Window.PumpEvents(*m_Engine);
         if (m_Window.QuitRequested()) return false;
-        dt = static_cast<float>(m_Pacer.WaitForNextFrame(m_Engine->GetTime().TargetFrameRate));
+        const int rate = m_Engine->GetTime().TargetFrameRate;
+        dt = static_cast<float>(m_Pacer.WaitForNextFrame(rate > 0 ? rate : k_WindowDefaultFrameRate));
     }
     if (m_Replay) dt = m_Replay->Peek().Seconds; // paced as recorded, stepped exactly as recorded
     m_Engine->Step(dt);

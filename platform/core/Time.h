@@ -22,7 +22,7 @@ struct Time {
     float MaximumDeltaTime = 1.f / 3.f;
     /// Cap on physics steps run in one frame; the backlog beyond it is dropped.
     int MaxFixedStepsPerFrame = 8;
-    /// Frame rate the app's loop aims at; -1 means the platform default (vsync or as fast as possible).
+    /// Frame rate the app's loop aims at; -1 means the platform default (the desktop window: 60).
     int TargetFrameRate = -1;
     /// Frames begun since the engine started; the first frame is 1.
     long FrameCount = 0;

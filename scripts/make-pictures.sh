@@ -17,7 +17,7 @@ shot() {
   echo "docs/$name.png"
 }
 
-shot game --scene Game --frames 30
+shot game --scene Game --frames 70
 # The loading scene part-way: its bar climbs 0.01 a frame.
 shot loading --frames 45
 shot rate-us --scene Game --rate-us 3 --frames 20

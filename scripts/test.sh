@@ -11,16 +11,18 @@ bash scripts/check-format.sh
 bash scripts/check-layers.sh
 jobs="${TH_JOBS:-$(nproc)}"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
+# Each step says when it starts, so a slow step shows in the CI log.
+step() { echo "== [$((SECONDS / 60))m$((SECONDS % 60))s] $*"; }
 
 for preset in ci-debug ci-asan; do
-  echo "== $preset: configure and build"
+  step "$preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset: tests"
+  step "$preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
 
-echo "== the game under Xvfb: 30 frames and a screenshot, on a machine with no display"
+step "the game under Xvfb: 30 frames and a screenshot, on a machine with no display"
 shot_dir=$(mktemp -d)
 trap 'rm -rf "$shot_dir"' EXIT
 env -u DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 720x1280x24" \
@@ -28,7 +30,7 @@ env -u DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 720x1280x24" \
 test -s "$shot_dir/out.png"
 echo "screenshot written: $(stat -c %s "$shot_dir/out.png") bytes"
 
-echo "== autoplay: the bot plays every shipped level headless, through the touch input alone"
+step "autoplay: the bot plays every shipped level headless, through the touch input alone"
 levels=$(grep -o '"templates/[^"]*\.json"' assets/config/GameConfig.json | wc -l)
 ./build/ci-debug/app/tidyhand --headless --autoplay --levels "$levels" --data-dir "$shot_dir/autoplay"
 # The level a restart resumes at (the current level is a session value; the highest reached is stored).
@@ -36,10 +38,11 @@ stored=$(sqlite3 "$shot_dir/autoplay/prefs.sqlite3" "SELECT value FROM prefs WHE
 test "$stored" = "$((levels + 1))" || { echo "stored level is '$stored', not $((levels + 1))"; exit 1; }
 echo "stored level after $levels levels: $stored"
 
-echo "== tsan: every test program that starts threads (LABELS threads in its CMakeLists.txt)"
+step "tsan: every test program that starts threads (LABELS threads in its CMakeLists.txt)"
 cmake --preset ci-tsan >/dev/null
 cmake --build --preset ci-tsan -j "$jobs" --target thread_tests
 ctest --preset ci-tsan -j "$jobs" -L threads
 
-echo "== fuzz: each loader's libFuzzer target for a few seconds over its corpus, and the release-switch report test"
+step "fuzz: each loader's libFuzzer target for a few seconds over its corpus, and the release-switch report test"
 TH_JOBS="$jobs" bash scripts/fuzz.sh 5
+step "all passed"

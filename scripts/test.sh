@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite in the debug preset (GCC) and
 # under the address+undefined sanitizers (clang), both as unity builds (the ci-* presets: the same
-# sources and flags, compiled a batch at a time, which keeps the run short on two cores), runs the game under Xvfb for a screenshot, lets the
-# bot play every shipped level headless, runs the test programs that start threads under the thread
-# sanitizer, and each loader's fuzz target for a few seconds.
+# sources and flags, compiled a batch at a time, which keeps the run short on two cores); runs the
+# game under Xvfb for a screenshot, lets the bot play every shipped level headless, runs the test
+# programs that start threads under the thread sanitizer, and each loader's fuzz target for a few
+# seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

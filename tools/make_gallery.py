@@ -13,6 +13,8 @@ import sys
 import zlib
 from pathlib import Path
 
+from pngfile import write_png
+
 BACKGROUND = (38, 42, 50)
 CAPTION = (236, 238, 240)
 GAP = 10
@@ -130,18 +132,6 @@ def unfilter(kind, line, prev, bpp):
             line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
 
 
-def write_png(path, width, height, rows):
-    """RGB rows, top first."""
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-           chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-    Path(path).write_bytes(png)
-
-
 def shrink(width, height, rows, k):
     """The picture k times smaller each way, each pixel the mean of a k x k block."""
     w, h = width // k, height // k
@@ -208,7 +198,7 @@ def main():
         ap.error("--columns and --shrink must be 1 or more")
     pictures = [(p.split("=", 1) + [""])[:2] for p in args.pictures]
     try:
-        write_png(args.out, *gallery(pictures, args.columns, args.shrink))
+        write_png(args.out, *gallery(pictures, args.columns, args.shrink), alpha=False)
     except (OSError, PngError) as e:
         print(f"make_gallery: {e}", file=sys.stderr)
         return 1

@@ -8,26 +8,13 @@ anti-aliasing, so the output is the same on every run.
 Usage: python3 tools/make_images.py [output folder]
 """
 import math
-import struct
 import sys
-import zlib
 from pathlib import Path
+
+from pngfile import write_png
 
 SIZE = 256
 TAU = 2.0 * math.pi
-
-
-def write_png(path, width, height, rgba_rows):
-    """RGBA8 rows, top row first."""
-    raw = b"".join(b"\x00" + bytes(row) for row in rgba_rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    Path(path).write_bytes(png)
 
 
 def sd_round_box(px, py, half, radius):
@@ -92,6 +79,15 @@ def lerp(a, b, t):
     return tuple(x + (y - x) * t for x, y in zip(a, b))
 
 
+def to_bytes(colour):
+    return [int(round(max(0.0, min(1.0, v)) * 255)) for v in colour]
+
+
+def opaque_tile(size, shade):
+    """Rows of an opaque size x size tile whose pixel (x, y) has the RGB colour shade(x, y)."""
+    return [[byte for x in range(size) for byte in (*to_bytes(shade(x, y)), 255)] for y in range(size)]
+
+
 def make_logo(out):
     top, bottom = (0.16, 0.78, 0.85), (0.0, 0.47, 0.53)
     white, spark = (1.0, 1.0, 1.0), (1.0, 0.96, 0.62)
@@ -117,43 +113,36 @@ def make_logo(out):
             c = over(c, (0.75, 0.93, 0.96), 0.9 * cover(gleam) * cover(drop))
             c = over(c, spark, cover(sd_polygon(px, py, shine)))
             c = over(c, spark, cover(sd_polygon(px, py, small)))
-            row.extend(int(round(max(0.0, min(1.0, v)) * 255)) for v in c)
+            row.extend(to_bytes(c))
         rows.append(row)
-    write_png(out, SIZE, SIZE, rows)
+    write_png(out, SIZE, SIZE, rows, alpha=True)
 
 
 def make_conveyor(out, size=64):
     """Dark rubber with yellow chevrons pointing along +u; tiles in both directions."""
     belt, chevron = (0.18, 0.19, 0.21), (0.98, 0.77, 0.16)
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            u, v = (x + 0.5) / size, (y + 0.5) / size
-            # A chevron: distance in u from a V centred on u = 0.5, across the tile's height.
-            d = abs(((u - 0.3 - 0.6 * abs(v - 0.5)) % 1.0) - 0.5) * size - 8
-            c = over((*belt, 1.0), chevron, cover(d) * 0.95)
-            grain = 0.04 * math.sin(TAU * 4 * v)
-            row.extend(int(round(max(0.0, min(1.0, ch + grain)) * 255)) for ch in c[:3])
-            row.append(255)
-        rows.append(row)
-    write_png(out, size, size, rows)
+
+    def shade(x, y):
+        u, v = (x + 0.5) / size, (y + 0.5) / size
+        # A chevron: distance in u from a V centred on u = 0.5, across the tile's height.
+        d = abs(((u - 0.3 - 0.6 * abs(v - 0.5)) % 1.0) - 0.5) * size - 8
+        c = over((*belt, 1.0), chevron, cover(d) * 0.95)
+        grain = 0.04 * math.sin(TAU * 4 * v)
+        return [ch + grain for ch in c[:3]]
+
+    write_png(out, size, size, opaque_tile(size, shade), alpha=True)
 
 
 def make_water(out, size=64):
     """Blue water with light ripples; tiles in both directions."""
     deep, light = (0.10, 0.42, 0.72), (0.62, 0.86, 0.97)
-    rows = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            u, v = x / size, y / size
-            w = math.sin(TAU * (u * 2 + math.sin(TAU * v) * 0.25)) * math.sin(TAU * (v * 3 + u))
-            t = max(0.0, w) ** 3
-            row.extend(int(round((a + (b - a) * t) * 255)) for a, b in zip(deep, light))
-            row.append(255)
-        rows.append(row)
-    write_png(out, size, size, rows)
+
+    def shade(x, y):
+        u, v = x / size, y / size
+        w = math.sin(TAU * (u * 2 + math.sin(TAU * v) * 0.25)) * math.sin(TAU * (v * 3 + u))
+        return lerp(deep, light, max(0.0, w) ** 3)
+
+    write_png(out, size, size, opaque_tile(size, shade), alpha=True)
 
 
 def main():

@@ -304,10 +304,16 @@ struct TextureEntry {
     long LastUsed = 0;
 };
 
+// A mesh renderer and the GPU mesh it draws (nullptr: one that cannot be drawn).
+struct DrawnMesh {
+    MeshRenderer* Renderer = nullptr;
+    const GpuMesh* Gpu = nullptr;
+};
+
 // What one frame draws and from where, gathered once and read by every pass.
 struct FrameView {
     int Width = 0, Height = 0;
-    std::vector<MeshRenderer*> Meshes;
+    std::vector<DrawnMesh> Meshes;
     std::vector<LineRenderer*> Lines;
     std::vector<ParticleSystem*> Particles;
     Light* Sun = nullptr;
@@ -454,7 +460,7 @@ struct Renderer::Impl {
                     Component* comp = c.get();
                     if (!comp->Enabled()) continue;
                     if (auto* m = dynamic_cast<MeshRenderer*>(comp))
-                        f.Meshes.push_back(m);
+                        f.Meshes.push_back({m});
                     else if (auto* l = dynamic_cast<LineRenderer*>(comp))
                         f.Lines.push_back(l);
                     else if (auto* p = dynamic_cast<ParticleSystem*>(comp))
@@ -466,6 +472,8 @@ struct Renderer::Impl {
         }
         f.Cam = Camera::Main(i_Engine);
         if (!f.Cam) return;
+        // Without a camera no pass reads the meshes, so they are neither uploaded nor kept alive.
+        for (DrawnMesh& d : f.Meshes) d.Gpu = MeshOf(*d.Renderer);
         const float aspect = static_cast<float>(f.Width) / static_cast<float>(f.Height);
         const Matrix4 proj = glm::perspective(glm::radians(f.Cam->FieldOfView), aspect, f.Cam->NearClipPlane,
                                               f.Cam->FarClipPlane);
@@ -490,10 +498,9 @@ struct Renderer::Impl {
         f.Shadows = i_ShadowsOn && f.Cam && !f.Meshes.empty();
         if (!f.Shadows) return;
         Vector3 lo(1e30f), hi(-1e30f);
-        for (MeshRenderer* m : f.Meshes) {
+        for (const auto& [m, mesh] : f.Meshes) {
             const Transform& t = m->GetGameObject().GetTransform();
             const Vector3 s = glm::abs(t.LossyScale());
-            const GpuMesh* mesh = MeshOf(*m);
             const float r = (mesh ? mesh->Radius : 1.f) * std::max({s.x, s.y, s.z});
             lo = glm::min(lo, t.Position() - Vector3(r));
             hi = glm::max(hi, t.Position() + Vector3(r));
@@ -520,10 +527,8 @@ struct Renderer::Impl {
         glUseProgram(DepthProg.Id);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.f, 4.f);
-        for (MeshRenderer* m : f.Meshes) {
-            if (!m->CastShadows || m->Primitive == PrimitiveKind::ePlane) continue;
-            const GpuMesh* mesh = MeshOf(*m);
-            if (!mesh) continue;
+        for (const auto& [m, mesh] : f.Meshes) {
+            if (!mesh || !m->CastShadows || m->Primitive == PrimitiveKind::ePlane) continue;
             DepthProg.Set("uMvp", f.LightViewProj * m->GetGameObject().GetTransform().LocalToWorld());
             glBindVertexArray(mesh->Vao);
             glDrawElements(GL_TRIANGLES, mesh->Count, GL_UNSIGNED_INT, nullptr);
@@ -562,8 +567,7 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, f.Shadows ? ShadowTex : 0);
         glActiveTexture(GL_TEXTURE0);
-        for (MeshRenderer* m : f.Meshes) {
-            const GpuMesh* mesh = MeshOf(*m);
+        for (const auto& [m, mesh] : f.Meshes) {
             if (!mesh) continue;
             const Material& mat = m->GetMaterial();
             const Matrix4& model = m->GetGameObject().GetTransform().LocalToWorld();

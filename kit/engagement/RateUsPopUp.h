@@ -89,7 +89,6 @@ private:
     void StartRays();
     void StopRays();
 
-    [[maybe_unused]] bool m_RepaintCanvas = false; // editing-tool state: nothing reads it at run time
     bool m_IsShownRateUs = false;
 };
 

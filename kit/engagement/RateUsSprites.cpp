@@ -67,13 +67,14 @@ std::shared_ptr<const th::Image2D> RateUsSprites::RoundedRect(th::Color i_Colour
                                                               int i_Radius) {
     const float w = static_cast<float>(i_Width), h = static_cast<float>(i_Height);
     const float r = static_cast<float>(std::min({i_Radius, i_Width / 2, i_Height / 2}));
-    // Coverage from the distance to the rounded outline: one pixel of soft edge.
+    // Coverage from the signed distance to the rounded outline: one pixel of soft edge.
     return Paint(i_Width, i_Height, i_Colour, [=](float x, float y) {
         const float dx = std::max({r - x, 0.f, x - (w - r)});
         const float dy = std::max({r - y, 0.f, y - (h - r)});
-        const float outside = std::sqrt(dx * dx + dy * dy) - r;
-        const float edge = std::min({x, y, w - x, h - y}); // the straight sides
-        return std::min(0.5f - outside, edge + 0.5f);
+        // Inside the rectangle the arcs are drawn around, the nearest side is the distance.
+        const float outside =
+            dx > 0 || dy > 0 ? std::sqrt(dx * dx + dy * dy) - r : -std::min({x, y, w - x, h - y});
+        return 0.5f - outside;
     });
 }
 

@@ -2,6 +2,7 @@
 #include "kit/engagement/RateUsPopUp.h"
 
 #include "kit/engagement/FeedbackPopupOpenBasicLogic.h"
+#include "kit/engagement/RateUsSprites.h"
 #include "platform/tween/TweenSystem.h"
 #include "tests/kit/analytics/AnalyticsFixture.h"
 
@@ -181,6 +182,25 @@ TEST_F(RateUsPopUpTest, TheFeedbackRuleOpensOncePerListedLevel) {
     m_Storage->SetCurrentLevel(3);
     EXPECT_TRUE(rule.ShouldOpen());
     EXPECT_FALSE(rule.ShouldOpen());
+}
+
+// Alpha of the pixel at (x, y).
+int AlphaAt(const th::Image2D& i_Image, int i_X, int i_Y) {
+    return i_Image.Pixels[(static_cast<std::size_t>(i_Y) * i_Image.Width + i_X) * 4 + 3];
+}
+
+TEST(RateUsSprites, ARoundedRectIsOpaqueAlongItsSidesAndClearPastItsCorners) {
+    struct Case {
+        int Radius, CornerAlpha;
+    } cases[] = {{0, 255}, {16, 0}};
+    for (const Case& k : cases) {
+        const auto rect = RateUsSprites::RoundedRect({1, 1, 1, 1}, 64, 48, k.Radius);
+        EXPECT_EQ(AlphaAt(*rect, 32, 24), 255) << k.Radius;
+        EXPECT_EQ(AlphaAt(*rect, 32, 0), 255) << "top side, radius " << k.Radius;
+        EXPECT_EQ(AlphaAt(*rect, 0, 24), 255) << "left side, radius " << k.Radius;
+        EXPECT_EQ(AlphaAt(*rect, 0, 0), k.CornerAlpha) << k.Radius;
+        EXPECT_EQ(AlphaAt(*rect, 63, 47), k.CornerAlpha) << k.Radius;
+    }
 }
 
 } // namespace

@@ -163,16 +163,13 @@ void PlayerController::DoAction() {
             UpdateActionButtonText();
             return;
         }
-        bool handsFree = true;
         if (m_IsHoldingWaterHoe) {
-            handsFree = false;
             if (WaterHydrant* hydrant = m_WaterHydrant.Get()) {
                 SetActive(BroomStick, true);
                 hydrant->Release();
                 m_IsHoldingWaterHoe = false;
             }
-        }
-        if (handsFree) {
+        } else {
             DeadBody* near = m_CollisionDeadBody.Get();
             if (m_IsNearBody && near && !near->IsThrownAway) {
                 m_DeadBody = near;

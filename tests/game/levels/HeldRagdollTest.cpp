@@ -20,8 +20,8 @@ TEST(HeldRagdoll, FollowsTheCleanerForTenMetresWithinReachOfTheHand) {
     PlayedGame g(1);
     g.Tap(g.Centre());
     DeadBody* body = g.Find<DeadBody>();
-    ASSERT_TRUE(g.SteerTo([&] { return body->GetTransform().Position(); }, 0.5f, 3600,
-                          [&] { return g.Player().IsHoldingBody(); }));
+    ASSERT_TRUE(g.SteerUntil([&] { return body->GetTransform().Position(); },
+                             [&] { return g.Player().IsHoldingBody(); }, 3600));
     std::vector<Rigidbody*> parts = body->CharacterNode->GetComponentsInChildren<Rigidbody>();
     std::vector<CharacterJoint*> joints = body->CharacterNode->GetComponentsInChildren<CharacterJoint>();
     ASSERT_EQ(parts.size(), 10u);

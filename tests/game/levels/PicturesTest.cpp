@@ -28,16 +28,16 @@ TEST(Pictures, DraggingAndWashing) {
     if (!g.Session().Windowed()) GTEST_SKIP() << "no OpenGL context";
     g.Tap(g.Centre());
     DeadBody* body = g.Find<DeadBody>();
-    ASSERT_TRUE(g.SteerTo([&] { return body->GetTransform().Position(); }, 0.5f, k_PictureMinute,
-                          [&] { return g.Player().IsHoldingBody(); }));
+    ASSERT_TRUE(g.SteerUntil([&] { return body->GetTransform().Position(); },
+                             [&] { return g.Player().IsHoldingBody(); }, k_PictureMinute));
     Dumpster* dumpster = g.Find<Dumpster>();
     for (int i = 0; i < 45; ++i) g.Push(dumpster->GetTransform().Position() - g.PlayerPosition());
     ASSERT_TRUE(g.Session().SavePng(dir + "/dragging.png"));
-    ASSERT_TRUE(g.SteerTo([&] { return PlayedGame::TriggerCentre(dumpster->GetGameObject()); }, 0.3f,
-                          k_PictureMinute, [&] { return g.Game().DeadBodiesDisposed == 1; }));
+    ASSERT_TRUE(g.SteerUntil([&] { return PlayedGame::TriggerCentre(dumpster->GetGameObject()); },
+                             [&] { return g.Game().DeadBodiesDisposed == 1; }, k_PictureMinute));
     WaterHydrant* hydrant = g.Find<WaterHydrant>();
-    ASSERT_TRUE(g.SteerTo([&] { return hydrant->GetTransform().Position(); }, 0.3f, k_PictureMinute,
-                          [&] { return g.Player().IsHoldingWaterHoe(); }));
+    ASSERT_TRUE(g.SteerUntil([&] { return hydrant->GetTransform().Position(); },
+                             [&] { return g.Player().IsHoldingWaterHoe(); }, k_PictureMinute));
     g.Wash(100);
     ASSERT_TRUE(g.Session().SavePng(dir + "/washing.png"));
 }

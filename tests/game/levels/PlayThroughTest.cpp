@@ -24,14 +24,14 @@ TEST(PlayThrough, LevelOneFromTheStartTapToTheNextLevel) {
     // To the body: it is picked up on contact.
     DeadBody* body = g.Find<DeadBody>();
     ASSERT_NE(body, nullptr);
-    ASSERT_TRUE(g.SteerTo([&] { return body->GetTransform().Position(); }, 0.5f, k_Minute,
-                          [&] { return g.Player().IsHoldingBody(); }));
+    ASSERT_TRUE(g.SteerUntil([&] { return body->GetTransform().Position(); },
+                             [&] { return g.Player().IsHoldingBody(); }, k_Minute));
     EXPECT_TRUE(body->IsHeld);
 
     // Dragged to the dumpster: thrown in on reaching its mouth.
     Dumpster* dumpster = g.Find<Dumpster>();
-    ASSERT_TRUE(g.SteerTo([&] { return PlayedGame::TriggerCentre(dumpster->GetGameObject()); }, 0.3f,
-                          k_Minute, [&] { return g.Game().DeadBodiesDisposed == 1; }));
+    ASSERT_TRUE(g.SteerUntil([&] { return PlayedGame::TriggerCentre(dumpster->GetGameObject()); },
+                             [&] { return g.Game().DeadBodiesDisposed == 1; }, k_Minute));
     EXPECT_TRUE(body->IsThrownAway);
     EXPECT_TRUE(dumpster->IsClosed);
     EXPECT_TRUE(g.Game().ThrewAllBodies);
@@ -39,8 +39,8 @@ TEST(PlayThrough, LevelOneFromTheStartTapToTheNextLevel) {
 
     // The hose from the hydrant.
     WaterHydrant* hydrant = g.Find<WaterHydrant>();
-    ASSERT_TRUE(g.SteerTo([&] { return hydrant->GetTransform().Position(); }, 0.3f, k_Minute,
-                          [&] { return g.Player().IsHoldingWaterHoe(); }));
+    ASSERT_TRUE(g.SteerUntil([&] { return hydrant->GetTransform().Position(); },
+                             [&] { return g.Player().IsHoldingWaterHoe(); }, k_Minute));
     EXPECT_TRUE(hydrant->RopeInstance);
 
     ASSERT_TRUE(g.Wash(2 * k_Minute)) << "blood bar: " << g.BloodText();
@@ -50,8 +50,8 @@ TEST(PlayThrough, LevelOneFromTheStartTapToTheNextLevel) {
     // The exit appears; reaching it puts the hose away and leaves in the car.
     ExitPoint* exit = g.Find<ExitPoint>();
     ASSERT_TRUE(exit->GetGameObject().ActiveSelf());
-    ASSERT_TRUE(g.SteerTo([&] { return exit->GetTransform().Position(); }, 0.2f, k_Minute,
-                          [&] { return g.Player().HasLeft(); }));
+    ASSERT_TRUE(g.SteerUntil([&] { return exit->GetTransform().Position(); },
+                             [&] { return g.Player().HasLeft(); }, k_Minute));
     EXPECT_FALSE(g.Player().IsHoldingWaterHoe());
     g.Release();
     ASSERT_TRUE(g.FramesUntil([&] { return g.Hud().LevelCompletedCanvas->ActiveSelf(); }, 4 * 60));
@@ -85,11 +85,11 @@ TEST(PlayThrough, LevelThreeABodyInTheCarMakesItPushable) {
         if (!body || glm::distance(b->GetTransform().Position(), trunk->GetTransform().Position()) <
                          glm::distance(body->GetTransform().Position(), trunk->GetTransform().Position()))
             body = b;
-    ASSERT_TRUE(g.SteerTo([&] { return body->GetTransform().Position(); }, 0.5f, k_Minute,
-                          [&] { return g.Player().IsHoldingBody(); }));
+    ASSERT_TRUE(g.SteerUntil([&] { return body->GetTransform().Position(); },
+                             [&] { return g.Player().IsHoldingBody(); }, k_Minute));
     ASSERT_EQ(g.Player().HeldBody(), body);
-    ASSERT_TRUE(g.SteerTo([&] { return PlayedGame::TriggerCentre(trunk->GetGameObject()); }, 0.3f, k_Minute,
-                          [&] { return body->IsThrownAway; }));
+    ASSERT_TRUE(g.SteerUntil([&] { return PlayedGame::TriggerCentre(trunk->GetGameObject()); },
+                             [&] { return body->IsThrownAway; }, k_Minute));
     EXPECT_EQ(g.Game().DeadBodiesDisposed, 1);
     ASSERT_TRUE(g.FramesUntil([&] { return !car->IsKinematic(); }, 90)); // once the trunk lid is shut
     EXPECT_TRUE(car->GetGameObject().CompareTag("Pushable"));
@@ -97,7 +97,7 @@ TEST(PlayThrough, LevelThreeABodyInTheCarMakesItPushable) {
     // Push it along its length, from its trunk end.
     const Vector3 start = car->Position();
     const Vector3 along = car->GetTransform().Forward();
-    ASSERT_TRUE(g.SteerPath({start - along * 3.2f}, 0.3f, k_Minute));
+    ASSERT_TRUE(g.SteerTo(start - along * 3.2f, 0.3f, k_Minute));
     for (int i = 0; i < 120; ++i) g.Push(along);
     EXPECT_TRUE(g.Player().IsCollidingWithPushable() || glm::distance(car->Position(), start) > 1);
     EXPECT_GT(glm::dot(car->Position() - start, along), 0.8f) << "the car was pushed away";

@@ -50,7 +50,7 @@ TEST(GameSounds, PickingUpABodySoundsOnTheEffectsChannel) {
     AudioSource& effects = *SoundManager::Instance()->SFXGameAudioSource;
     g.Frames(60); // the start tap's click has ended
     DeadBody* body = g.Find<DeadBody>();
-    ASSERT_TRUE(g.SteerTo([&] { return body->GetTransform().Position(); }, 0.5f, 3600,
-                          [&] { return g.Player().IsHoldingBody(); }));
+    ASSERT_TRUE(g.SteerUntil([&] { return body->GetTransform().Position(); },
+                             [&] { return g.Player().IsHoldingBody(); }, 3600));
     EXPECT_TRUE(effects.IsPlaying());
 }

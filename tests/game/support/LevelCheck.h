@@ -17,16 +17,10 @@
 #include "platform/paint/ColorCounter.h"
 #include "platform/paint/PaintSurface.h"
 #include "platform/paint/WaterPainter.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
+#include "tests/game/support/TriggerOf.h"
 
 namespace th::test {
-
-inline const Collider* TriggerOf(const GameObject& i_O) {
-    for (const auto& c : i_O.Components())
-        if (auto* col = dynamic_cast<const Collider*>(c.get()); col && col->IsTrigger()) return col;
-    return nullptr;
-}
 
 /// Faults of the level instance i_Level (instantiated and awake), for a blood share i_Ratio.
 inline std::vector<std::string> CheckLevel(const GameObject& i_Level, float i_Ratio) {

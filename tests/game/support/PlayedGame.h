@@ -25,8 +25,8 @@
 #include "platform/paint/ColorCounter.h"
 #include "platform/paint/PaintSurface.h"
 #include "platform/paint/WaterPainter.h"
-#include "platform/physics/Collider.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/game/support/TriggerOf.h"
 #include "tests/support/TempDir.h"
 
 namespace th::test {
@@ -101,27 +101,24 @@ public:
         Thumb().PointerMove(m_Press + m_Offset);
         Frames(1);
     }
-    /// Steers the cleaner until i_Done holds (or it is within i_Within of i_Target when no predicate
-    /// is given). i_Target is re-read every frame. False when the limit passes first.
-    bool SteerTo(const std::function<Vector3()>& i_Target, float i_Within, int i_Limit,
-                 const std::function<bool()>& i_Done = {}) {
+    /// Steers the cleaner at i_Target (re-read every frame) until i_Done holds. False when the limit
+    /// passes first.
+    bool SteerUntil(const std::function<Vector3()>& i_Target, const std::function<bool()>& i_Done,
+                    int i_Limit) {
         for (int i = 0; i < i_Limit; ++i) {
-            const Vector3 to = i_Target() - PlayerPosition();
-            if (i_Done ? i_Done() : glm::length(Vector3(to.x, 0, to.z)) < i_Within) return true;
-            Push(to);
+            if (i_Done()) return true;
+            Push(i_Target() - PlayerPosition());
         }
         return false;
     }
-    /// Steers along waypoints (each reached within i_Within), then to the last one until i_Done.
-    bool SteerPath(const std::vector<Vector3>& i_Points, float i_Within, int i_Limit,
-                   const std::function<bool()>& i_Done = {}) {
-        for (std::size_t k = 0; k < i_Points.size(); ++k) {
-            const bool last = k + 1 == i_Points.size();
-            const Vector3 p = i_Points[k];
-            if (!SteerTo([p] { return p; }, i_Within, i_Limit, last ? i_Done : std::function<bool()>{}))
-                return false;
-        }
-        return true;
+    /// Steers the cleaner to within i_Within of i_Point on the floor.
+    bool SteerTo(Vector3 i_Point, float i_Within, int i_Limit) {
+        return SteerUntil([i_Point] { return i_Point; },
+                          [&] {
+                              const Vector3 to = i_Point - PlayerPosition();
+                              return glm::length(Vector3(to.x, 0, to.z)) < i_Within;
+                          },
+                          i_Limit);
     }
 
     // ---- reading the level ------------------------------------------------------------------------
@@ -134,10 +131,9 @@ public:
     Vector3 PlayerPosition() { return Player().GetTransform().Position(); }
     /// Where a trigger's volume is centred in the world.
     static Vector3 TriggerCentre(const GameObject& i_Object) {
-        for (const auto& c : i_Object.Components())
-            if (auto* col = dynamic_cast<const Collider*>(c.get()); col && col->IsTrigger())
-                return i_Object.GetTransform().TransformPoint(col->Center());
-        return i_Object.GetTransform().Position();
+        const Collider* trigger = TriggerOf(i_Object);
+        return trigger ? i_Object.GetTransform().TransformPoint(trigger->Center())
+                       : i_Object.GetTransform().Position();
     }
     std::string BloodText() { return Hud().BloodProgressText->GetText(); }
     std::string BodiesText() { return Hud().DeadBodiesProgressText->GetText(); }
@@ -201,30 +197,30 @@ public:
             for (DeadBody* b : FindAll<DeadBody>())
                 if (!b->IsThrownAway && (!next || Distance(b) < Distance(next))) next = b;
             if (!next) break;
-            if (!SteerTo([&] { return next->GetTransform().Position(); }, 0.4f, i_StepLimit,
-                         [&] { return Player().IsHoldingBody(); }))
+            if (!SteerUntil([&] { return next->GetTransform().Position(); },
+                            [&] { return Player().IsHoldingBody(); }, i_StepLimit))
                 return "did not reach body '" + next->GetGameObject().Path() + "'";
             DeadBody* held = Player().HeldBody();
             Dumpster* point = nullptr;
             for (Dumpster* d : FindAll<Dumpster>())
                 if (!d->IsClosed && (!point || Distance(d) < Distance(point))) point = d;
             if (!point) return "no open disposal point for a body";
-            if (!SteerTo([&] { return TriggerCentre(point->GetGameObject()); }, 0.2f, i_StepLimit,
-                         [&] { return held->IsThrownAway; }))
+            if (!SteerUntil([&] { return TriggerCentre(point->GetGameObject()); },
+                            [&] { return held->IsThrownAway; }, i_StepLimit))
                 return "did not throw a body into '" + point->GetGameObject().Name() + "' (stopped at " +
                        Where(PlayerPosition()) + ", its mouth at " +
                        Where(TriggerCentre(point->GetGameObject())) + ")";
         }
         WaterHydrant* hydrant = Find<WaterHydrant>();
-        if (!SteerTo([&] { return hydrant->GetTransform().Position(); }, 0.2f, i_StepLimit,
-                     [&] { return Player().IsHoldingWaterHoe(); }))
+        if (!SteerUntil([&] { return hydrant->GetTransform().Position(); },
+                        [&] { return Player().IsHoldingWaterHoe(); }, i_StepLimit))
             return "did not take the hose";
         if (!Wash(2 * i_StepLimit)) return "did not wash the floor: " + BloodText();
         ExitPoint* exit = Find<ExitPoint>();
         if (!FramesUntil([&] { return exit->GetGameObject().ActiveSelf(); }, 120))
             return "the exit did not show";
-        if (!SteerTo([&] { return exit->GetTransform().Position(); }, 0.1f, i_StepLimit,
-                     [&] { return Player().HasLeft(); }))
+        if (!SteerUntil([&] { return exit->GetTransform().Position(); }, [&] { return Player().HasLeft(); },
+                        i_StepLimit))
             return "did not reach the exit at " + Where(exit->GetTransform().Position()) + " (stopped at " +
                    Where(PlayerPosition()) + ")";
         Release();

@@ -26,6 +26,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/game/support/GameTypes.h"
+#include "tests/support/FrameRunner.h"
 #include "tests/support/ManagersRoot.h"
 #include "tests/support/RecordingFlowAnalytics.h"
 
@@ -64,7 +65,7 @@ protected:
     void Step(int i_Frames = 1) {
         for (int i = 0; i < i_Frames; ++i) engine.Step(k_Step);
     }
-    void StepSeconds(float i_Seconds) { Step(static_cast<int>(i_Seconds / k_Step + 0.5f)); }
+    void StepSeconds(float i_Seconds) { RunFor(engine, i_Seconds, k_Step); }
 
     /// A static box (a floor, a wall) of the given size centred at i_At.
     GameObject* StaticBox(const std::string& i_Name, Vector3 i_At, Vector3 i_Size) {

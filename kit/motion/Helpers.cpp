@@ -32,17 +32,14 @@ void UVPanner::Awake() {
     th::MeshFilter* filter = m_MeshFilter.Get();
     if (!filter) return;
     m_Mesh = &filter->GetMesh();
-    m_UVs = m_Mesh->Uvs;
-    for (th::Vector2& uv : m_UVs) uv *= UVScale;
-    m_Mesh->Uvs = m_UVs;
+    for (th::Vector2& uv : m_Mesh->Uvs) uv *= UVScale;
     ++m_Mesh->Version;
 }
 
 void UVPanner::Update() {
     if (!m_Mesh || !m_MeshFilter) return;
     const th::Vector2 step = UVPanDirection * AnimationSpeed * GetEngine().GetTime().DeltaTime;
-    for (th::Vector2& uv : m_UVs) uv += step;
-    m_Mesh->Uvs = m_UVs;
+    for (th::Vector2& uv : m_Mesh->Uvs) uv += step;
     ++m_Mesh->Version;
 }
 

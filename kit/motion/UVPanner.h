@@ -1,6 +1,4 @@
 #pragma once
-#include <vector>
-
 #include "platform/assets/Reflection.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -31,8 +29,7 @@ public:
 
 private:
     th::Ref<th::MeshFilter> m_MeshFilter;
-    th::Mesh* m_Mesh = nullptr; // the filter's own copy
-    std::vector<th::Vector2> m_UVs;
+    th::Mesh* m_Mesh = nullptr; // the filter's own copy, scrolled in place
 };
 
 } // namespace VelmoraSDKSlim

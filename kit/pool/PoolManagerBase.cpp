@@ -13,19 +13,15 @@ namespace VelmoraSDKSlim {
 namespace {
 constexpr const char* k_PoolSuffix = " Pool ";
 
-template <class L> bool Contains(const L& i_List, const th::GameObject* i_Object) {
-    return std::any_of(i_List.begin(), i_List.end(), [&](const auto& r) { return r.Get() == i_Object; });
+template <class L> auto FindObject(L& i_List, const th::GameObject* i_Object) {
+    return std::find_if(i_List.begin(), i_List.end(), [&](const auto& r) { return r.Get() == i_Object; });
 }
 } // namespace
 
 void PoolManagerBase::OnCreatedEvent() {
     Singleton<PoolManager>::OnCreatedEvent();
-    if (PoolItemsDefinition.empty()) {
-        ClearRuntime();
-        RebuildLists();
-        return;
-    }
-    if (PoolHolder && PoolItemsDefinition.Count() == PoolHolder->ChildCount()) {
+    if (PoolItemsDefinition.empty() ||
+        (PoolHolder && PoolItemsDefinition.Count() == PoolHolder->ChildCount())) {
         ClearRuntime();
         RebuildLists();
         return;
@@ -144,10 +140,9 @@ void PoolManagerBase::Queue(ePoolType i_Type, th::GameObject* i_Object) {
     if (!i_Object) return;
     th::GameObject& holder = Holder(i_Type);
     std::vector<th::Ref<th::GameObject>>& active = ActiveObjects[i_Type].List;
-    auto it = std::find_if(active.begin(), active.end(), [&](const auto& r) { return r.Get() == i_Object; });
-    if (it != active.end()) active.erase(it);
+    if (auto it = FindObject(active, i_Object); it != active.end()) active.erase(it);
     std::vector<th::Ref<th::GameObject>>& idle = AvailableObjects[i_Type].List;
-    if (Contains(idle, i_Object)) return;
+    if (FindObject(idle, i_Object) != idle.end()) return;
     idle.emplace_back(i_Object);
     i_Object->SetParent(&holder);
     i_Object->GetTransform().SetPosition({0, 0, 0});

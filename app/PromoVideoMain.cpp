@@ -249,11 +249,12 @@ int main(int argc, char** argv) {
         std::ifstream in(o.Out, std::ios::binary);
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                               std::istreambuf_iterator<char>());
-        if (!th::AtomicFile::Write(o.Base64Out, th::Base64::Encode(bytes), &error)) {
+        const std::string text = th::Base64::Encode(bytes);
+        if (!th::AtomicFile::Write(o.Base64Out, text, &error)) {
             std::fprintf(stderr, "tidyhand-promo-video: %s\n", error.c_str());
             return 1;
         }
-        std::printf("%s: %zu characters of base64\n", o.Base64Out.c_str(), (bytes.size() + 2) / 3 * 4);
+        std::printf("%s: %zu characters of base64\n", o.Base64Out.c_str(), text.size());
     }
     game.Quit();
     return 0;

@@ -47,9 +47,8 @@ template <class F> void CrossPromoVid::ForEachLevelEvent(F&& i_Fn) {
 void CrossPromoVid::Awake() {
     th::Component::Awake();
     if (th::RectTransform* panel = m_Parent.Get()) m_SlideEndX = panel->AnchoredPosition.x;
-    m_GameManager = dynamic_cast<th::Component*>(GetEngine().FindObjectOfType<IGameFlow>());
     if (th::Button* close = m_CloseBtn.Get()) close->OnClick.Add(this, &CrossPromoVid::closeWindow);
-    if (!m_GameManager) return;
+    if (!GetEngine().FindObjectOfType<IGameFlow>()) return;
     // Kept while the window is hidden too: the counters run whether it shows or not.
     ForEachLevelEvent([this](auto& io_Event, auto i_Handler) { io_Event.Add(this, i_Handler); });
     m_Subscribed = true;
@@ -60,9 +59,7 @@ void CrossPromoVid::OnDestroy() {
     // The events (and buttons placed outside the window) outlive it: a window that is gone must not
     // be called.
     if (th::Button* close = m_CloseBtn.Get()) close->OnClick.Remove(this, &CrossPromoVid::closeWindow);
-    th::VideoPlayer* player = m_VideoPlayer.Get();
-    for (th::Button* target :
-         {m_PlayBtn.Get(), player ? player->GetGameObject().GetComponent<th::Button>() : nullptr})
+    for (th::Button* target : PlayTargets())
         if (target) target->OnClick.Remove(this, &CrossPromoVid::onPlay);
     if (!m_Subscribed) return;
     ForEachLevelEvent([this](auto& io_Event, auto i_Handler) { io_Event.Remove(this, i_Handler); });
@@ -100,11 +97,16 @@ void CrossPromoVid::ChooseAd() {
     m_CurrentPromoText = m_PromoTexts[pick(m_PromoTexts.size())];
     if (th::Text* label = m_Promotext.Get()) label->SetText(m_CurrentPromoText);
     if (const AdConfiguration* ad = m_CurrentAd.Get()) player->SetClip(ad->VideoClip);
-    for (th::Button* target : {m_PlayBtn.Get(), player->GetGameObject().GetComponent<th::Button>()}) {
+    for (th::Button* target : PlayTargets()) {
         if (!target) continue;
         target->OnClick.Clear();
         target->OnClick.Add(this, &CrossPromoVid::onPlay);
     }
+}
+
+std::array<th::Button*, 2> CrossPromoVid::PlayTargets() const {
+    th::VideoPlayer* player = m_VideoPlayer.Get();
+    return {m_PlayBtn.Get(), player ? player->GetGameObject().GetComponent<th::Button>() : nullptr};
 }
 
 void CrossPromoVid::SetWindow(bool i_On) { GetGameObject().SetActive(i_On); }

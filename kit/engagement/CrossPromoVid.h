@@ -4,6 +4,7 @@
 // second or later launch at every level load until the player closes it, then again after a
 // number of wins or final failures; on the first launch only after those. Counters are not stored:
 // every run starts over. Main thread.
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ private:
 
     void SetWindow(bool i_On);
     void ChooseAd();
+    /// The play button and the video's own button (either may be missing): both open the store page.
+    std::array<th::Button*, 2> PlayTargets() const;
     /// Calls i_Fn(event, handler) for each level event the window listens to.
     template <class F> static void ForEachLevelEvent(F&& i_Fn);
 
@@ -82,7 +85,6 @@ private:
     int m_GameOverCounter = 0;
     int m_GameWonCounter = 0;
     th::Ref<AdConfiguration> m_CurrentAd;
-    th::Ref<th::Component> m_GameManager;
     bool m_StartCounters = false;
 
     std::string m_CurrentPromoText;

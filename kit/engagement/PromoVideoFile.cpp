@@ -23,13 +23,13 @@ bool PromoVideoFile::WriteAndPrepare(th::Engine& i_Engine, std::string_view i_Ba
                                "); no file is written");
         return false;
     }
-    const std::filesystem::path folder = th::PreferencesSystem::PersistentFolder(i_Engine);
-    if (!th::AtomicFile::Write(folder / i_Name, bytes, &error)) {
+    const std::filesystem::path file = In(i_Engine, i_Name);
+    if (!th::AtomicFile::Write(file, bytes, &error)) {
         th::ErrorReport::Error("promotion video from '", i_Origin, "': ", error);
         return false;
     }
     if (!i_Player) return true;
-    i_Player->SetUrl("file://" + folder.string() + "/" + std::string(i_Name));
+    i_Player->SetUrl("file://" + file.string());
     i_Player->Prepare();
     return true;
 }

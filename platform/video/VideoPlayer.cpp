@@ -81,10 +81,7 @@ void VideoPlayer::Prepare() {
     m_LastError.clear();
     m_AtEnd = false;
     m_Stream = std::make_unique<VideoStream>(file, IsLooping);
-    if (WaitForDecoder) {
-        m_Stream->WaitUntilReady();
-        Poll();
-    }
+    if (WaitForDecoder) Poll(); // waits for the decoder itself
 }
 
 void VideoPlayer::Play() {

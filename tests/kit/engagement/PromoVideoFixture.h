@@ -32,8 +32,7 @@ protected:
     void Step(float i_Seconds = 1.f / 60) { m_Engine.Step(i_Seconds); }
     /// The built-in promotion video's text, as shipped.
     static std::string BuiltInText() {
-        std::ifstream in(std::filesystem::path(TH_ASSETS_DIR) / "promo/videoad.base64.txt", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return Read(std::filesystem::path(TH_ASSETS_DIR) / "promo/videoad.base64.txt");
     }
     static std::string Read(const std::filesystem::path& i_File) {
         std::ifstream in(i_File, std::ios::binary);

@@ -191,6 +191,20 @@ void SimulatedMaxNetwork::CloseMediationDebugger() {
     m_Debugger = false;
 }
 
+int SimulatedMaxNetwork::BeginLoad(UnitRecord& io_Unit) {
+    io_Unit.Status.State = eAdUnitState::Loading;
+    ++io_Unit.Status.Loads;
+    if (Roll() < m_Settings.LoadFail) return k_NetworkError;
+    return Roll() < m_Settings.Fill ? 0 : k_NoFill;
+}
+
+bool SimulatedMaxNetwork::IsReady(const std::string& i_AdUnitId, eAdFormat i_Format) const {
+    std::lock_guard lock(m_Mutex);
+    auto it = m_Units.find(i_AdUnitId);
+    return it != m_Units.end() && it->second.Status.Format == i_Format &&
+           it->second.Status.State == eAdUnitState::Ready;
+}
+
 SimulatedMaxNetwork::UnitRecord& SimulatedMaxNetwork::UnitOf(const std::string& i_AdUnitId,
                                                              eAdFormat i_Format) {
     UnitRecord& unit = m_Units[i_AdUnitId];
@@ -215,11 +229,7 @@ void SimulatedMaxNetwork::CreateBanner(const std::string& i_AdUnitId, eMaxBanner
 
 void SimulatedMaxNetwork::LoadBanner(const std::string& i_AdUnitId, std::uint64_t i_Generation,
                                      double i_Start) {
-    UnitRecord& unit = m_Units[i_AdUnitId];
-    unit.Status.State = eAdUnitState::Loading;
-    ++unit.Status.Loads;
-    const double roll = Roll();
-    const int code = roll < m_Settings.LoadFail ? k_NetworkError : (Roll() < m_Settings.Fill ? 0 : k_NoFill);
+    const int code = BeginLoad(m_Units[i_AdUnitId]);
     ScheduleAt(i_Start + m_Settings.Latency, [this, i_AdUnitId, i_Generation, code] {
         {
             std::lock_guard lock(m_Mutex);
@@ -290,10 +300,7 @@ void SimulatedMaxNetwork::StartLoad(const std::string& i_AdUnitId, eAdFormat i_F
     if (unit.Status.State == eAdUnitState::Loading || unit.Status.State == eAdUnitState::Ready ||
         unit.Status.State == eAdUnitState::Showing)
         return;
-    unit.Status.State = eAdUnitState::Loading;
-    ++unit.Status.Loads;
-    const double roll = Roll();
-    const int code = roll < m_Settings.LoadFail ? k_NetworkError : (Roll() < m_Settings.Fill ? 0 : k_NoFill);
+    const int code = BeginLoad(unit);
     const std::uint64_t generation = unit.Generation;
     Schedule(m_Settings.Latency, [this, i_AdUnitId, i_Format, code, generation] {
         {
@@ -303,17 +310,12 @@ void SimulatedMaxNetwork::StartLoad(const std::string& i_AdUnitId, eAdFormat i_F
             record.Status.State = code == 0 ? eAdUnitState::Ready : eAdUnitState::Failed;
             record.Status.LastErrorCode = code;
         }
-        if (i_Format == eAdFormat::Interstitial) {
-            if (code == 0)
-                OnInterstitialLoadedEvent.Raise(i_AdUnitId);
-            else
-                OnInterstitialLoadFailedEvent.Raise(i_AdUnitId, code);
-        } else {
-            if (code == 0)
-                OnRewardedAdLoadedEvent.Raise(i_AdUnitId);
-            else
-                OnRewardedAdLoadFailedEvent.Raise(i_AdUnitId, code);
-        }
+        const bool interstitial = i_Format == eAdFormat::Interstitial;
+        if (code == 0)
+            (interstitial ? OnInterstitialLoadedEvent : OnRewardedAdLoadedEvent).Raise(i_AdUnitId);
+        else
+            (interstitial ? OnInterstitialLoadFailedEvent : OnRewardedAdLoadFailedEvent)
+                .Raise(i_AdUnitId, code);
     });
 }
 
@@ -328,17 +330,11 @@ void SimulatedMaxNetwork::LoadRewardedAd(const std::string& i_AdUnitId) {
 }
 
 bool SimulatedMaxNetwork::IsInterstitialReady(const std::string& i_AdUnitId) const {
-    std::lock_guard lock(m_Mutex);
-    auto it = m_Units.find(i_AdUnitId);
-    return it != m_Units.end() && it->second.Status.Format == eAdFormat::Interstitial &&
-           it->second.Status.State == eAdUnitState::Ready;
+    return IsReady(i_AdUnitId, eAdFormat::Interstitial);
 }
 
 bool SimulatedMaxNetwork::IsRewardedAdReady(const std::string& i_AdUnitId) const {
-    std::lock_guard lock(m_Mutex);
-    auto it = m_Units.find(i_AdUnitId);
-    return it != m_Units.end() && it->second.Status.Format == eAdFormat::Rewarded &&
-           it->second.Status.State == eAdUnitState::Ready;
+    return IsReady(i_AdUnitId, eAdFormat::Rewarded);
 }
 
 void SimulatedMaxNetwork::ShowInterstitial(const std::string& i_AdUnitId, const std::string& i_Placement) {
@@ -357,10 +353,9 @@ void SimulatedMaxNetwork::StartShow(const std::string& i_AdUnitId, const std::st
     auto failDisplay = [&](int i_Code) {
         unit.Status.LastErrorCode = i_Code;
         Schedule(m_Settings.Latency, [this, i_AdUnitId, i_Format, i_Code] {
-            if (i_Format == eAdFormat::Interstitial)
-                OnInterstitialAdFailedToDisplayEvent.Raise(i_AdUnitId, i_Code);
-            else
-                OnRewardedAdFailedToDisplayEvent.Raise(i_AdUnitId, i_Code);
+            (i_Format == eAdFormat::Interstitial ? OnInterstitialAdFailedToDisplayEvent
+                                                 : OnRewardedAdFailedToDisplayEvent)
+                .Raise(i_AdUnitId, i_Code);
         });
     };
     if (m_HasFullscreen) return failDisplay(k_AlreadyShowing);
@@ -400,10 +395,8 @@ void SimulatedMaxNetwork::StartShow(const std::string& i_AdUnitId, const std::st
                 });
             }
         }
-        if (i_Format == eAdFormat::Interstitial)
-            OnInterstitialDisplayedEvent.Raise(i_AdUnitId);
-        else
-            OnRewardedAdDisplayedEvent.Raise(i_AdUnitId);
+        (i_Format == eAdFormat::Interstitial ? OnInterstitialDisplayedEvent : OnRewardedAdDisplayedEvent)
+            .Raise(i_AdUnitId);
     });
 }
 
@@ -424,10 +417,8 @@ void SimulatedMaxNetwork::CloseLocked() {
     m_HasFullscreen = false;
     m_Units[adUnit].Status.State = eAdUnitState::Idle;
     Schedule(m_Settings.Latency, [this, adUnit, format] {
-        if (format == eAdFormat::Interstitial)
-            OnInterstitialHiddenEvent.Raise(adUnit);
-        else
-            OnRewardedAdHiddenEvent.Raise(adUnit);
+        (format == eAdFormat::Interstitial ? OnInterstitialHiddenEvent : OnRewardedAdHiddenEvent)
+            .Raise(adUnit);
     });
 }
 

@@ -150,6 +150,8 @@ private:
     void ScheduleAt(double i_Due, std::function<void()> i_Deliver);
     double Roll();
     UnitRecord& UnitOf(const std::string& i_AdUnitId, eAdFormat i_Format);
+    /// Marks the unit loading and rolls the load's outcome: 0, k_NetworkError or k_NoFill.
+    int BeginLoad(UnitRecord& io_Unit);
     void StartLoad(const std::string& i_AdUnitId, eAdFormat i_Format);
     void StartShow(const std::string& i_AdUnitId, const std::string& i_Placement, eAdFormat i_Format);
     /// A banner load starting at i_Start (its report comes a latency later), and the next one a
@@ -157,6 +159,7 @@ private:
     void LoadBanner(const std::string& i_AdUnitId, std::uint64_t i_Generation, double i_Start);
     void CloseLocked();
     bool DueLocked() const;
+    bool IsReady(const std::string& i_AdUnitId, eAdFormat i_Format) const; // takes the lock
 
     void DeliverDue(); // delivery thread (network or main)
     void NetworkLoop();

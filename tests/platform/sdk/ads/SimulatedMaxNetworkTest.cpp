@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "tests/support/FrameRunner.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -77,9 +78,7 @@ struct Reports {
 
 struct NetworkTest : ::testing::Test {
     th::Engine E;
-    void Run(float i_Seconds, float i_Frame = 0.1f) {
-        for (float t = 0; t + 1e-4f < i_Seconds; t += i_Frame) E.Step(i_Frame);
-    }
+    void Run(float i_Seconds, float i_Frame = 0.1f) { th::test::RunFor(E, i_Seconds, i_Frame); }
 };
 
 TEST_F(NetworkTest, ReportsComeOnceTheirLatencyHasPassedOnTheEnginesRealClock) {

@@ -15,7 +15,8 @@ namespace th {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& i_What) { throw std::invalid_argument("--ads: " + i_What); }
+// The "--ads: " prefix (and a file's name) are put on once, in Parse and ParseFile.
+[[noreturn]] void Fail(const std::string& i_What) { throw std::invalid_argument(i_What); }
 
 std::string Trim(std::string_view i_Text) {
     std::size_t b = 0, e = i_Text.size();
@@ -111,7 +112,7 @@ AdNetworkSettings ParseInline(std::string_view i_Text) {
     return s;
 }
 
-std::string JsonValueText(const std::string& i_Key, const nlohmann::json& i_V, const std::string& i_File) {
+std::string JsonValueText(const std::string& i_Key, const nlohmann::json& i_V) {
     if (i_V.is_string()) return i_V.get<std::string>();
     if (i_V.is_boolean()) return i_V.get<bool>() ? "1" : "0";
     if (i_V.is_number()) {
@@ -120,39 +121,28 @@ std::string JsonValueText(const std::string& i_Key, const nlohmann::json& i_V, c
         s << i_V.get<double>();
         return s.str();
     }
-    throw std::invalid_argument("--ads: " + i_File + ": " + i_Key + " needs a number, a text or true/false");
+    Fail(i_Key + " needs a number, a text or true/false");
 }
 
 AdNetworkSettings ParseFile(const std::string& i_Path) {
     std::ifstream in(i_Path, std::ios::binary);
-    if (!in) throw std::invalid_argument("--ads: cannot read the settings file '" + i_Path + "'");
+    if (!in) Fail("cannot read the settings file '" + i_Path + "'");
     std::ostringstream text;
     text << in.rdbuf();
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::parse_error& e) {
-        throw std::invalid_argument("--ads: the settings file '" + i_Path +
-                                    "' is not valid JSON: " + e.what());
+        Fail("the settings file '" + i_Path + "' is not valid JSON: " + e.what());
     }
-    if (!doc.is_object())
-        throw std::invalid_argument("--ads: the settings file '" + i_Path + "' must hold one JSON object");
+    if (!doc.is_object()) Fail("the settings file '" + i_Path + "' must hold one JSON object");
     AdNetworkSettings s;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         try {
-            Apply(s, it.key(), JsonValueText(it.key(), it.value(), i_Path));
-        } catch (const std::invalid_argument& e) {
-            const std::string what = e.what();
-            const std::string prefix = "--ads: ";
-            throw std::invalid_argument(prefix + i_Path + ": " +
-                                        (what.rfind(prefix, 0) == 0 ? what.substr(prefix.size()) : what));
-        }
+            Apply(s, it.key(), JsonValueText(it.key(), it.value()));
+        } catch (const std::invalid_argument& e) { Fail(i_Path + ": " + e.what()); }
     }
     return s;
-}
-
-bool EndsWith(std::string_view i_Text, std::string_view i_End) {
-    return i_Text.size() >= i_End.size() && i_Text.substr(i_Text.size() - i_End.size()) == i_End;
 }
 
 } // namespace
@@ -165,8 +155,10 @@ const char* AdNetworkSettings::KnownKeys() {
 AdNetworkSettings AdNetworkSettings::Parse(std::string_view i_Text) {
     const std::string text = Trim(i_Text);
     if (text.empty()) return {};
-    if (EndsWith(text, ".json") || text.find('=') == std::string::npos) return ParseFile(text);
-    return ParseInline(text);
+    try {
+        if (text.ends_with(".json") || text.find('=') == std::string::npos) return ParseFile(text);
+        return ParseInline(text);
+    } catch (const std::invalid_argument& e) { Fail(std::string("--ads: ") + e.what()); }
 }
 
 std::string AdNetworkSettings::ToString() const {

@@ -9,6 +9,7 @@
 #include "kit/config/AdsMediationEditor.h"
 #include "kit/core/MainThreadDispatcher.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/sdk/ads/IMaxSdk.h"
 
 namespace VelmoraSDKSlim::AdapterSupport {
@@ -28,6 +29,22 @@ template <class F> void PostToMainThread(F&& i_Action) {
 /// As PostToMainThread, once i_DelaySeconds of real time have passed after that drain.
 template <class F> void PostToMainThread(F&& i_Action, float i_DelaySeconds) {
     MainThreadDispatcher::Instance().Enqueue(std::forward<F>(i_Action), i_DelaySeconds);
+}
+
+/// As PostToMainThread, on the unit itself: the action is skipped when the unit is gone by then
+/// (a notification may be handed over just before the unit is destroyed).
+template <class T, class F> void PostToUnit(const th::Ref<T>& i_Unit, F&& i_Action) {
+    PostToMainThread([i_Unit, action = std::forward<F>(i_Action)]() mutable {
+        if (T* unit = i_Unit.Get()) action(*unit);
+    });
+}
+/// As PostToUnit, once i_DelaySeconds of real time have passed after that drain.
+template <class T, class F> void PostToUnit(const th::Ref<T>& i_Unit, F&& i_Action, float i_DelaySeconds) {
+    PostToMainThread(
+        [i_Unit, action = std::forward<F>(i_Action)]() mutable {
+            if (T* unit = i_Unit.Get()) action(*unit);
+        },
+        i_DelaySeconds);
 }
 
 /// A unit's test hooks report through the current holder; without one they make a fresh holder

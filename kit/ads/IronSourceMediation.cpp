@@ -72,19 +72,15 @@ void IronSourceInterstitial::OnInterstitialAdShowFailedEvent(const IronSourceErr
 }
 
 void IronSourceInterstitial::OnInterstitialAdShowSucceededEvent() {
-    AdapterSupport::PostToMainThread([self = th::Ref<IronSourceInterstitial>(this)] {
-        IronSourceInterstitial* unit = self.Get();
-        if (!unit) return;
-        if (unit->m_InterstitialEventsDummy) unit->m_InterstitialEventsDummy->OnShownSuccess();
+    AdapterSupport::PostToUnit(th::Ref<IronSourceInterstitial>(this), [](IronSourceInterstitial& unit) {
+        if (unit.m_InterstitialEventsDummy) unit.m_InterstitialEventsDummy->OnShownSuccess();
         Utils::MuteAllAudioSources();
     });
 }
 
 void IronSourceInterstitial::OnInterstitialAdClosedEvent() {
-    AdapterSupport::PostToMainThread([self = th::Ref<IronSourceInterstitial>(this)] {
-        IronSourceInterstitial* unit = self.Get();
-        if (!unit) return;
-        if (unit->m_InterstitialEventsDummy) unit->m_InterstitialEventsDummy->OnClosed();
+    AdapterSupport::PostToUnit(th::Ref<IronSourceInterstitial>(this), [](IronSourceInterstitial& unit) {
+        if (unit.m_InterstitialEventsDummy) unit.m_InterstitialEventsDummy->OnClosed();
         Utils::UnMuteAllAudioSources();
     });
 }
@@ -104,30 +100,25 @@ void IronSourceInterstitial::SimulateFailedInterstitialLoad() {
 // Rewarded video
 
 void IronSourceRewardVideo::OnRewardedAdDisplayedEvent() {
-    AdapterSupport::PostToMainThread([self = th::Ref<IronSourceRewardVideo>(this)] {
-        IronSourceRewardVideo* unit = self.Get();
-        if (!unit) return;
+    AdapterSupport::PostToUnit(th::Ref<IronSourceRewardVideo>(this), [](IronSourceRewardVideo& unit) {
         Utils::MuteAllAudioSources();
-        if (unit->m_RewardVideoEventsDummy) unit->m_RewardVideoEventsDummy->OnOpened();
+        if (unit.m_RewardVideoEventsDummy) unit.m_RewardVideoEventsDummy->OnOpened();
     });
 }
 
 void IronSourceRewardVideo::OnRewardedAdReceivedRewardEvent(const IronSourcePlacement&) {
-    AdapterSupport::PostToMainThread([self = th::Ref<IronSourceRewardVideo>(this)] {
-        IronSourceRewardVideo* unit = self.Get();
-        if (!unit) return;
-        unit->m_IsRVSuccess = true;
-        if (unit->m_RewardVideoEventsDummy) unit->m_RewardVideoEventsDummy->OnSuccess();
+    AdapterSupport::PostToUnit(th::Ref<IronSourceRewardVideo>(this), [](IronSourceRewardVideo& unit) {
+        unit.m_IsRVSuccess = true;
+        if (unit.m_RewardVideoEventsDummy) unit.m_RewardVideoEventsDummy->OnSuccess();
     });
 }
 
 void IronSourceRewardVideo::OnRewardedAdDismissedEvent() {
-    AdapterSupport::PostToMainThread(
-        [self = th::Ref<IronSourceRewardVideo>(this)] {
-            IronSourceRewardVideo* unit = self.Get();
-            if (!unit) return;
-            if (unit->m_RewardVideoEventsDummy) unit->m_RewardVideoEventsDummy->OnClosed(unit->m_IsRVSuccess);
-            unit->m_IsRVSuccess = false;
+    AdapterSupport::PostToUnit(
+        th::Ref<IronSourceRewardVideo>(this),
+        [](IronSourceRewardVideo& unit) {
+            if (unit.m_RewardVideoEventsDummy) unit.m_RewardVideoEventsDummy->OnClosed(unit.m_IsRVSuccess);
+            unit.m_IsRVSuccess = false;
             Utils::UnMuteAllAudioSources();
         },
         k_CloseDelaySeconds);
@@ -135,10 +126,8 @@ void IronSourceRewardVideo::OnRewardedAdDismissedEvent() {
 
 void IronSourceRewardVideo::OnRewardedAdFailedToDisplayEvent(const IronSourceError& i_IronSourceError) {
     IAdNetworkError error(i_IronSourceError.getErrorCode(), i_IronSourceError.getDescription());
-    AdapterSupport::PostToMainThread([self = th::Ref<IronSourceRewardVideo>(this), error] {
-        IronSourceRewardVideo* unit = self.Get();
-        if (!unit) return;
-        if (unit->m_RewardVideoEventsDummy) unit->m_RewardVideoEventsDummy->OnFailed(error);
+    AdapterSupport::PostToUnit(th::Ref<IronSourceRewardVideo>(this), [error](IronSourceRewardVideo& unit) {
+        if (unit.m_RewardVideoEventsDummy) unit.m_RewardVideoEventsDummy->OnFailed(error);
         Utils::UnMuteAllAudioSources();
     });
 }

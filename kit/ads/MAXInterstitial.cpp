@@ -46,10 +46,8 @@ void MAXInterstitial::LoadInterstitial() {
 }
 
 void MAXInterstitial::OnDisplayed(const th::Ref<MAXInterstitial>& i_Self) {
-    AdapterSupport::PostToMainThread([i_Self] {
-        MAXInterstitial* unit = i_Self.Get();
-        if (!unit) return;
-        if (unit->m_InterstitialEventsDummy) unit->m_InterstitialEventsDummy->OnShownSuccess();
+    AdapterSupport::PostToUnit(i_Self, [](MAXInterstitial& unit) {
+        if (unit.m_InterstitialEventsDummy) unit.m_InterstitialEventsDummy->OnShownSuccess();
         Utils::MuteAllAudioSources();
     });
 }
@@ -58,10 +56,8 @@ void MAXInterstitial::OnHidden(const th::Ref<MAXInterstitial>& i_Self, th::IMaxS
                                const std::string& i_AdUnitId) {
     // The next ad is asked for at once; the notification names the unit, as the settings would.
     i_Sdk.LoadInterstitial(i_AdUnitId);
-    AdapterSupport::PostToMainThread([i_Self] {
-        MAXInterstitial* unit = i_Self.Get();
-        if (!unit) return;
-        if (unit->m_InterstitialEventsDummy) unit->m_InterstitialEventsDummy->OnClosed();
+    AdapterSupport::PostToUnit(i_Self, [](MAXInterstitial& unit) {
+        if (unit.m_InterstitialEventsDummy) unit.m_InterstitialEventsDummy->OnClosed();
         Utils::UnMuteAllAudioSources();
     });
 }
@@ -69,12 +65,10 @@ void MAXInterstitial::OnHidden(const th::Ref<MAXInterstitial>& i_Self, th::IMaxS
 // Posted like the other notifications, so listeners hear it on the main thread and in order.
 void MAXInterstitial::OnDisplayFailed(const th::Ref<MAXInterstitial>& i_Self, const std::string& i_AdUnitId,
                                       int i_ErrorCode) {
-    AdapterSupport::PostToMainThread([i_Self, adUnit = i_AdUnitId, i_ErrorCode] {
-        MAXInterstitial* unit = i_Self.Get();
-        if (!unit) return;
-        if (unit->m_InterstitialEventsDummy)
-            unit->m_InterstitialEventsDummy->OnShownFailed(IAdNetworkError(i_ErrorCode, adUnit));
-        unit->LoadInterstitial();
+    AdapterSupport::PostToUnit(i_Self, [adUnit = i_AdUnitId, i_ErrorCode](MAXInterstitial& unit) {
+        if (unit.m_InterstitialEventsDummy)
+            unit.m_InterstitialEventsDummy->OnShownFailed(IAdNetworkError(i_ErrorCode, adUnit));
+        unit.LoadInterstitial();
     });
 }
 

@@ -43,32 +43,27 @@ void MAXRewardVideo::LoadRewardVideo() {
 }
 
 void MAXRewardVideo::OnDisplayed(const th::Ref<MAXRewardVideo>& i_Self) {
-    AdapterSupport::PostToMainThread([i_Self] {
-        MAXRewardVideo* unit = i_Self.Get();
-        if (!unit) return;
+    AdapterSupport::PostToUnit(i_Self, [](MAXRewardVideo& unit) {
         Utils::MuteAllAudioSources();
-        if (unit->m_RewardVideoEventsDummy) unit->m_RewardVideoEventsDummy->OnOpened();
+        if (unit.m_RewardVideoEventsDummy) unit.m_RewardVideoEventsDummy->OnOpened();
     });
 }
 
 void MAXRewardVideo::OnReceivedReward(const th::Ref<MAXRewardVideo>& i_Self) {
-    AdapterSupport::PostToMainThread([i_Self] {
-        MAXRewardVideo* unit = i_Self.Get();
-        if (!unit) return;
-        unit->m_IsRVSuccess = true;
-        if (unit->m_RewardVideoEventsDummy) unit->m_RewardVideoEventsDummy->OnSuccess();
+    AdapterSupport::PostToUnit(i_Self, [](MAXRewardVideo& unit) {
+        unit.m_IsRVSuccess = true;
+        if (unit.m_RewardVideoEventsDummy) unit.m_RewardVideoEventsDummy->OnSuccess();
     });
 }
 
 void MAXRewardVideo::OnHidden(const th::Ref<MAXRewardVideo>& i_Self, th::IMaxSdk& i_Sdk,
                               const std::string& i_AdUnitId) {
-    AdapterSupport::PostToMainThread(
-        [i_Self] {
-            MAXRewardVideo* unit = i_Self.Get();
-            if (!unit) return;
-            const bool success = unit->m_IsRVSuccess;
-            if (unit->m_RewardVideoEventsDummy) unit->m_RewardVideoEventsDummy->OnClosed(success);
-            unit->m_IsRVSuccess = false;
+    AdapterSupport::PostToUnit(
+        i_Self,
+        [](MAXRewardVideo& unit) {
+            const bool success = unit.m_IsRVSuccess;
+            if (unit.m_RewardVideoEventsDummy) unit.m_RewardVideoEventsDummy->OnClosed(success);
+            unit.m_IsRVSuccess = false;
             Utils::UnMuteAllAudioSources();
         },
         k_CloseDelaySeconds);
@@ -77,11 +72,9 @@ void MAXRewardVideo::OnHidden(const th::Ref<MAXRewardVideo>& i_Self, th::IMaxSdk
 
 void MAXRewardVideo::OnDisplayFailed(const th::Ref<MAXRewardVideo>& i_Self, th::IMaxSdk& i_Sdk,
                                      const std::string& i_AdUnitId, int i_ErrorCode) {
-    AdapterSupport::PostToMainThread([i_Self, adUnit = i_AdUnitId, i_ErrorCode] {
-        MAXRewardVideo* unit = i_Self.Get();
-        if (!unit) return;
-        if (unit->m_RewardVideoEventsDummy)
-            unit->m_RewardVideoEventsDummy->OnFailed(IAdNetworkError(i_ErrorCode, adUnit));
+    AdapterSupport::PostToUnit(i_Self, [adUnit = i_AdUnitId, i_ErrorCode](MAXRewardVideo& unit) {
+        if (unit.m_RewardVideoEventsDummy)
+            unit.m_RewardVideoEventsDummy->OnFailed(IAdNetworkError(i_ErrorCode, adUnit));
         Utils::UnMuteAllAudioSources();
     });
     i_Sdk.LoadRewardedAd(i_AdUnitId);

@@ -325,13 +325,7 @@ void GameObserver::ObserveObstacles(const th::Engine& i_Engine) {
             if (!c->IsTrigger() && c->Enabled() &&
                 c->GetGameObject().CompareTag(PushableCar::k_PushableTag) && !th::NavObstacles::IsFixed(*c))
                 pushables.push_back(th::NavObstacles::Of(*c));
-    auto same = [](const th::NavObstacle& a, const th::NavObstacle& b) {
-        return a.Hull == b.Hull && a.Radius == b.Radius && a.MinY == b.MinY && a.MaxY == b.MaxY;
-    };
-    auto sameList = [&](const std::vector<th::NavObstacle>& a, const std::vector<th::NavObstacle>& b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
-    };
-    if (sameList(now, m_S.Obstacles) && sameList(pushables, m_S.Pushables)) return;
+    if (now == m_S.Obstacles && pushables == m_S.Pushables) return;
     m_S.Obstacles = std::move(now);
     m_S.Pushables = std::move(pushables);
     ++m_S.ObstaclesVersion;

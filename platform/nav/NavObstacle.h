@@ -16,6 +16,8 @@ struct NavObstacle {
     /// World heights the obstacle spans.
     float MinY = 0;
     float MaxY = 0;
+
+    bool operator==(const NavObstacle&) const = default;
 };
 
 } // namespace th

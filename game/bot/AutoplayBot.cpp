@@ -109,18 +109,19 @@ bool AutoplayBot::TapScreens(const GameSnapshot& i_S) {
 const th::NavGrid& AutoplayBot::Grid(const GameSnapshot& i_S) {
     if (i_S.ObstaclesVersion != m_GridVersion) {
         m_GridVersion = i_S.ObstaclesVersion;
-        th::NavGridDef def;
-        def.CellSize = m_Settings.CellSize;
-        def.MinY = i_S.Player.Position.y + 0.15f; // what a walker does not step over
-        def.MaxY = i_S.Player.Position.y + 1.8f;
-        def.Clearance = m_Settings.Clearance;
-        m_Grid = th::NavGrid::Build(i_S.Obstacles, def);
-        for (const th::NavObstacle& o : i_S.Pushables)
-            m_Grid.StampSoft(o, def.Clearance, m_Settings.PushCost);
-        def.Clearance = m_Settings.CarryClearance;
-        m_CarryGrid = th::NavGrid::Build(i_S.Obstacles, def);
-        for (const th::NavObstacle& o : i_S.Pushables)
-            m_CarryGrid.StampSoft(o, def.Clearance, m_Settings.PushCost);
+        auto build = [&](float i_Clearance) {
+            th::NavGridDef def;
+            def.CellSize = m_Settings.CellSize;
+            def.MinY = i_S.Player.Position.y + 0.15f; // what a walker does not step over
+            def.MaxY = i_S.Player.Position.y + 1.8f;
+            def.Clearance = i_Clearance;
+            th::NavGrid grid = th::NavGrid::Build(i_S.Obstacles, def);
+            for (const th::NavObstacle& o : i_S.Pushables)
+                grid.StampSoft(o, i_Clearance, m_Settings.PushCost);
+            return grid;
+        };
+        m_Grid = build(m_Settings.Clearance);
+        m_CarryGrid = build(m_Settings.CarryClearance);
     }
     return i_S.Player.HoldingBody ? m_CarryGrid : m_Grid;
 }
@@ -262,17 +263,15 @@ AutoplayBot::Goal AutoplayBot::WashGoal(const GameSnapshot& i_S) {
     m_HasPatch = current != nullptr;
 
     Goal g;
-    char text[64];
-    std::snprintf(text, sizeof text, "washing the blood (%d %% clean)", i_S.BloodPercent);
-    const std::string what = text;
-    g.What = what;
+    char clean[32];
+    std::snprintf(clean, sizeof clean, " (%d %% clean)", i_S.BloodPercent);
     if (!current) {
-        g.What += m_Skipped.empty() ? ": waiting for the blood bar" : ": the blood left is out of reach";
+        g.What = std::string("washing the blood") + clean +
+                 (m_Skipped.empty() ? ": waiting for the blood bar" : ": the blood left is out of reach");
         return g;
     }
     g.Kind = eGoal::Blood;
-    g.What = "washing the blood at " + At(current->Center) +
-             what.substr(std::string_view("washing the blood").size());
+    g.What = "washing the blood at " + At(current->Center) + clean;
     g.Noun = "the blood at " + At(current->Center);
     // The water lands ahead: blood closer than that is washed by stepping back and coming at it.
     const float distance = glm::length(current->Center - here);

@@ -118,7 +118,7 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
             o_Options.Autoplay = true;
         } else if (a == "--levels") {
             long n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 1000000)
+            if (!value(v) || !ParseNumber(v, n, 1, 1'000'000))
                 return "--levels needs a whole number of levels (1 or more)";
             o_Options.AutoplayLevels = static_cast<int>(n);
         } else if (a == "--level-time-limit") {

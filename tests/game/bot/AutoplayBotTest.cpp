@@ -38,6 +38,15 @@ GameSnapshot Room() {
     return s;
 }
 
+// The room with one body lying at i_At.
+GameSnapshot RoomWithBody(Vector3 i_At) {
+    GameSnapshot s = Room();
+    GameSnapshot::Body body;
+    body.Position = i_At;
+    s.Bodies = {body};
+    return s;
+}
+
 struct BotRig {
     th::Engine e;
     th::Screen& screen = e.AddSystem<th::Screen>();
@@ -128,10 +137,7 @@ TEST(AutoplayBot, SteersToTheNearestOpenDisposalPointAndAwayFromItWithoutTheReve
 
 TEST(AutoplayBot, TapsTheActionButtonWhenItOffersWhatTheBotWants) {
     BotRig rig;
-    GameSnapshot s = Room();
-    GameSnapshot::Body body;
-    body.Position = {1, 0.15f, 0};
-    s.Bodies = {body};
+    GameSnapshot s = RoomWithBody({1, 0.15f, 0});
     s.AutoPickBodies = false;
     s.Player.NearBody = true;
     s.ActionButton = {{400, 100}, {500, 160}};
@@ -146,12 +152,9 @@ TEST(AutoplayBot, TapsTheActionButtonWhenItOffersWhatTheBotWants) {
 
 TEST(AutoplayBot, DragSchemeThumbKeepsMovingAndGoesDownAgainWhenOutOfRoom) {
     BotRig rig;
-    GameSnapshot s = Room();
+    GameSnapshot s = RoomWithBody({5, 0.15f, 0}); // straight along +x: the thumb moves right
     s.InputMethod = 1;
     s.TouchRadius = 60;
-    GameSnapshot::Body body;
-    body.Position = {5, 0.15f, 0}; // straight along +x: the thumb moves right
-    s.Bodies = {body};
     Vector2 last = rig.Run(s).Position;
     int downs = 1, moves = 0;
     for (int i = 0; i < 40; ++i) {
@@ -171,10 +174,7 @@ TEST(AutoplayBot, DragSchemeThumbKeepsMovingAndGoesDownAgainWhenOutOfRoom) {
 
 TEST(AutoplayBot, GivesUpOnABodyItHasNoPathToNamingIt) {
     BotRig rig;
-    GameSnapshot s = Room();
-    GameSnapshot::Body body;
-    body.Position = {4, 0.15f, 2.5f};
-    s.Bodies = {body};
+    GameSnapshot s = RoomWithBody({4, 0.15f, 2.5f});
     th::NavObstacle box; // a closed pen around the body
     for (auto [a, b] : {std::pair<Vector2, Vector2>{{2, 0.5f}, {6, 0.8f}},
                         {{2, 4.2f}, {6, 4.5f}},

@@ -173,12 +173,14 @@ void Engine::Step(float i_FrameSeconds) {
     WalkSystems("OnLateUpdate", [&](EngineSystem& s) { s.OnLateUpdate(t.DeltaTime, t.UnscaledDeltaTime); });
     WalkSystems("OnRender", [](EngineSystem& s) { s.OnRender(); });
 
-    Profiled("end of frame", [&] { ProcessEndOfFrame(); });
+    Profiled("end of frame", typeid(Engine), [&] { ProcessEndOfFrame(); });
     m_InFrame = false;
     WalkSystems("OnFrameEnd", [](EngineSystem& s) { s.OnFrameEnd(); });
 }
 
 // Destroyed and disabled components leave the list when that happens, so the walk only calls.
+// The profiler is asked once per walk rather than through Profiled(): without one, the hottest
+// loop does nothing per component beyond the call.
 template <class Call> void Engine::WalkHook(const char* i_Name, Call i_Call) {
     if (m_Profiler) {
         m_Active.Walk([&](Component* c) {
@@ -190,9 +192,9 @@ template <class Call> void Engine::WalkHook(const char* i_Name, Call i_Call) {
     m_Active.Walk([&](Component* c) { Guarded(*c, i_Name, [&] { i_Call(c); }); });
 }
 
-template <class F> void Engine::Profiled(const char* i_Phase, F&& i_Fn) {
+template <class F> void Engine::Profiled(const char* i_Phase, const std::type_info& i_Type, F&& i_Fn) {
     if (m_Profiler)
-        m_Profiler->Time(i_Phase, typeid(Engine), i_Fn);
+        m_Profiler->Time(i_Phase, i_Type, i_Fn);
     else
         i_Fn();
 }
@@ -201,11 +203,7 @@ template <class F> void Engine::Profiled(const char* i_Phase, F&& i_Fn) {
 template <class Call> void Engine::WalkSystems(const char* i_Phase, Call i_Call) {
     for (std::size_t i = 0; i < m_Systems.size(); ++i) {
         EngineSystem& s = *m_Systems[i];
-        if (m_Profiler)
-            m_Profiler->Time(i_Phase, typeid(s),
-                             [&] { HookGuard::Run(i_Phase, typeid(s), [&] { i_Call(s); }); });
-        else
-            HookGuard::Run(i_Phase, typeid(s), [&] { i_Call(s); });
+        Profiled(i_Phase, typeid(s), [&] { HookGuard::Run(i_Phase, typeid(s), [&] { i_Call(s); }); });
     }
 }
 
@@ -780,12 +778,8 @@ void Engine::RunRoutines() {
                             [&] { ready = IsReady(r.Body, m_Time); }))
             r.Stopped = true;
         if (!ready || r.Stopped) continue;
-        if (m_Profiler) {
-            const Component& owner = *r.OwnerRef;
-            m_Profiler->Time("routine", typeid(owner), [&] { ResumeRoutine(r); });
-        } else {
-            ResumeRoutine(r);
-        }
+        const Component& owner = *r.OwnerRef;
+        Profiled("routine", typeid(owner), [&] { ResumeRoutine(r); });
     }
     std::erase_if(m_Routines, [](auto& r) { return r->Stopped && !r->Running; });
 }
@@ -840,11 +834,7 @@ void Engine::RunSchedules() {
         else
             s.Due += std::max(s.Interval, 1e-6f);
         auto fn = s.Fn; // the call may cancel and erase its own entry
-        if (m_Profiler)
-            m_Profiler->Time("scheduled call", typeid(*owner),
-                             [&] { Guarded(*owner, "scheduled call", fn); });
-        else
-            Guarded(*owner, "scheduled call", fn);
+        Profiled("scheduled call", typeid(*owner), [&] { Guarded(*owner, "scheduled call", fn); });
     }
     std::erase_if(m_Schedules, [](auto& s) { return s->Cancelled; });
 }

@@ -279,7 +279,8 @@ private:
     SceneSource ResolveScene(const std::string& i_Name) const;
     void UnloadAllScenes();
     template <class Call> void WalkHook(const char* i_Name, Call i_Call);
-    template <class F> void Profiled(const char* i_Phase, F&& i_Fn);
+    /// i_Fn, its time added under (i_Phase, i_Type) while a profiler is attached.
+    template <class F> void Profiled(const char* i_Phase, const std::type_info& i_Type, F&& i_Fn);
     template <class Call> void WalkSystems(const char* i_Phase, Call i_Call);
     std::vector<Component*> AllLiveComponentsInOrder() const;
 

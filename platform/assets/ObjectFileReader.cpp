@@ -53,20 +53,29 @@ void AddId(LoadContext& i_Ctx, const Json& i_Holder, Object& i_Obj) {
 }
 
 // Objects below and including i_J, for the progress of a load (malformed entries count as one and
-// fail when they are built). Objects nested too deep fail here, before anything is built.
-std::size_t CountObjects(const Json& i_J, int i_Depth, const std::string& i_ParentPath, LoadContext& i_Ctx) {
-    std::string name = "GameObject";
-    if (i_J.is_object() && i_J.contains("name") && i_J["name"].is_string())
-        name = i_J["name"].get<std::string>();
-    const std::string path = i_ParentPath.empty() ? name : i_ParentPath + "/" + name;
-    if (i_Depth > ObjectFileReader::k_MaxDepth) {
+// fail when they are built). Objects nested too deep fail here, before anything is built. The
+// chain holds i_J's ancestors; the path of names is only made for the message.
+std::size_t CountObjects(const Json& i_J, std::vector<const Json*>& io_Chain, LoadContext& i_Ctx) {
+    io_Chain.push_back(&i_J);
+    if (io_Chain.size() > static_cast<std::size_t>(ObjectFileReader::k_MaxDepth)) {
+        std::string path;
+        for (const Json* o : io_Chain) {
+            const bool named = o->is_object() && o->contains("name") && (*o)["name"].is_string();
+            path += (path.empty() ? "" : "/") + (named ? (*o)["name"].get<std::string>() : "GameObject");
+        }
         i_Ctx.ObjectPath = path;
         i_Ctx.Fail("objects nest more than " + std::to_string(ObjectFileReader::k_MaxDepth) + " levels deep");
     }
     std::size_t n = 1;
     if (i_J.is_object() && i_J.contains("children") && i_J["children"].is_array())
-        for (const Json& k : i_J["children"]) n += CountObjects(k, i_Depth + 1, path, i_Ctx);
+        for (const Json& k : i_J["children"]) n += CountObjects(k, io_Chain, i_Ctx);
+    io_Chain.pop_back();
     return n;
+}
+
+std::size_t CountObjects(const Json& i_Root, LoadContext& i_Ctx) {
+    std::vector<const Json*> chain;
+    return CountObjects(i_Root, chain, i_Ctx);
 }
 
 } // namespace
@@ -87,7 +96,7 @@ ObjectFileReader::ObjectFileReader(Engine& i_Engine, AssetDatabase& i_Assets, co
     const Json& r = j[i_RootsKey];
     if (isTemplate) {
         m_Stack.push_back({&r, nullptr, {}});
-        m_Total = CountObjects(r, 1, {}, m_Ctx);
+        m_Total = CountObjects(r, m_Ctx);
         return;
     }
     if (!r.is_array()) {
@@ -96,7 +105,7 @@ ObjectFileReader::ObjectFileReader(Engine& i_Engine, AssetDatabase& i_Assets, co
     }
     for (auto it = r.rbegin(); it != r.rend(); ++it) {
         m_Stack.push_back({&*it, nullptr, {}});
-        m_Total += CountObjects(*it, 1, {}, m_Ctx);
+        m_Total += CountObjects(*it, m_Ctx);
     }
 }
 

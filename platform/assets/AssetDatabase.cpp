@@ -86,18 +86,22 @@ void AssetDatabase::RegisterFileLoader(const std::string& i_Extension, FileLoade
 }
 
 Asset& AssetDatabase::LoadFile(const std::string& i_Path) {
+    auto keep = [&](std::unique_ptr<Asset> i_Asset, std::string i_Type, std::string i_Name) -> Asset& {
+        i_Asset->m_AssetPath = i_Path;
+        i_Asset->m_TypeName = std::move(i_Type);
+        i_Asset->m_Name = std::move(i_Name);
+        Asset& ref = *i_Asset;
+        m_ByPath[i_Path] = std::move(i_Asset);
+        m_Order.push_back(&ref);
+        return ref;
+    };
     std::string extension = fs::path(i_Path).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     if (auto it = FileLoaders().find(extension); it != FileLoaders().end()) {
         std::unique_ptr<Asset> asset = it->second(m_Root / i_Path, i_Path);
-        asset->m_AssetPath = i_Path;
-        asset->m_TypeName = TypeRegistry::Instance().NameOf(*asset);
-        asset->m_Name = fs::path(i_Path).stem().string();
-        Asset& ref = *asset;
-        m_ByPath[i_Path] = std::move(asset);
-        m_Order.push_back(&ref);
-        return ref;
+        std::string type = TypeRegistry::Instance().NameOf(*asset);
+        return keep(std::move(asset), std::move(type), fs::path(i_Path).stem().string());
     }
     if (std::find(m_Loading.begin(), m_Loading.end(), i_Path) != m_Loading.end())
         throw AssetError(i_Path + ": references itself");
@@ -129,14 +133,9 @@ Asset& AssetDatabase::LoadFile(const std::string& i_Path) {
         ctx.ResolveFixups();
         asset.reset(static_cast<Asset*>(made.release()));
     }
-    asset->m_AssetPath = i_Path;
-    asset->m_TypeName = type;
-    asset->m_Name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
-                                                                : fs::path(i_Path).stem().string();
-    Asset& ref = *asset;
-    m_ByPath[i_Path] = std::move(asset);
-    m_Order.push_back(&ref);
-    return ref;
+    return keep(std::move(asset), type,
+                j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+                                                            : fs::path(i_Path).stem().string());
 }
 
 void AssetDatabase::LoadPackagedConfig() {

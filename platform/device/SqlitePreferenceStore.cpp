@@ -101,8 +101,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
     {
         std::lock_guard lock(m_Mutex);
         if (!StoreUnsaved() && m_Mode == eMode::ReadWrite)
-            ErrorReport::Error("preference store '", m_File.string(),
-                               "': ", m_Unsaved.size() + m_ClearUnsaved,
+            ErrorReport::Error("preference store '", m_File.string(), "': ", Backlog(),
                                " change(s) made in this run could not be saved and are lost");
     }
     Close(false);
@@ -110,8 +109,10 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
 
 std::size_t SqlitePreferenceStore::UnsavedCount() const {
     std::lock_guard lock(m_Mutex);
-    return m_Unsaved.size() + (m_ClearUnsaved ? 1 : 0);
+    return Backlog();
 }
+
+std::size_t SqlitePreferenceStore::Backlog() const { return m_Unsaved.size() + (m_ClearUnsaved ? 1 : 0); }
 
 // ----- opening -------------------------------------------------------------------------------
 
@@ -127,9 +128,7 @@ void SqlitePreferenceStore::Open() {
         // SQLite fell back to reading: the file is the game's progress, but the game may not write it.
         Close(true);
         m_Mode = eMode::ReadOnly;
-        m_OpenProblem = "preference store '" + name + "' cannot be written (" +
-                        AccessProblem(m_File).value_or("it is read-only") +
-                        "): its progress is loaded, but nothing changed in this run is saved";
+        m_OpenProblem = ReadOnlyProblem(AccessProblem(m_File).value_or("it is read-only"));
         return;
     }
     if (!f.Code) {
@@ -287,10 +286,13 @@ bool SqlitePreferenceStore::OpenForReading(const Failure& i_WhyNotWritable) {
         return false;
     }
     m_Mode = eMode::ReadOnly;
-    if (!m_Options.ReadOnly)
-        m_OpenProblem = "preference store '" + name + "' cannot be written (" + Reason(i_WhyNotWritable) +
-                        "): its progress is loaded, but nothing changed in this run is saved";
+    if (!m_Options.ReadOnly) m_OpenProblem = ReadOnlyProblem(Reason(i_WhyNotWritable));
     return true;
+}
+
+std::string SqlitePreferenceStore::ReadOnlyProblem(const std::string& i_Why) const {
+    return "preference store '" + m_File.string() + "' cannot be written (" + i_Why +
+           "): its progress is loaded, but nothing changed in this run is saved";
 }
 
 void SqlitePreferenceStore::RunInMemory(const std::string& i_Why) {
@@ -371,7 +373,7 @@ bool SqlitePreferenceStore::StoreUnsaved() {
     }
     if (!m_FailureReported)
         ErrorReport::Error("preference store '", m_File.string(), "': cannot save (", Reason(f), "); ",
-                           m_Unsaved.size() + m_ClearUnsaved,
+                           Backlog(),
                            " change(s) are kept for this run and saved at the next write or at quit");
     m_FailureReported = true;
     return false;

@@ -96,11 +96,13 @@ private:
     void Close(bool i_KeepFileAsIs);
     bool OpenForReading(const Failure& i_WhyNotWritable);
     void RunInMemory(const std::string& i_Why);
+    std::string ReadOnlyProblem(const std::string& i_Why) const;
     bool StoreUnsaved();
     Failure WriteUnsaved();
     Failure Step(sqlite3_stmt* i_Statement, std::string_view i_What);
     Failure Fail(int i_Code, std::string_view i_Step) const;
     std::string Reason(const Failure& i_Failure) const;
+    std::size_t Backlog() const; // UnsavedCount() with m_Mutex held
 
     std::filesystem::path m_File;
     Options m_Options;

@@ -94,17 +94,18 @@ private:
     }
 
     std::uint64_t GlyphOffset(std::uint32_t i_Glyph) const {
-        const Table loca = Find("loca");
-        return m_LongLoca ? r.U32(loca.Offset + 4ull * i_Glyph) : 2ull * r.U16(loca.Offset + 2ull * i_Glyph);
+        return m_LongLoca ? r.U32(m_Loca.Offset + 4ull * i_Glyph)
+                          : 2ull * r.U16(m_Loca.Offset + 2ull * i_Glyph);
     }
 
     void Glyphs() {
-        const Table loca = Find("loca"), glyf = Find("glyf");
-        Reader::Need(r.Has(loca.Offset, (m_Glyphs + 1ull) * (m_LongLoca ? 4 : 2)),
+        m_Loca = Find("loca");
+        m_Glyf = Find("glyf");
+        Reader::Need(r.Has(m_Loca.Offset, (m_Glyphs + 1ull) * (m_LongLoca ? 4 : 2)),
                      "its glyph locations run past the end of the file");
         for (std::uint32_t g = 0; g < m_Glyphs; ++g)
             Reader::Need(GlyphOffset(g) <= GlyphOffset(g + 1), "its glyph locations go backwards");
-        Reader::Need(GlyphOffset(m_Glyphs) <= glyf.Length, "a glyph lies past the end of the glyph table");
+        Reader::Need(GlyphOffset(m_Glyphs) <= m_Glyf.Length, "a glyph lies past the end of the glyph table");
         m_State.assign(m_Glyphs, 0);
         m_Points.assign(m_Glyphs, 0);
         for (std::uint32_t g = 0; g < m_Glyphs; ++g) Glyph(g, 0);
@@ -116,8 +117,8 @@ private:
         Reader::Need(m_State[i_Glyph] == 0, "a composite glyph contains itself");
         Reader::Need(i_Depth <= k_MaxCompositeDepth, "composite glyphs nest too deep");
         m_State[i_Glyph] = 1;
-        const std::uint64_t start = Find("glyf").Offset + GlyphOffset(i_Glyph);
-        const std::uint64_t end = Find("glyf").Offset + GlyphOffset(i_Glyph + 1);
+        const std::uint64_t start = m_Glyf.Offset + GlyphOffset(i_Glyph);
+        const std::uint64_t end = m_Glyf.Offset + GlyphOffset(i_Glyph + 1);
         std::uint64_t points = 0;
         if (end > start) {
             Reader::Need(end - start >= 10, "a glyph is shorter than its header");
@@ -312,6 +313,7 @@ private:
     Reader r;
     std::vector<std::pair<std::uint32_t, Table>> m_Tables;
     bool m_LongLoca = false;
+    Table m_Loca, m_Glyf; // looked up once: every glyph reads both
     std::uint32_t m_Glyphs = 0;
     std::vector<unsigned char> m_State; // 0 unchecked, 1 being checked, 2 checked
     std::vector<std::uint64_t> m_Points;

@@ -130,7 +130,7 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
             timeLimitGiven = true;
         } else if (a == "--level") {
             long n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 1 || n > 1000000)
+            if (!value(v) || !ParseNumber(v, n, 1, 1'000'000))
                 return "--level needs a whole number of 1 or more";
             o_Options.Level = static_cast<int>(n);
         } else {

@@ -21,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PngFile.h"
+#include "platform/render/ShaderPrelude.h"
 #include "platform/render/Window.h"
 
 namespace th {
@@ -30,7 +31,7 @@ namespace {
 constexpr int k_ShadowSize = 1024;
 constexpr long k_TextureIdleFrames = 120; // a texture unused this long is freed
 
-const char* k_MeshVs = R"(#version 330 core
+const char* k_MeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -51,7 +52,7 @@ void main() {
 }
 )";
 
-const char* k_MeshFs = R"(#version 330 core
+const char* k_MeshFs = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
@@ -87,18 +88,18 @@ void main() {
 }
 )";
 
-const char* k_DepthVs = R"(#version 330 core
+const char* k_DepthVs = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uMvp;
 void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
 )";
 
-const char* k_DepthFs = R"(#version 330 core
+const char* k_DepthFs = R"(
 void main() {}
 )";
 
 // Lines and particles: world-space vertices with a colour; particles are soft discs.
-const char* k_FxVs = R"(#version 330 core
+const char* k_FxVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -108,7 +109,7 @@ out vec4 vColor;
 void main() { vUv = aUv; vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
 )";
 
-const char* k_FxFs = R"(#version 330 core
+const char* k_FxFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform bool uDisc;
@@ -121,7 +122,7 @@ void main() {
 }
 )";
 
-const char* k_OverlayVs = R"(#version 330 core
+const char* k_OverlayVs = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aTint;
@@ -131,7 +132,7 @@ out vec4 vTint;
 void main() { vUv = aUv; vTint = aTint; gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0); }
 )";
 
-const char* k_OverlayFs = R"(#version 330 core
+const char* k_OverlayFs = R"(
 in vec2 vUv;
 in vec4 vTint;
 uniform sampler2D uTex;
@@ -142,7 +143,8 @@ void main() { oColor = uHasTex ? texture(uTex, vUv) * vTint : vTint; }
 
 GLuint CompileStage(GLenum i_Kind, const char* i_Source, const char* i_Name) {
     GLuint s = glCreateShader(i_Kind);
-    glShaderSource(s, 1, &i_Source, nullptr);
+    const char* parts[] = {ShaderPrelude(), i_Source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -96,12 +96,14 @@ float Shadow() {
     if (p.z >= 1.0 || any(lessThanEqual(p.xy, vec2(0.0))) || any(greaterThanEqual(p.xy, vec2(1.0))))
         return 1.0;
     if (uClassic) return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+    // Four filtered lookups half a texel off the centre: each compares 2x2 texels and blends
+    // them, so together they weigh the 3x3 texels around the point (a tent), in four taps.
     float z = p.z - uDepthBias;
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, z));
-    return sum / 9.0;
+    vec2 d = uShadowTexel * 0.5;
+    return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z)));
 }
 void main() {
     vec4 tex = uHasTex ? texture(uTex, vUv) : vec4(1.0);
@@ -116,9 +118,9 @@ void main() {
     // An open mesh (a plane, a sheet) shows its back: light that side as its front.
     if ((uTwoSided || uClassic) && dot(n, uClassic ? l : v) < 0.0) n = -n;
     float ndl = max(dot(n, l), 0.0);
-    float lit = uShadows ? Shadow() : 1.0;
+    float lit = uShadows && ndl > 0.0 ? Shadow() : 1.0; // a face turned away is dark anyway
     vec3 h = normalize(l + v);
-    float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.15 * step(0.0, ndl);
+    float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.15 * float(ndl > 0.0);
     if (uClassic) {
         vec3 base = uColor.rgb * tex.rgb;
         oColor = vec4(base * uLightColor * (uAmbient + ndl * lit) + uLightColor * specular * lit,
@@ -425,6 +427,7 @@ struct TextureEntry {
 struct DrawnMesh {
     MeshRenderer* Renderer = nullptr;
     const GpuMesh* Gpu = nullptr;
+    Matrix4 Model{1.f};   // as drawn: between the last two physics steps for what the physics moves
     Vector3 Lo{0}, Hi{0}; // world bounds
     bool Visible = true;  // inside the camera's view
 };
@@ -501,6 +504,11 @@ struct Renderer::Impl {
     Program FxaaProg;
     // The shadow map's inputs when it was drawn: the light's view and each caster's matrix.
     std::vector<float> ShadowKey;
+    // The light's window over the room in its own view: centre, side and depth range, metres.
+    struct ShadowWindow {
+        float Cx = 0, Cy = 0, Extent = 0, ZNear = 0, ZFar = 0;
+        Vector3 Dir{0};
+    } LightWindow;
     std::vector<const GpuMesh*> ShadowMeshes;
     bool ShadowValid = false;
 
@@ -755,8 +763,9 @@ struct Renderer::Impl {
         for (DrawnMesh& d : f.Meshes) {
             d.Gpu = MeshOf(*d.Renderer);
             if (!d.Gpu) continue;
-            WorldBounds(d.Renderer->GetGameObject().GetTransform().LocalToWorld(), d.Gpu->Lo, d.Gpu->Hi, d.Lo,
-                        d.Hi);
+            const Transform& t = d.Renderer->GetGameObject().GetTransform();
+            d.Model = f.Classic ? t.LocalToWorld() : i_Engine.Poses().LocalToWorld(t);
+            WorldBounds(d.Model, d.Gpu->Lo, d.Gpu->Hi, d.Lo, d.Hi);
             d.Visible = !i_Cull || !BoxOutside(planes, d.Lo, d.Hi);
             if (!d.Visible) ++Stats->CulledMeshes;
         }
@@ -842,18 +851,30 @@ struct Renderer::Impl {
             zLo = glm::min(zLo, q);
             zHi = glm::max(zHi, q);
         }
-        // The window's size in steps of 2 m and its place in whole texels; the depth range is the
-        // casters' (and whatever they stand on), in steps of 1 m, so small moves keep the cache.
-        const float extent = std::ceil(std::max({lsHi.x - lsLo.x, lsHi.y - lsLo.y, 1.f}) / 2.f) * 2.f;
-        const float texel = extent / static_cast<float>(k_ShadowSize);
-        const float cx = std::round((lsLo.x + lsHi.x) * 0.5f / texel) * texel;
-        const float cy = std::round((lsLo.y + lsHi.y) * 0.5f / texel) * texel;
-        const float zNear = std::floor(-zHi.z) - 1.f, zFar = std::ceil(-zLo.z) + 1.f;
-        f.LightViewProj = glm::ortho(cx - extent * 0.5f, cx + extent * 0.5f, cy - extent * 0.5f,
-                                     cy + extent * 0.5f, zNear, zFar) *
-                          view;
-        f.ShadowTexelMetres = texel;
-        f.ShadowDepthMetres = zFar - zNear;
+        // The last window stays while it still holds what is seen and is not much larger, so a
+        // camera that follows the cleaner does not redraw the map every frame; a new one is 1 m
+        // wider on each side, its size in steps of 2 m and its place in whole texels. The depth
+        // range is the casters' (and whatever they stand on), with a metre to spare.
+        const float need = std::max({lsHi.x - lsLo.x, lsHi.y - lsLo.y, 1.f});
+        const float zNear = -zHi.z - 1.f, zFar = -zLo.z + 1.f;
+        ShadowWindow& w = LightWindow;
+        const float half = w.Extent * 0.5f;
+        const bool keep = w.Extent > 0 && w.Dir == f.LightDir && lsLo.x >= w.Cx - half &&
+                          lsHi.x <= w.Cx + half && lsLo.y >= w.Cy - half && lsHi.y <= w.Cy + half &&
+                          w.Extent <= need + 6.f && zNear >= w.ZNear && zFar <= w.ZFar;
+        if (!keep) {
+            w.Extent = std::ceil((need + 2.f) / 2.f) * 2.f;
+            const float texel = w.Extent / static_cast<float>(k_ShadowSize);
+            w.Cx = std::round((lsLo.x + lsHi.x) * 0.5f / texel) * texel;
+            w.Cy = std::round((lsLo.y + lsHi.y) * 0.5f / texel) * texel;
+            w.ZNear = std::floor(zNear) - 1.f;
+            w.ZFar = std::ceil(zFar) + 1.f;
+            w.Dir = f.LightDir;
+        }
+        const float e = w.Extent * 0.5f;
+        f.LightViewProj = glm::ortho(w.Cx - e, w.Cx + e, w.Cy - e, w.Cy + e, w.ZNear, w.ZFar) * view;
+        f.ShadowTexelMetres = w.Extent / static_cast<float>(k_ShadowSize);
+        f.ShadowDepthMetres = w.ZFar - w.ZNear;
     }
 
     // The earlier fit, kept for the baseline: a cube from the light around every mesh's sphere.
@@ -891,7 +912,7 @@ struct Renderer::Impl {
         std::vector<const GpuMesh*> meshes;
         for (const DrawnMesh& d : f.Meshes) {
             if (!Caster(d)) continue;
-            const Matrix4& m = d.Renderer->GetGameObject().GetTransform().LocalToWorld();
+            const Matrix4& m = d.Model;
             key.insert(key.end(), &m[0][0], &m[0][0] + 16);
             meshes.push_back(d.Gpu);
         }
@@ -913,8 +934,7 @@ struct Renderer::Impl {
         const std::array<Vector4, 6> planes = FrustumPlanes(f.LightViewProj);
         for (const DrawnMesh& d : f.Meshes) {
             if (!Caster(d) || (!f.Classic && BoxOutside(planes, d.Lo, d.Hi))) continue;
-            DepthProg.Set("uMvp",
-                          f.LightViewProj * d.Renderer->GetGameObject().GetTransform().LocalToWorld());
+            DepthProg.Set("uMvp", f.LightViewProj * d.Model);
             glBindVertexArray(d.Gpu->Vao);
             glDrawElements(GL_TRIANGLES, d.Gpu->Count, GL_UNSIGNED_INT, nullptr);
         }
@@ -964,7 +984,7 @@ struct Renderer::Impl {
             if (!d.Gpu || !d.Visible) continue;
             MeshRenderer* m = d.Renderer;
             const Material& mat = m->GetMaterial();
-            const Matrix4& model = m->GetGameObject().GetTransform().LocalToWorld();
+            const Matrix4& model = d.Model;
             GLuint tex = 0;
             if (const TextureProvider& tp = m->GetTextureProvider(); tp) {
                 const DirtyRect dirty = tp.TakeDirty ? tp.TakeDirty() : DirtyRect{};

@@ -257,7 +257,8 @@ bool GameSession::Frame() {
         m_Window.PumpEvents(*m_Engine);
         if (m_Window.QuitRequested()) return false;
         const int rate = m_Engine->GetTime().TargetFrameRate;
-        dt = static_cast<float>(m_Pacer.WaitForNextFrame(rate > 0 ? rate : k_WindowDefaultFrameRate));
+        if (m_Paced)
+            dt = static_cast<float>(m_Pacer.WaitForNextFrame(rate > 0 ? rate : k_WindowDefaultFrameRate));
     }
     if (m_Replay) dt = m_Replay->Peek().Seconds; // paced as recorded, stepped exactly as recorded
     m_Engine->Step(dt);

@@ -2,14 +2,12 @@
 // renderer (the classic switch: shadows around every mesh, no anti-aliasing, no cache, no culling)
 // against the new one at 540 × 960 and 1080 × 1920, the shadow map kept and drawn every frame,
 // each anti-aliasing choice; the camera pans a little every frame as it follows the cleaner.
-// Start-up to the first frame of that scene beside a bare SDL2 + OpenGL window's. And a promotion
+// (Start-up against a bare window is in bench_game.) And a promotion
 // video's frame uploaded into its HUD image, beside the same frame without it.
 // Set TH_RENDER_SCREENSHOT=path.png to keep a picture of the level scene.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <chrono>
 #include <cmath>
 
 #include <cstdlib>
@@ -48,7 +46,7 @@ struct Level {
 
     GameObject* cam = nullptr;
 
-    explicit Level(bool i_Full, int i_Width = 540, int i_Height = 960, bool i_WarmUp = true) {
+    explicit Level(bool i_Full, int i_Width = 540, int i_Height = 960) {
         Screen& s = e.AddSystem<Screen>();
         s.Width = i_Width;
         s.Height = i_Height;
@@ -99,8 +97,7 @@ struct Level {
             ps->StartColor = Color(0.8f, 0.8f, 0.8f, 0.8f);
             ps->Play();
         }
-        if (i_WarmUp)
-            for (int i = 0; i < 120; ++i) e.Step(1.f / 60); // particles reach their steady count
+        for (int i = 0; i < 120; ++i) e.Step(1.f / 60); // particles reach their steady count
     }
 };
 
@@ -110,7 +107,7 @@ struct Frames {
     bool Shadows = true;
     bool Classic = false;
     bool ShadowCache = true;
-    AntiAliasing Aa = AntiAliasing::eMultisample;
+    AntiAliasing Aa = AntiAliasing::ePostProcess;
     int Width = 540, Height = 960;
 };
 
@@ -183,59 +180,6 @@ void DrawVideoImage(benchmark::State& state, bool i_Upload) {
     state.counters["budget_us"] = 1e6 / 60;
 }
 
-// Seconds from nothing to a first frame on screen: a bare window (SDL2 window, OpenGL context, one
-// clear and swap) against a window, the renderer, the level scene and its first frame.
-template <class F> void TimeStart(benchmark::State& state, F&& i_Start) {
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        i_Start();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-}
-
-void BM_StartBareWindow(benchmark::State& state) {
-    TimeStart(state, [&] {
-        SDL_Init(SDL_INIT_VIDEO);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960,
-                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        SDL_GLContext c = w ? SDL_GL_CreateContext(w) : nullptr;
-        if (!c) {
-            state.SkipWithError(SDL_GetError());
-        } else {
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-            SDL_GL_SwapWindow(w);
-            glFinish();
-            SDL_GL_DeleteContext(c);
-        }
-        if (w) SDL_DestroyWindow(w);
-    });
-}
-
-void BM_StartRendererFirstFrame(benchmark::State& state) {
-    TimeStart(state, [&] {
-        Window w;
-        WindowOptions o;
-        o.Hidden = true;
-        o.VSync = false;
-        if (!w.Open(o)) {
-            state.SkipWithError("no OpenGL context (set SDL_VIDEODRIVER=offscreen)");
-            return;
-        }
-        {
-            Level level(true, 540, 960, false);
-            level.renderer->SetPresentWindow(&w);
-            level.e.Step(1.f / 60);
-            glFinish();
-            level.renderer->SetPresentWindow(nullptr);
-        }
-        w.Close();
-    });
-}
-
 void BM_ClearOnly(benchmark::State& state) { RunFrames(state, {.Full = false}); }
 void BM_VideoImageDrawnAgain(benchmark::State& state) { DrawVideoImage(state, false); }
 void BM_VideoImageNewFrame(benchmark::State& state) { DrawVideoImage(state, true); }
@@ -272,6 +216,5 @@ BENCHMARK(BM_LevelScenePaintingFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSceneNoShadows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VideoImageDrawnAgain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VideoImageNewFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StartBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_StartRendererFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 BENCHMARK_MAIN();

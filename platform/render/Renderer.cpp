@@ -31,6 +31,8 @@ namespace th {
 namespace {
 
 constexpr int k_ShadowSize = 1024;
+// Enough for the floor seen at the camera's angle; more costs software GL dearly.
+constexpr float k_MaxAnisotropy = 2;
 constexpr long k_TextureIdleFrames = 120; // a texture unused this long is freed
 
 const char* k_MeshVs = R"(
@@ -58,23 +60,19 @@ void main() {
 }
 )";
 
-// Colours arrive as sRGB (material tints as uniforms, textures decoded by their sRGB format) and
+// Colours arrive linear (material tints decoded once per draw, textures by their sRGB format) and
 // are lit in linear space; the result is encoded to sRGB here, as the target is plain RGBA8 (one
-// path for desktop GL and GL ES, which differ on sRGB framebuffers). uClassic keeps the earlier
-// look (gamma-space lighting, one shadow tap) for the benchmark's baseline.
+// path for desktop GL and GL ES, which differ on sRGB framebuffers). CLASSIC keeps the earlier
+// look (gamma-space lighting, one shadow tap) for the benchmark's baseline. The switches are
+// compiled in, one program per combination in use: software GL runs both sides of a branch.
 const char* k_MeshFs = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vLightPos;
-uniform vec4 uColor;
+uniform vec4 uColor; // linear; sRGB-encoded for unlit and classic drawing
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
-uniform bool uHasTex;
-uniform bool uUnlit;
-uniform bool uShadows;
-uniform bool uTwoSided;
-uniform bool uClassic;
 uniform vec3 uLightDir;   // direction the light travels
 uniform vec3 uLightColor; // linear
 uniform vec3 uSkyAmbient;    // linear, already scaled by the light's ambient share
@@ -84,9 +82,6 @@ uniform vec3 uCamPos;
 uniform float uDepthBias; // in the shadow map's depth units
 uniform vec2 uShadowTexel;
 out vec4 oColor;
-vec3 ToLinear(vec3 c) {
-    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
-}
 vec3 ToSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
     return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
@@ -95,7 +90,9 @@ float Shadow() {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.z >= 1.0 || any(lessThanEqual(p.xy, vec2(0.0))) || any(greaterThanEqual(p.xy, vec2(1.0))))
         return 1.0;
-    if (uClassic) return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+#if CLASSIC
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+#else
     // Four filtered lookups half a texel off the centre: each compares 2x2 texels and blends
     // them, so together they weigh the 3x3 texels around the point (a tent), in four taps.
     float z = p.z - uDepthBias;
@@ -104,33 +101,46 @@ float Shadow() {
                    texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
                    texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) +
                    texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z)));
+#endif
 }
 void main() {
-    vec4 tex = uHasTex ? texture(uTex, vUv) : vec4(1.0);
-    if (uClassic) tex.rgb = ToSrgb(tex.rgb);
-    if (uUnlit) {
-        oColor = uColor * vec4(uClassic ? tex.rgb : ToSrgb(tex.rgb), tex.a);
-        return;
-    }
+#if TEXTURED
+    vec4 tex = texture(uTex, vUv);
+#else
+    vec4 tex = vec4(1.0);
+#endif
+#if UNLIT
+#if CLASSIC
+    oColor = uColor * tex;
+#else
+    oColor = uColor * vec4(ToSrgb(tex.rgb), tex.a);
+#endif
+#else
     vec3 n = normalize(vNormal);
     vec3 l = -normalize(uLightDir);
     vec3 v = normalize(uCamPos - vWorld);
-    // An open mesh (a plane, a sheet) shows its back: light that side as its front.
-    if ((uTwoSided || uClassic) && dot(n, uClassic ? l : v) < 0.0) n = -n;
+#if CLASSIC
+    if (dot(n, l) < 0.0) n = -n; // every mesh lit from both sides, as before
+#elif TWO_SIDED
+    if (dot(n, v) < 0.0) n = -n; // an open mesh (a plane, a sheet) shows its back as a front
+#endif
     float ndl = max(dot(n, l), 0.0);
-    float lit = uShadows && ndl > 0.0 ? Shadow() : 1.0; // a face turned away is dark anyway
+#if SHADOWS
+    float lit = ndl > 0.0 ? Shadow() : 1.0; // a face turned away is dark anyway
+#else
+    float lit = 1.0;
+#endif
     vec3 h = normalize(l + v);
     float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.15 * float(ndl > 0.0);
-    if (uClassic) {
-        vec3 base = uColor.rgb * tex.rgb;
-        oColor = vec4(base * uLightColor * (uAmbient + ndl * lit) + uLightColor * specular * lit,
-                      uColor.a * tex.a);
-        return;
-    }
-    vec3 base = ToLinear(uColor.rgb) * tex.rgb;
+    vec3 base = uColor.rgb * tex.rgb;
+#if CLASSIC
+    oColor = vec4(base * uLightColor * (uAmbient + ndl * lit) + uLightColor * specular * lit, uColor.a * tex.a);
+#else
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 rgb = base * (ambient + uLightColor * ndl * lit) + uLightColor * specular * lit;
     oColor = vec4(ToSrgb(rgb), uColor.a * tex.a);
+#endif
+#endif
 }
 )";
 
@@ -226,10 +236,10 @@ void main() {
 }
 )";
 
-GLuint CompileStage(GLenum i_Kind, const char* i_Source, const char* i_Name) {
+GLuint CompileStage(GLenum i_Kind, const char* i_Source, const char* i_Name, const std::string& i_Defines) {
     GLuint s = glCreateShader(i_Kind);
-    const char* parts[] = {ShaderPrelude(), i_Source};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {ShaderPrelude(), i_Defines.c_str(), i_Source};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -246,9 +256,10 @@ struct Program {
     GLuint Id = 0;
     std::unordered_map<std::string, GLint> Locations;
 
-    void Build(const char* i_Vs, const char* i_Fs, const char* i_Name) {
-        GLuint vs = CompileStage(GL_VERTEX_SHADER, i_Vs, i_Name);
-        GLuint fs = CompileStage(GL_FRAGMENT_SHADER, i_Fs, i_Name);
+    /// i_Defines: preprocessor lines put after the prelude.
+    void Build(const char* i_Vs, const char* i_Fs, const char* i_Name, const std::string& i_Defines = {}) {
+        GLuint vs = CompileStage(GL_VERTEX_SHADER, i_Vs, i_Name, i_Defines);
+        GLuint fs = CompileStage(GL_FRAGMENT_SHADER, i_Fs, i_Name, i_Defines);
         Id = glCreateProgram();
         glAttachShader(Id, vs);
         glAttachShader(Id, fs);
@@ -413,9 +424,13 @@ struct FxVertex {
 static_assert(sizeof(FxVertex) == 36);
 static_assert(sizeof(OverlayVertex) == 32, "overlay vertices are uploaded as they are");
 
+// How a texture is sampled: a mesh's (sRGB, repeating, mipmapped), a mesh's as the classic look drew
+// it (plain, repeating), or an overlay's image (plain, clamped).
+enum TextureUse { eOverlayImage, eSurface, eClassicSurface };
+
 struct TextureEntry {
     GLuint Id = 0;
-    bool Surface = false; // sRGB, mipmapped, repeating: a mesh's texture (else an overlay's image)
+    int Use = 0; // a TextureUse
     int Width = 0, Height = 0;
     std::uint32_t Version = 0;
     std::weak_ptr<const Image2D> Owner; // set for shared images: a freed one must not be reused
@@ -481,7 +496,8 @@ struct FrameView {
 } // namespace
 
 struct Renderer::Impl {
-    Program MeshProg, DepthProg, FxProg, OverlayProg;
+    Program DepthProg, FxProg, OverlayProg;
+    std::unordered_map<int, Program> MeshProgs; // by MeshSwitches::Key
     GpuMesh Meshes[5];
     std::unordered_map<const Mesh*, MeshEntry> FilterMeshes;
     StreamBuffer Lines, Overlay;
@@ -654,12 +670,13 @@ struct Renderer::Impl {
     /// texture (a mesh's) is sRGB, repeats and is mipmapped with trilinear and, where the driver
     /// has it, anisotropic filtering; an overlay's image is plain RGBA, clamped and linear.
     GLuint Bind(const Image2D* i_Image, const std::shared_ptr<const Image2D>* i_Shared,
-                const DirtyRect& i_Dirty, bool i_Surface) {
+                const DirtyRect& i_Dirty, TextureUse i_Use) {
+        const bool surface = i_Use == eSurface;
         if (!i_Image || !Valid(*i_Image)) return 0;
         TextureEntry& e = Textures[i_Image];
         // The address now belongs to another image: a freed shared one, or one of the other kind.
         const bool stale = (e.Shared && e.Owner.expired()) || (e.Id && e.Shared != (i_Shared != nullptr)) ||
-                           (e.Id && e.Surface != i_Surface);
+                           (e.Id && e.Use != i_Use);
         if (!e.Id) glGenTextures(1, &e.Id);
         glBindTexture(GL_TEXTURE_2D, e.Id);
         const bool resized = stale || e.Width != i_Image->Width || e.Height != i_Image->Height;
@@ -670,9 +687,9 @@ struct Renderer::Impl {
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
             if (resized) {
-                glTexImage2D(GL_TEXTURE_2D, 0, i_Surface ? GL_SRGB8_ALPHA8 : GL_RGBA8, i_Image->Width,
+                glTexImage2D(GL_TEXTURE_2D, 0, surface ? GL_SRGB8_ALPHA8 : GL_RGBA8, i_Image->Width,
                              i_Image->Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, i_Image->Pixels.data());
-                SetFilters(i_Surface);
+                SetFilters(i_Use);
                 ++Stats->TextureAllocations;
             } else {
                 // Same size, new pixels (a video frame): refill the storage in place.
@@ -682,7 +699,7 @@ struct Renderer::Impl {
             e.Width = i_Image->Width;
             e.Height = i_Image->Height;
             e.Version = i_Image->Version;
-            e.Surface = i_Surface;
+            e.Use = i_Use;
             changed = true;
             ++Stats->TextureUploads;
         } else if (const DirtyRect r = i_Dirty.ClippedTo(e.Width, e.Height); !r.Empty()) {
@@ -698,27 +715,27 @@ struct Renderer::Impl {
             changed = true;
             ++Stats->TextureSubUploads;
         }
-        if (changed && i_Surface) glGenerateMipmap(GL_TEXTURE_2D);
+        if (changed && surface) glGenerateMipmap(GL_TEXTURE_2D);
         e.Shared = i_Shared != nullptr;
         e.Owner = i_Shared ? std::weak_ptr<const Image2D>(*i_Shared) : std::weak_ptr<const Image2D>();
         e.LastUsed = Frame;
         return e.Id;
     }
 
-    static void SetFilters(bool i_Surface) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        i_Surface ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    static void SetFilters(TextureUse i_Use) {
+        const bool surface = i_Use == eSurface;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, surface ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        const GLint wrap = i_Surface ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        const GLint wrap = i_Use == eOverlayImage ? GL_CLAMP_TO_EDGE : GL_REPEAT;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         static const float s_MaxAnisotropy = [] {
             float most = 0;
             if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
                 glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
-            return std::min(most, 8.f);
+            return std::min(most, k_MaxAnisotropy);
         }();
-        if (i_Surface && s_MaxAnisotropy > 1)
+        if (surface && s_MaxAnisotropy > 1)
             glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, s_MaxAnisotropy);
     }
 
@@ -959,27 +976,11 @@ struct Renderer::Impl {
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(MeshProg.Id);
-        MeshProg.Set("uViewProj", f.ViewProj);
-        MeshProg.Set("uLightVP", f.LightViewProj);
-        MeshProg.Set("uLightDir", f.LightDir);
-        MeshProg.Set("uLightColor", f.LightColor);
-        MeshProg.Set("uSkyAmbient", f.SkyAmbient);
-        MeshProg.Set("uGroundAmbient", f.GroundAmbient);
-        MeshProg.Set("uAmbient", f.Ambient);
-        MeshProg.Set("uCamPos", f.CamPos);
-        MeshProg.Set("uShadows", f.Shadows);
-        MeshProg.Set("uClassic", f.Classic);
-        // The lookup starts a texel and a half out along the normal (so a lit face never meets its
-        // own depth) and compares against depth less a centimetre and a texel.
-        MeshProg.Set("uNormalOffset", f.ShadowTexelMetres * 1.5f);
-        MeshProg.Set("uDepthBias", (0.01f + f.ShadowTexelMetres) / std::max(f.ShadowDepthMetres, 1e-3f));
-        MeshProg.Set("uShadowTexel", Vector2(1.f / static_cast<float>(k_ShadowSize)));
-        MeshProg.Set("uTex", 0);
-        MeshProg.Set("uShadowMap", 1);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, f.Shadows ? ShadowTex : 0);
         glActiveTexture(GL_TEXTURE0);
+        const TextureUse use = f.Classic ? eClassicSurface : eSurface;
+        Program* prog = nullptr;
         for (const DrawnMesh& d : f.Meshes) {
             if (!d.Gpu || !d.Visible) continue;
             MeshRenderer* m = d.Renderer;
@@ -988,21 +989,65 @@ struct Renderer::Impl {
             GLuint tex = 0;
             if (const TextureProvider& tp = m->GetTextureProvider(); tp) {
                 const DirtyRect dirty = tp.TakeDirty ? tp.TakeDirty() : DirtyRect{};
-                tex = Bind(tp.Image(), nullptr, dirty, true);
+                tex = Bind(tp.Image(), nullptr, dirty, use);
             }
-            if (!tex && mat.Texture) tex = Bind(mat.Texture.get(), &mat.Texture, {}, true);
-            MeshProg.Set("uModel", model);
-            MeshProg.Set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(model))));
-            MeshProg.Set("uColor", Vector4(mat.Color.r, mat.Color.g, mat.Color.b, mat.Color.a));
-            MeshProg.Set("uUvST", Vector4(mat.TextureScale, mat.TextureOffset));
-            MeshProg.Set("uHasTex", tex != 0);
-            MeshProg.Set("uUnlit", mat.Unlit);
-            MeshProg.Set("uTwoSided", d.Gpu->Open);
+            if (!tex && mat.Texture) tex = Bind(mat.Texture.get(), &mat.Texture, {}, use);
+            Program& p = MeshVariant({f.Classic, f.Shadows, tex != 0, mat.Unlit, d.Gpu->Open});
+            if (&p != prog) UseMeshProgram(*(prog = &p));
+            p.Set("uModel", model);
+            p.Set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(model))));
+            const bool encoded = f.Classic || mat.Unlit;
+            p.Set("uColor",
+                  Vector4(encoded ? Vector3(mat.Color.r, mat.Color.g, mat.Color.b) : LinearOf(mat.Color),
+                          mat.Color.a));
+            p.Set("uUvST", Vector4(mat.TextureScale, mat.TextureOffset));
             glBindTexture(GL_TEXTURE_2D, tex);
             glBindVertexArray(d.Gpu->Vao);
             glDrawElements(GL_TRIANGLES, d.Gpu->Count, GL_UNSIGNED_INT, nullptr);
             ++Stats->Meshes;
         }
+    }
+
+    // The switches of the mesh shader, compiled in.
+    struct MeshSwitches {
+        bool Classic, Shadows, Textured, Unlit, TwoSided;
+        int Key() const { return Classic | Shadows << 1 | Textured << 2 | Unlit << 3 | TwoSided << 4; }
+    };
+
+    /// The mesh program of these switches, built the first time they are drawn.
+    Program& MeshVariant(const MeshSwitches& i_S) {
+        Program& p = MeshProgs[i_S.Key()];
+        if (!p.Id) {
+            auto line = [](const char* i_Name, bool i_On) {
+                return std::string("#define ") + i_Name + (i_On ? " 1\n" : " 0\n");
+            };
+            p.Build(k_MeshVs, k_MeshFs, "mesh",
+                    line("CLASSIC", i_S.Classic) + line("SHADOWS", i_S.Shadows) +
+                        line("TEXTURED", i_S.Textured) + line("UNLIT", i_S.Unlit) +
+                        line("TWO_SIDED", i_S.TwoSided));
+        }
+        return p;
+    }
+
+    // A mesh program made current with what is the same for every mesh of the frame.
+    void UseMeshProgram(Program& p) {
+        const FrameView& f = View;
+        glUseProgram(p.Id);
+        p.Set("uViewProj", f.ViewProj);
+        p.Set("uLightVP", f.LightViewProj);
+        p.Set("uLightDir", f.LightDir);
+        p.Set("uLightColor", f.LightColor);
+        p.Set("uSkyAmbient", f.SkyAmbient);
+        p.Set("uGroundAmbient", f.GroundAmbient);
+        p.Set("uAmbient", f.Ambient);
+        p.Set("uCamPos", f.CamPos);
+        // The lookup starts a texel and a half out along the normal (so a lit face never meets its
+        // own depth) and compares against depth less a centimetre and a texel.
+        p.Set("uNormalOffset", f.ShadowTexelMetres * 1.5f);
+        p.Set("uDepthBias", (0.01f + f.ShadowTexelMetres) / std::max(f.ShadowDepthMetres, 1e-3f));
+        p.Set("uShadowTexel", Vector2(1.f / static_cast<float>(k_ShadowSize)));
+        p.Set("uTex", 0);
+        p.Set("uShadowMap", 1);
     }
 
     // Draws FxVerts from i_Buffer with the effects program (depth test and blending as the opaque
@@ -1075,7 +1120,7 @@ struct Renderer::Impl {
         for (const auto& source : i_Sources) {
             for (const OverlayBatch& b : source().Batches) {
                 if (b.Vertices.size() < 3) continue;
-                const GLuint tex = b.Texture ? Bind(b.Texture.get(), &b.Texture, {}, false) : 0;
+                const GLuint tex = b.Texture ? Bind(b.Texture.get(), &b.Texture, {}, eOverlayImage) : 0;
                 if (b.Texture && !tex) continue; // a broken image draws nothing rather than a white block
                 if (b.Clip) {
                     glEnable(GL_SCISSOR_TEST);
@@ -1161,7 +1206,9 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
         throw std::runtime_error("Renderer: no OpenGL context is current (open a Window first)");
     Impl& g = *m_Impl;
     g.Stats = &m_Stats;
-    g.MeshProg.Build(k_MeshVs, k_MeshFs, "mesh");
+    // The mesh program of a lit, shadowed, untextured closed mesh now, so a shader that does not
+    // compile fails here; the other combinations are built when first drawn.
+    g.MeshVariant({false, true, false, false, false});
     g.DepthProg.Build(k_DepthVs, k_DepthFs, "depth");
     g.FxProg.Build(k_FxVs, k_FxFs, "effects");
     g.OverlayProg.Build(k_OverlayVs, k_OverlayFs, "overlay");
@@ -1178,8 +1225,8 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
 Renderer::~Renderer() {
     if (!SDL_GL_GetCurrentContext()) return; // the context is gone and took its objects with it
     Impl& g = *m_Impl;
-    for (GLuint p : {g.MeshProg.Id, g.DepthProg.Id, g.FxProg.Id, g.OverlayProg.Id, g.FxaaProg.Id})
-        glDeleteProgram(p);
+    for (GLuint p : {g.DepthProg.Id, g.FxProg.Id, g.OverlayProg.Id, g.FxaaProg.Id}) glDeleteProgram(p);
+    for (auto& [key, p] : g.MeshProgs) glDeleteProgram(p.Id);
     glDeleteVertexArrays(1, &g.EmptyVao);
     g.ReleaseSceneTargets();
     for (GpuMesh& m : g.Meshes) Release(m);

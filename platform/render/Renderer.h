@@ -80,7 +80,7 @@ public:
     void AddOverlaySource(OverlaySource i_Source);
     /// Scene of all shadow-casting renderers lands in one shadow map when on (default on).
     void SetShadows(bool i_On) { m_Shadows = i_On; }
-    /// Scene anti-aliasing (default multisampling).
+    /// Scene anti-aliasing (default the post-process pass: on software GL multisampling costs more).
     void SetAntiAliasing(AntiAliasing i_Aa) { m_AntiAliasing = i_Aa; }
     AntiAliasing GetAntiAliasing() const { return m_AntiAliasing; }
     /// Keeps the shadow map while no caster and not the light's fit moved (default on).
@@ -116,7 +116,7 @@ private:
     bool m_ClearOnly = false;
     bool m_ShadowCache = true;
     bool m_Classic = false;
-    AntiAliasing m_AntiAliasing = AntiAliasing::eMultisample;
+    AntiAliasing m_AntiAliasing = AntiAliasing::ePostProcess;
     RenderStats m_Stats;
 };
 

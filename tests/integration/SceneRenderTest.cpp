@@ -111,7 +111,7 @@ TEST(SceneRender, FloorPaintedSplatAndHalfFilledImage) {
     ExpectNear(At(washed, static_cast<int>(s.x), static_cast<int>(s.y)), {51, 153, 102}, "washed floor");
 }
 
-// Physics at 50 Hz, frames at 60 Hz: a box sliding at 1 m/s without gravity or drag is simulated
+// Physics at 50 Hz, frames at 60 Hz: a box sliding at 10 m/s without gravity or drag is simulated
 // in steps, so its transform stands still in one frame of six; drawn between the last two steps
 // it moves on in every frame, by the same amount, and its shadow-less picture shows it.
 TEST(SceneRender, ABodyAtConstantSpeedAdvancesInEveryRenderedFrame) {
@@ -126,14 +126,14 @@ TEST(SceneRender, ABodyAtConstantSpeedAdvancesInEveryRenderedFrame) {
     camObj->GetTransform().SetEulerAngles({90, 0, 0});
     camObj->AddComponent<Camera>()->ClearColor = Color::Black();
     GameObject* box = e.CreateObject("Box");
-    box->GetTransform().SetPosition({-2, 0, 0});
+    box->GetTransform().SetPosition({-3, 0, 0});
     box->AddComponent<MeshRenderer>()->GetMaterial().Unlit = true;
     box->AddComponent<BoxCollider>();
     auto* rb = box->AddComponent<Rigidbody>();
     rb->SetUseGravity(false);
     rb->SetDrag(0);
     e.Step(1.f / 60);
-    rb->SetVelocity({1, 0, 0});
+    rb->SetVelocity({10, 0, 0});
 
     // The box's drawn centre: the mean column of its white pixels, in pixels.
     auto drawnX = [&] {
@@ -151,15 +151,16 @@ TEST(SceneRender, ABodyAtConstantSpeedAdvancesInEveryRenderedFrame) {
     double lastDrawn = drawnX();
     float lastSimulated = box->GetTransform().Position().x;
     int stillSimulated = 0;
-    for (int frame = 0; frame < 30; ++frame) {
+    for (int frame = 0; frame < 24; ++frame) {
         e.Step(1.f / 60);
         const double drawn = drawnX();
-        // 1 m/s over 1/60 s on a 10 m high camera: about 0.28 px a frame at this size.
-        EXPECT_GT(drawn - lastDrawn, 0.1) << "frame " << frame;
-        EXPECT_LT(drawn - lastDrawn, 0.5) << "frame " << frame;
+        // 10 m/s over 1/60 s seen from 10 m up: 2.9 px a frame at this size (whole pixels where
+        // the anti-aliasing does not cover a fraction of one); a physics step is 3.5 px.
+        EXPECT_GT(drawn - lastDrawn, 1.5) << "frame " << frame;
+        EXPECT_LT(drawn - lastDrawn, 4.3) << "frame " << frame;
         if (box->GetTransform().Position().x == lastSimulated) ++stillSimulated;
         lastDrawn = drawn;
         lastSimulated = box->GetTransform().Position().x;
     }
-    EXPECT_EQ(stillSimulated, 5) << "the simulated pose, which game code reads, moves in steps";
+    EXPECT_EQ(stillSimulated, 4) << "the simulated pose, which game code reads, moves in steps";
 }

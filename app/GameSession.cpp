@@ -254,10 +254,12 @@ bool GameSession::Frame() {
     if (m_Replay && m_Replay->AtEnd()) return false;
     float dt = k_HeadlessFrame;
     if (Windowed()) {
-        m_Window.PumpEvents(*m_Engine);
-        if (m_Window.QuitRequested()) return false;
         const int rate = m_Engine->GetTime().TargetFrameRate;
         dt = static_cast<float>(m_Pacer.WaitForNextFrame(rate > 0 ? rate : k_WindowDefaultFrameRate));
+        // Events are pumped after the wait, right before the frame samples them: a touch that came
+        // during the wait reaches this frame, not the next one.
+        m_Window.PumpEvents(*m_Engine);
+        if (m_Window.QuitRequested()) return false;
     }
     if (m_Replay) dt = m_Replay->Peek().Seconds; // paced as recorded, stepped exactly as recorded
     m_Engine->Step(dt);

@@ -22,9 +22,12 @@ OWNED = ["UIManager", "TopUICanvas", "InGameCanvas", "StartScreenCanvas", "Level
 RETIRED = ["HUD", "Floor", "Dumpster", "Hydrant", "Player", "Main Camera"]
 
 
-def rect(amin, amax, pivot, pos, size):
-    return {"type": "RectTransform", "AnchorMin": amin, "AnchorMax": amax, "Pivot": pivot,
-            "AnchoredPosition": pos, "SizeDelta": size}
+def rect(amin, amax, pivot, pos, size, safe=False):
+    r = {"type": "RectTransform", "AnchorMin": amin, "AnchorMax": amax, "Pivot": pivot,
+         "AnchoredPosition": pos, "SizeDelta": size}
+    if safe:  # laid out inside the screen's safe area (clear of a notch or a home bar)
+        r["FitSafeArea"] = True
+    return r
 
 
 def full():
@@ -69,8 +72,9 @@ def canvas(name, sort, children, active=None, pixels=False):
     if pixels:
         c.update({"ScaleMode": "ConstantPixelSize", "ScaleFactor": 1})
     else:
+        # Expand: the whole reference layout fits on any shape, from a tall phone to a tablet.
         c.update({"ScaleMode": "ScaleWithScreenSize", "ReferenceResolution": [1080, 1920],
-                  "MatchWidthOrHeight": 0.5})
+                  "ScreenMatchMode": "Expand"})
     return obj(name, [{"type": "RectTransform"}, c], children, id=name, active=active)
 
 
@@ -78,7 +82,8 @@ def bar(name, anchor_right, label, fill_colour, fill_id, text_id, start_text):
     """A labelled progress bar panel in a top corner."""
     x = -40 if anchor_right else 40
     a = [1, 1] if anchor_right else [0, 1]
-    return obj(name, [rect(a, a, a, [x, -200], [470, 120]), image([0, 0, 0, 0.45], "RoundedRect", raycast=False)], [
+    return obj(name, [rect(a, a, a, [x, -200], [470, 120], safe=True),
+                      image([0, 0, 0, 0.45], "RoundedRect", raycast=False)], [
         obj("Label", [rect([0, 1], [0, 1], [0, 1], [28, -10], [300, 50]),
                       text(label, 34, "#FFFFFF", True, "MiddleLeft")]),
         obj("Value", [rect([1, 1], [1, 1], [1, 1], [-28, -10], [200, 50]),
@@ -91,12 +96,16 @@ def bar(name, anchor_right, label, fill_colour, fill_id, text_id, start_text):
     ])
 
 
-def screen_button(name, id, dim, title, title_colour, hint, hint_y=330, title_y=None, pulse=False):
+def screen_button(name, id, dim, title, title_colour, hint, hint_y=330, title_y=None, pulse=False, hint_top=False):
     kids = []
     if title:
         kids.append(obj("Title", [rect([0, 0.5], [1, 0.5], [0.5, 0.5], [0, title_y or 180], [0, 140]),
                                   text(title, 96, title_colour, True)]))
-    hint_parts = [rect([0, 0], [1, 0], [0.5, 0], [0, hint_y], [0, 100]), text(hint, 64, "#FFFFFF", True)]
+    # hint_top: under the top bars, where the camera never puts the cleaner (it keeps him in the
+    # middle of the play area).
+    hint_rect = rect([0, 1], [1, 1], [0.5, 1], [0, -hint_y], [0, 100], safe=True) if hint_top else \
+        rect([0, 0], [1, 0], [0.5, 0], [0, hint_y], [0, 100])
+    hint_parts = [hint_rect, text(hint, 64, "#FFFFFF", True)]
     if pulse:  # the line to tap breathes in and out
         hint_parts.append({"type": "Scaler", "FinalScale": [1.12, 1.12, 1], "Duration": 0.55, "LoopType": "Yoyo",
                            "Ease": "InOutSine", "PlayWhenEnabled": True})
@@ -106,7 +115,7 @@ def screen_button(name, id, dim, title, title_colour, hint, hint_y=330, title_y=
 
 def hud():
     top = canvas("TopUICanvas", 20, [
-        obj("LevelText", [rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -60], [700, 110]),
+        obj("LevelText", [rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -60], [700, 110], safe=True),
                           text("Level 1", 76, "#FFFFFF", True, id="level_text")]),
         bar("BodiesBar", False, "BODIES", "#F2C230", "bodies_fill", "bodies_text", "0/0"),
         bar("BloodBar", True, "CLEAN", "#3DB5FF", "blood_fill", "blood_text", "0%"),
@@ -119,8 +128,8 @@ def hud():
             id="action", active=False),
     ], active=False)
     start = canvas("StartScreenCanvas", 25, [
-        screen_button("TapToStart", "start", 0.12, None, None, "Tap to start", pulse=True),
-        obj("Steer", [rect([0, 0], [1, 0], [0.5, 0], [0, 240], [0, 70]),
+        screen_button("TapToStart", "start", 0.12, None, None, "Tap to start", hint_y=350, pulse=True, hint_top=True),
+        obj("Steer", [rect([0, 1], [1, 1], [0.5, 1], [0, -450], [0, 70], safe=True),
                       text("Hold and drag to steer", 44, "#FFFFFF")]),
     ], active=False)
     # The start canvas is the welcome screen: the HUD's start screen opens it through the menu

@@ -1,9 +1,18 @@
 #pragma once
-// The screen the game draws to: size in pixels and density. The app writes it (from the window or
-// from its options when headless); the kit sizes the joystick and the banner from it.
+// The screen the game draws to: size in pixels, density and the safe area. The app writes it (from
+// the window or from its options when headless); the kit sizes the joystick and the banner from it.
 #include "platform/core/EngineSystem.h"
 
 namespace th {
+
+/// Pixels kept clear at each edge of the screen (a notch, rounded corners, a home bar).
+struct ScreenInsets {
+    int Top = 0;
+    int Bottom = 0;
+    int Left = 0;
+    int Right = 0;
+    bool operator==(const ScreenInsets&) const = default;
+};
 
 class Screen : public EngineSystem {
 public:
@@ -11,6 +20,12 @@ public:
     int Height = 960;
     /// Dots per inch: the display's own, or a setting that stands in for a phone.
     float Dpi = 160;
+    /// What the platform reports as covered (or a setting that stands in for a phone's); the HUD
+    /// keeps its panels and buttons inside the rest.
+    ScreenInsets SafeArea;
+
+    /// Pixels of a length in millimetres at this density.
+    float MillimetresToPixels(float i_Millimetres) const { return i_Millimetres / 25.4f * Dpi; }
 };
 
 } // namespace th

@@ -171,6 +171,11 @@ GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
     engine.AddSystem<th::RunMode>().InEditor = i_Options.NoSplash;
     auto& screen = engine.AddSystem<th::Screen>();
     if (i_Options.Dpi > 0) screen.Dpi = i_Options.Dpi;
+    if (i_Options.Width > 0 && i_Options.Height > 0) {
+        screen.Width = i_Options.Width;
+        screen.Height = i_Options.Height;
+    }
+    screen.SafeArea = i_Options.SafeArea;
     m_FolderLock = InstallPreferences(engine, i_Options);
     InstallAnalytics(engine, i_Options);
     InstallAssets(engine, i_Options);
@@ -199,6 +204,10 @@ void GameSession::OpenPresentation(const AppOptions& i_Options, bool i_Hidden) {
     if (i_Options.Headless) return;
     th::WindowOptions wo;
     wo.Hidden = i_Hidden;
+    if (i_Options.Width > 0 && i_Options.Height > 0) {
+        wo.Width = i_Options.Width;
+        wo.Height = i_Options.Height;
+    }
     if (m_Replay && !m_Replay->AtEnd()) { // the screen it was recorded on
         wo.Width = m_Replay->Peek().ScreenWidth;
         wo.Height = m_Replay->Peek().ScreenHeight;
@@ -242,6 +251,7 @@ void GameSession::AttachRecording(const AppOptions& i_Options) {
             screen.Width = first.ScreenWidth;
             screen.Height = first.ScreenHeight;
             screen.Dpi = first.ScreenDpi;
+            screen.SafeArea = first.SafeArea;
         }
     }
     if (!i_Options.Record.empty()) {

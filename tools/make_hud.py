@@ -3,7 +3,10 @@
 
 Only the objects this tool owns (named in OWNED) are replaced in assets/scenes/Game.json; everything
 else in the scene is kept as it is, in its order. Layout is in canvas units of a 1080 x 1920
-reference screen (the canvases scale with the screen); the bottom 180 units stay clear for a banner.
+reference screen (the canvases scale with the screen, the whole reference fitting on any shape), but
+the in-play canvas (the action button) is in units of 1/160 inch and the joystick in pixels, so what
+the thumb presses is the same size on any screen; the bottom 180 units stay clear for a banner.
+Panels and buttons lay out inside the screen's safe area.
 Sorting: in-play 10, joystick 15, top bars 20, the start, completed and failed screens 25; windows
 that come over the HUD between levels (the cross-promotion) sort above 25.
 
@@ -67,10 +70,12 @@ def text(s, size, colour="#FFFFFF", bold=False, align="MiddleCenter", id=None):
     return t
 
 
-def canvas(name, sort, children, active=None, pixels=False):
+def canvas(name, sort, children, active=None, pixels=False, physical=False):
     c = {"type": "Canvas", "SortingOrder": sort}
     if pixels:
         c.update({"ScaleMode": "ConstantPixelSize", "ScaleFactor": 1})
+    elif physical:  # units of 1/160 inch: what the thumb presses is the same size on any screen
+        c.update({"ScaleMode": "ConstantPhysicalSize"})
     else:
         # Expand: the whole reference layout fits on any shape, from a tall phone to a tablet.
         c.update({"ScaleMode": "ScaleWithScreenSize", "ReferenceResolution": [1080, 1920],
@@ -122,11 +127,12 @@ def hud():
     ])
     in_game = canvas("InGameCanvas", 10, [
         obj("TouchArea", [full(), image([0, 0, 0, 0]), {"type": "TouchArea"}]),
-        obj("ActionButton", [rect([1, 0], [1, 0], [1, 0], [-60, 260], [330, 150]),
+        # 20 x 9.5 mm, above the tallest banner (90 units of this canvas).
+        obj("ActionButton", [rect([1, 0], [1, 0], [1, 0], [-20, 110], [130, 60], safe=True),
                              image("#FF8C1A", "RoundedRect"), {"type": "Button", "id": "action_button"}], [
-            obj("Label", [full(), text("Hold", 60, "#FFFFFF", True, id="action_text")])],
+            obj("Label", [full(), text("Hold", 26, "#FFFFFF", True, id="action_text")])],
             id="action", active=False),
-    ], active=False)
+    ], active=False, physical=True)
     start = canvas("StartScreenCanvas", 25, [
         screen_button("TapToStart", "start", 0.12, None, None, "Tap to start", hint_y=350, pulse=True, hint_top=True),
         obj("Steer", [rect([0, 1], [1, 1], [0.5, 1], [0, -450], [0, 70], safe=True),

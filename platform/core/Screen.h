@@ -2,17 +2,9 @@
 // The screen the game draws to: size in pixels, density and the safe area. The app writes it (from
 // the window or from its options when headless); the kit sizes the joystick and the banner from it.
 #include "platform/core/EngineSystem.h"
+#include "platform/core/ScreenInsets.h"
 
 namespace th {
-
-/// Pixels kept clear at each edge of the screen (a notch, rounded corners, a home bar).
-struct ScreenInsets {
-    int Top = 0;
-    int Bottom = 0;
-    int Left = 0;
-    int Right = 0;
-    bool operator==(const ScreenInsets&) const = default;
-};
 
 class Screen : public EngineSystem {
 public:

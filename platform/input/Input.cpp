@@ -121,6 +121,7 @@ InputFrame Input::SampleRaw(float i_Seconds) {
     f.ScreenWidth = screen->Width;
     f.ScreenHeight = screen->Height;
     f.ScreenDpi = screen->Dpi;
+    f.SafeArea = screen->SafeArea;
     f.Position = m_RawPosition;
     f.Held = m_RawDown;
     f.Pressed = m_LatchPressed;
@@ -144,6 +145,7 @@ void Input::ApplyReplayedScreen(const InputFrame& i_Frame) {
     screen.Width = i_Frame.ScreenWidth;
     screen.Height = i_Frame.ScreenHeight;
     screen.Dpi = i_Frame.ScreenDpi;
+    screen.SafeArea = i_Frame.SafeArea;
 }
 
 void Input::OnFrameBegin(float i_UnscaledDeltaTime) {

@@ -102,8 +102,12 @@ std::string Quote(std::string_view i_S) { return "'" + std::string(i_S) + "'"; }
 std::string InputRecording::HeaderLine() { return std::string(k_Magic) + " " + std::to_string(k_Version); }
 
 std::string InputRecording::ScreenLine(const InputFrame& i_F) {
-    return "screen " + std::to_string(i_F.ScreenWidth) + " " + std::to_string(i_F.ScreenHeight) + " " +
-           FloatText(i_F.ScreenDpi);
+    std::string line = "screen " + std::to_string(i_F.ScreenWidth) + " " + std::to_string(i_F.ScreenHeight) +
+                       " " + FloatText(i_F.ScreenDpi);
+    const ScreenInsets& in = i_F.SafeArea;
+    if (in != ScreenInsets{})
+        for (int v : {in.Top, in.Bottom, in.Left, in.Right}) line += " " + std::to_string(v);
+    return line;
 }
 
 std::string InputRecording::FrameLine(const InputFrame& i_F) {
@@ -124,7 +128,7 @@ std::string InputRecording::EndLine(std::size_t i_FrameCount) {
 
 bool InputRecording::SameScreen(const InputFrame& i_A, const InputFrame& i_B) {
     return i_A.ScreenWidth == i_B.ScreenWidth && i_A.ScreenHeight == i_B.ScreenHeight &&
-           i_A.ScreenDpi == i_B.ScreenDpi;
+           i_A.ScreenDpi == i_B.ScreenDpi && i_A.SafeArea == i_B.SafeArea;
 }
 
 InputRecording InputRecording::Load(const std::filesystem::path& i_File) {
@@ -161,11 +165,21 @@ InputRecording InputRecording::Parse(std::string_view i_Text, const std::string&
             return rec;
         }
         if (f[0] == "screen") {
-            if (f.size() != 4 || !ParseNumber(f[1], screen.ScreenWidth) ||
+            ScreenInsets& in = screen.SafeArea;
+            in = {};
+            if ((f.size() != 4 && f.size() != 8) || !ParseNumber(f[1], screen.ScreenWidth) ||
                 !ParseNumber(f[2], screen.ScreenHeight) || !ParseFinite(f[3], screen.ScreenDpi) ||
-                screen.ScreenWidth <= 0 || screen.ScreenHeight <= 0 || screen.ScreenDpi <= 0)
-                r.Fail("expected 'screen <width> <height> <dpi>' with positive numbers, got " + Quote(line),
-                       frame);
+                screen.ScreenWidth <= 0 || screen.ScreenHeight <= 0 || screen.ScreenDpi <= 0 ||
+                (f.size() == 8 &&
+                 (!ParseNumber(f[4], in.Top) || !ParseNumber(f[5], in.Bottom) ||
+                  !ParseNumber(f[6], in.Left) || !ParseNumber(f[7], in.Right) || in.Top < 0 ||
+                  in.Bottom < 0 || in.Left < 0 || in.Right < 0 || in.Top + in.Bottom >= screen.ScreenHeight ||
+                  in.Left + in.Right >= screen.ScreenWidth)))
+                r.Fail(
+                    "expected 'screen <width> <height> <dpi> [<top> <bottom> <left> <right>]' with positive "
+                    "numbers (insets of 0 or more that leave part of the screen), got " +
+                        Quote(line),
+                    frame);
             haveScreen = true;
             continue;
         }

@@ -5,7 +5,6 @@
 // on the start screen no line of its text covers him.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "app/GameSession.h"
@@ -28,12 +27,16 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/game/support/ScreenRects.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using th::UiRect;
 using th::Vector2;
+using th::test::Inside;
+using th::test::Overlap;
+using th::test::RectText;
 
 // Half a pixel: a corner exactly on the play area's edge is in.
 constexpr float k_Slack = 0.5f;
@@ -48,21 +51,6 @@ bool Projected(const th::Camera& i_Camera, const WorldBox& i_Box, UiRect& o_Rect
     }
     o_Rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     return true;
-}
-
-bool Inside(const UiRect& i_Inner, const UiRect& i_Outer) {
-    return i_Inner.X >= i_Outer.X - k_Slack && i_Inner.Y >= i_Outer.Y - k_Slack &&
-           i_Inner.Max().x <= i_Outer.Max().x + k_Slack && i_Inner.Max().y <= i_Outer.Max().y + k_Slack;
-}
-
-bool Overlap(const UiRect& i_A, const UiRect& i_B) {
-    return i_A.X < i_B.Max().x && i_B.X < i_A.Max().x && i_A.Y < i_B.Max().y && i_B.Y < i_A.Max().y;
-}
-
-std::string Text(const UiRect& i_R) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "[%.0f..%.0f x %.0f..%.0f]", i_R.X, i_R.Max().x, i_R.Y, i_R.Max().y);
-    return buf;
 }
 
 struct Watched {
@@ -93,9 +81,9 @@ public:
             const WorldBox box = MeshBoundsOf(i_O);
             UiRect r;
             if (box.Empty()) return;
-            if (!Projected(*camera, box, r) || !Inside(r, area))
-                io_Out.Failure = where + ": " + i_What + " '" + i_O.Name() + "' at " + Text(r) +
-                                 " is not inside the play area " + Text(area);
+            if (!Projected(*camera, box, r) || !Inside(r, area, k_Slack))
+                io_Out.Failure = where + ": " + i_What + " '" + i_O.Name() + "' at " + RectText(r) +
+                                 " is not inside the play area " + RectText(area);
         };
         expectIn(player->GetGameObject(), "the cleaner");
         for (const DeadBody* b : level->GetComponentsInChildren<DeadBody>(true))
@@ -120,18 +108,19 @@ public:
         if (std::abs(mid.x - c.x) > half.x + k_Slack || std::abs(mid.y - c.y) > half.y + k_Slack)
             io_Out.Failure = where + ": the cleaner's middle at (" + std::to_string(mid.x) + ", " +
                              std::to_string(mid.y) + ") is out of the play area's middle part around " +
-                             Text(area);
+                             RectText(area);
 
         // On the start screen, no line of text over him.
         const UIManager* hud = UIManager::Instance();
-        if (io_Out.Failure.empty() && hud && hud->StartScreenCanvas && hud->StartScreenCanvas->ActiveInHierarchy()) {
+        if (io_Out.Failure.empty() && hud && hud->StartScreenCanvas &&
+            hud->StartScreenCanvas->ActiveInHierarchy()) {
             UiRect him;
             Projected(*camera, cleaner, him);
             for (const th::Text* t : hud->StartScreenCanvas->GetComponentsInChildren<th::Text>()) {
                 const UiRect r = t->GetGameObject().GetComponent<th::RectTransform>()->ScreenRect();
                 if (Overlap(r, him))
-                    io_Out.Failure = where + ": the start screen's '" + t->GetText() + "' at " + Text(r) +
-                                     " covers the cleaner at " + Text(him);
+                    io_Out.Failure = where + ": the start screen's '" + t->GetText() + "' at " + RectText(r) +
+                                     " covers the cleaner at " + RectText(him);
             }
         }
     }

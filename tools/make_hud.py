@@ -55,6 +55,8 @@ def image(colour, shape=None, raycast=True, **kw):
     i = {"type": "Image", "Colour": colour}
     if shape:
         i["Shape"] = shape
+        if shape in ("RoundedRect", "Pill"):  # nine-sliced: the ends keep their shape at any width
+            i["Type"] = "Sliced"
     if not raycast:
         i["RaycastTarget"] = False
     i.update(kw)
@@ -94,9 +96,9 @@ def bar(name, anchor_right, label, fill_colour, fill_id, text_id, start_text):
         obj("Value", [rect([1, 1], [1, 1], [1, 1], [-28, -10], [200, 50]),
                       text(start_text, 38, "#FFFFFF", True, "MiddleRight", id=text_id)]),
         obj("Track", [rect([0, 0], [1, 0], [0.5, 0], [0, 18], [-44, 38]),
-                      image([1, 1, 1, 0.25], "RoundedRect", raycast=False)]),
+                      image([1, 1, 1, 0.25], "Pill", raycast=False)]),
         obj("Fill", [rect([0, 0], [1, 0], [0.5, 0], [0, 18], [-44, 38]),
-                     image(fill_colour, "RoundedRect", raycast=False, FillMethod="Horizontal", FillAmount=0)],
+                     image(fill_colour, "Pill", raycast=False, FillMethod="Horizontal", FillAmount=0)],
             id=fill_id),
     ])
 
@@ -129,7 +131,8 @@ def hud():
         obj("TouchArea", [full(), image([0, 0, 0, 0]), {"type": "TouchArea"}]),
         # 20 x 9.5 mm, above the tallest banner (90 units of this canvas).
         obj("ActionButton", [rect([1, 0], [1, 0], [1, 0], [-20, 110], [130, 60], safe=True),
-                             image("#FF8C1A", "RoundedRect"), {"type": "Button", "id": "action_button"}], [
+                             image("#FF8C1A", "RoundedRect", SliceScale=0.5),
+                             {"type": "Button", "id": "action_button"}], [
             obj("Label", [full(), text("Hold", 26, "#FFFFFF", True, id="action_text")])],
             id="action", active=False),
     ], active=False, physical=True)

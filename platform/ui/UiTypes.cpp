@@ -50,6 +50,13 @@ template <> struct EnumNames<eCanvasScaleMode> {
         return k;
     }
 };
+template <> struct EnumNames<eImageType> {
+    static const std::vector<std::pair<eImageType, const char*>>& Get() {
+        static const std::vector<std::pair<eImageType, const char*>> k{{eImageType::Simple, "Simple"},
+                                                                       {eImageType::Sliced, "Sliced"}};
+        return k;
+    }
+};
 template <> struct EnumNames<eScreenMatchMode> {
     static const std::vector<std::pair<eScreenMatchMode, const char*>>& Get() {
         static const std::vector<std::pair<eScreenMatchMode, const char*>> k{
@@ -91,6 +98,9 @@ void Image::Reflect(Reflector<Image>& r) {
         .Field("Sprite", &Image::Sprite)
         .Field("Shape", &Image::Shape)
         .Field("UvRect", &Image::UvRect)
+        .Field("Type", &Image::Type)
+        .Field("Border", &Image::Border)
+        .Field("SliceScale", &Image::SliceScale)
         .Field("FillMethod", &Image::FillMethod)
         .Field("FillOrigin", &Image::FillOrigin)
         .Field("FillAmount", &Image::FillAmount)

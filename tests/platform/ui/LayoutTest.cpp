@@ -184,6 +184,61 @@ TEST(ImageFill, GeometryCutsTheQuad) {
     EXPECT_TRUE(v.empty()) << "a negative fill shows nothing";
 }
 
+// Nine-slicing: a rounded bar keeps its ends at any width; the corners are square on screen and
+// show the sprite's whole border; a border too wide for the bar shrinks the same on both axes; the
+// fill shortens the sliced bar, so its moving end stays round.
+TEST(NineSlice, EndsKeepTheirShapeAtAnyWidth) {
+    th::Image pill;
+    pill.Shape = th::eImageShape::Pill;
+    pill.Type = th::eImageType::Sliced;
+    const float border = th::k_ShapeSpriteSize / 2.f; // the pill's: half the disc
+    ASSERT_EQ(pill.SliceBorder(), th::Vector4(border));
+    // The left end: the vertices within the bar's first height of width, relative to its corner.
+    auto leftEnd = [&](const UiRect& i_Rect, float i_PixelsPerUnit) {
+        std::vector<th::OverlayVertex> v;
+        pill.BuildGeometry(i_Rect, th::Color::White(), v, i_PixelsPerUnit);
+        std::vector<std::pair<Vector2, Vector2>> end;
+        for (const th::OverlayVertex& x : v)
+            if (x.Position.x - i_Rect.X <= i_Rect.Height / 2 + 1e-3f)
+                end.push_back({x.Position - i_Rect.Min(), x.Uv});
+        return end;
+    };
+    const auto narrow = leftEnd({10, 20, 120, 40}, 1), wide = leftEnd({10, 20, 900, 40}, 1);
+    ASSERT_FALSE(narrow.empty());
+    EXPECT_EQ(narrow, wide);
+    for (const auto& [at, uv] : narrow) {
+        // The end is half the bar's height wide (a semicircle), mapped onto the disc's left half.
+        EXPECT_LE(at.x, 20 + 1e-3f);
+        EXPECT_NEAR(uv.x, at.x / 20 * 0.5f, 1e-5f);
+        EXPECT_NEAR(uv.y, at.y / 40, 1e-5f);
+    }
+
+    // A rounded rectangle's corners at the canvas's scale: 31 sprite pixels x 0.5 x 2 pixels a unit.
+    th::Image panel;
+    panel.Shape = th::eImageShape::RoundedRect;
+    panel.Type = th::eImageType::Sliced;
+    panel.SliceScale = 0.5f;
+    std::vector<th::OverlayVertex> v;
+    panel.BuildGeometry({0, 0, 400, 200}, th::Color::White(), v, 2);
+    const float corner = panel.SliceBorder().x;
+    std::vector<float> xs;
+    for (const th::OverlayVertex& x : v) xs.push_back(x.Position.x);
+    EXPECT_THAT(xs, ::testing::Contains(::testing::FloatEq(corner)));
+    EXPECT_THAT(xs, ::testing::Contains(::testing::FloatEq(400 - corner)));
+    EXPECT_NEAR(Area(v), 400 * 200, 1e-2f) << "the nine quads tile the rectangle";
+
+    // Half filled from the left: the fill is the bar's left half, its right end the disc's right half.
+    pill.FillMethod = th::eFillMethod::Horizontal;
+    pill.FillAmount = 0.5f;
+    v.clear();
+    pill.BuildGeometry({0, 0, 400, 40}, th::Color::White(), v);
+    float right = 0, uvAtRight = 0;
+    for (const th::OverlayVertex& x : v)
+        if (x.Position.x >= right) right = x.Position.x, uvAtRight = x.Uv.x;
+    EXPECT_FLOAT_EQ(right, 200);
+    EXPECT_FLOAT_EQ(uvAtRight, 1);
+}
+
 TEST_F(Layout, DrawListHoldsVisibleCanvasesBackToFront) {
     auto* top = MakeCanvas("Top", 3);
     auto* base = MakeCanvas("Base", 0);

@@ -129,11 +129,11 @@ def hud():
     ])
     in_game = canvas("InGameCanvas", 10, [
         obj("TouchArea", [full(), image([0, 0, 0, 0]), {"type": "TouchArea"}]),
-        # 20 x 9.5 mm, above the tallest banner (90 units of this canvas).
-        obj("ActionButton", [rect([1, 0], [1, 0], [1, 0], [-20, 110], [130, 60], safe=True),
-                             image("#FF8C1A", "RoundedRect", SliceScale=0.5),
+        # 17.5 x 7.9 mm, above the tallest banner (90 units of this canvas).
+        obj("ActionButton", [rect([1, 0], [1, 0], [1, 0], [-16, 104], [110, 50], safe=True),
+                             image("#FF8C1A", "RoundedRect", SliceScale=0.4),
                              {"type": "Button", "id": "action_button"}], [
-            obj("Label", [full(), text("Hold", 26, "#FFFFFF", True, id="action_text")])],
+            obj("Label", [full(), text("Hold", 22, "#FFFFFF", True, id="action_text")])],
             id="action", active=False),
     ], active=False, physical=True)
     start = canvas("StartScreenCanvas", 25, [

@@ -130,13 +130,20 @@ private:
     PlayArea m_Area;
 };
 
-Watched PlayEveryLevel(bool i_Banner) {
+struct ScreenShape {
+    int Width = 0, Height = 0; // 0: the default window's
+    float Dpi = 0;
+    th::ScreenInsets Safe;
+};
+
+Watched PlayEveryLevel(bool i_Banner, const ScreenShape& i_Shape = {}) {
     th::test::TempDir dir;
     AppOptions o;
     o.Headless = true;
     o.Autoplay = true;
     o.Level = 1;
     o.DataDir = (dir / "data").string();
+    o.Width = i_Shape.Width, o.Height = i_Shape.Height, o.Dpi = i_Shape.Dpi, o.SafeArea = i_Shape.Safe;
     o.AdsSettings = th::AdNetworkSettings::Parse("fill=1,latency=0.2,autoclose=1");
     GameSession game(o);
     Watched out;
@@ -177,4 +184,12 @@ TEST(Framing, EveryLevelStaysInThePlayAreaWithoutTheBanner) {
     EXPECT_EQ(out.Failure, "");
     EXPECT_EQ(out.Completed, out.Levels);
     EXPECT_EQ(out.BannerFrames, 0);
+}
+
+// A tall phone with a notch and a home bar: the play area is what its safe area leaves.
+TEST(Framing, EveryLevelStaysInThePlayAreaOnATallPhone) {
+    const Watched out = PlayEveryLevel(true, {1125, 2436, 458, {132, 102, 0, 0}});
+    EXPECT_EQ(out.Failure, "");
+    EXPECT_EQ(out.Completed, out.Levels);
+    EXPECT_GT(out.BannerFrames, out.Frames / 2);
 }

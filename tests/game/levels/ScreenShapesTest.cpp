@@ -1,5 +1,5 @@
 // The HUD on every screen shape, from 9:16 to 9:19.5 phones (with their safe areas) to a 4:3
-// tablet: the top panels and the action button never overlap one another, stay inside the safe
+// tablet upright and on its side and a landscape window (both letterboxed): the top panels and the action button never overlap one another, stay inside the safe
 // area, the button above the banner; the button is the same millimetres at every density.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "platform/core/Screen.h"
 #include "platform/sdk/ads/BannerSize.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRect.h"
 #include "tests/game/support/ScreenRects.h"
 #include "tests/support/TempDir.h"
 
@@ -48,9 +49,12 @@ TEST_P(ScreenShapes, HudPanelsNeitherOverlapNorLeaveTheSafeArea) {
     const UIManager* hud = UIManager::Instance();
     ASSERT_NE(hud, nullptr);
     const th::Screen& screen = *game.Engine().FindSystem<th::Screen>();
-    ASSERT_EQ(screen.Width, shape.Width);
+    // A landscape screen shows the portrait play letterboxed: the HUD is inside the picture.
+    const int width = shape.Width > shape.Height ? (shape.Height * 9 + 8) / 16 : shape.Width;
+    ASSERT_EQ(screen.Width, width);
+    ASSERT_EQ(screen.Height, shape.Height);
     const UiRect safe{float(shape.Safe.Left), float(shape.Safe.Bottom),
-                      float(shape.Width - shape.Safe.Left - shape.Safe.Right),
+                      float(width - shape.Safe.Left - shape.Safe.Right),
                       float(shape.Height - shape.Safe.Top - shape.Safe.Bottom)};
 
     const th::GameObject* top = hud->TopUICanvas.Get();
@@ -71,9 +75,9 @@ TEST_P(ScreenShapes, HudPanelsNeitherOverlapNorLeaveTheSafeArea) {
     const UiRect button = panels.back().second;
     EXPECT_GE(button.Y, float(th::BannerSize::HeightPixels(shape.Height, shape.Dpi)))
         << "the action button is under the banner";
-    // 130 x 60 units of 1/160 inch: 20.6 x 9.5 mm whatever the density.
-    EXPECT_NEAR(button.Width / shape.Dpi * 25.4f, 130 / 160.f * 25.4f, 0.05f);
-    EXPECT_NEAR(button.Height / shape.Dpi * 25.4f, 60 / 160.f * 25.4f, 0.05f);
+    // 110 x 50 units of 1/160 inch: 17.5 x 7.9 mm whatever the density.
+    EXPECT_NEAR(button.Width / shape.Dpi * 25.4f, 110 / 160.f * 25.4f, 0.05f);
+    EXPECT_NEAR(button.Height / shape.Dpi * 25.4f, 50 / 160.f * 25.4f, 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hud, ScreenShapes,
@@ -83,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Hud, ScreenShapes,
                                            Shape{"Phone1125x2436SafeArea", 1125, 2436, 458, {132, 102, 0, 0}},
                                            Shape{"Phone1080x2340SafeArea", 1080, 2340, 409, {110, 60, 0, 0}},
                                            Shape{"Tablet1536x2048", 1536, 2048, 264, {}},
-                                           Shape{"Tablet2048x1536", 2048, 1536, 264, {}}),
+                                           Shape{"Tablet2048x1536", 2048, 1536, 264, {}},
+                                           Shape{"Landscape1280x720", 1280, 720, 96, {}}),
                          [](const ::testing::TestParamInfo<Shape>& i_Info) {
                              return std::string(i_Info.param.Name);
                          });

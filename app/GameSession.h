@@ -34,6 +34,8 @@ public:
     /// Why a scene load failed (the file, object and member), or empty.
     const std::string& LoadError() const { return m_LoadError; }
     bool SavePng(const std::string& i_Path) const;
+    /// The pacer a windowed frame waits on (a test puts one on a fake clock in its place).
+    th::FramePacer& Pacer() { return m_Pacer; }
     /// Runs the quit hooks and closes a recording (throws InputRecordingError when it could not be
     /// written).
     void Quit();

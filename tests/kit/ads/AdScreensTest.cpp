@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,35 @@ TEST(BannerBgPanel, AnInactivePanelHasNoHeight) {
     s.Panel->GetGameObject().SetActive(false);
     EXPECT_EQ(s.Panel->GetHeight(s.MainCanvas), 0);
     EXPECT_EQ(s.Panel->GetHeight(nullptr), 0);
+}
+
+// The shipped game scene's ads canvas scales with the screen (540 x 960 layout): the panel is sized in
+// that canvas's units, so on screen it covers exactly the banner's pixels, and GetHeight answers in
+// the main canvas's units (the pixels divided by that canvas's scale). A density that is not a
+// positive number counts as 160, as the network's own views take it, never a strip of 0 or less.
+TEST(BannerBgPanel, OnAScaledAdsCanvasCoversTheBannersPixelsAtAnyDensity) {
+    struct Case {
+        float Dpi;
+        int Pixels;
+    };
+    for (const Case& c : {Case{480, 150}, Case{160, 90}, Case{40, 22}, Case{0, 90}, Case{-160, 90},
+                          Case{std::numeric_limits<float>::quiet_NaN(), 90}}) {
+        PanelScene s;
+        th::Canvas* ads = s.Panel->GetGameObject().Parent()->GetComponent<th::Canvas>();
+        ads->ScaleMode = th::eCanvasScaleMode::ScaleWithScreenSize;
+        ads->ReferenceResolution = {540, 960};
+        ads->MatchWidthOrHeight = 0.5f;
+        SetScreen(s.E, 1080, 1920, c.Dpi);
+        s.Panel->OnBannerShown("None");
+        EXPECT_EQ(s.Panel->getBannerSize(), c.Pixels) << c.Dpi;
+        const th::RectTransform& rect = *s.Panel->BannerBgPanelImage->Rect();
+        EXPECT_FLOAT_EQ(rect.ScreenRect().Height, static_cast<float>(c.Pixels)) << "on screen, at " << c.Dpi;
+        EXPECT_FLOAT_EQ(s.Height(), c.Pixels / 2.f) << "in the ads canvas's units, at " << c.Dpi;
+        // The main canvas lays out 540 x 960 too: half the pixels; a 1080 x 1920 one takes them all.
+        EXPECT_FLOAT_EQ(s.Panel->GetHeight(s.MainCanvas), c.Pixels / 2.f) << c.Dpi;
+        s.MainCanvas->ReferenceResolution = {1080, 1920};
+        EXPECT_FLOAT_EQ(s.Panel->GetHeight(s.MainCanvas), static_cast<float>(c.Pixels)) << c.Dpi;
+    }
 }
 
 TEST(BannerHelpManager, GivesTheBannerHeightInACanvassUnitsWhileABannerIsUp) {

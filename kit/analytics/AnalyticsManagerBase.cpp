@@ -16,6 +16,7 @@
 #include "kit/remoteconfig/RemoteSettingsManager.h"
 #include "kit/storage/StorageManagerBase.h"
 #include "platform/core/Application.h"
+#include "platform/core/RunMode.h"
 #include "platform/device/DeviceId.h"
 #include "platform/device/PreferencesSystem.h"
 #include "platform/sdk/analytics/AnalyticsLimits.h"
@@ -200,12 +201,14 @@ void AnalyticsManagerBase::logAppLaunchEventDelayed() {
     Invoke([this] { LogAppLaunchEvent(); }, k_LaunchEventDelay, k_LaunchInvokeName);
 }
 
+bool AnalyticsManagerBase::IsRunningInEditor() const { return th::RunMode::IsEditor(GetEngine()); }
+
 void AnalyticsManagerBase::OnFirebaseInitialized() { OnFirebaseInitializedEvent.Raise(); }
 
 void AnalyticsManagerBase::InitAppsFlyer() {
     const GeneralEditor& general = Settings().General;
-    // The desktop build stands in for Android.
-    const std::string& appId = general.GooglePlayId;
+    // The store the game runs from: the App Store on an iPhone, Google Play elsewhere.
+    const std::string& appId = th::RunMode::IsIPhone(GetEngine()) ? general.AppStoreId : general.GooglePlayId;
     th::AppsFlyerClient& af = Sdk().AppsFlyer();
     af.SetIsDebug(false);
     af.InitSDK(general.AppsFlyerId, appId, this);
@@ -238,7 +241,7 @@ void AnalyticsManagerBase::OnApplicationPause(bool i_Paused) {
 void AnalyticsManagerBase::LogEvent(const std::string& i_EventCategory, const std::string& i_EventAction,
                                     const std::string& i_EventLabel, std::int64_t i_Value,
                                     const std::vector<VelmoraSDKSlim::kv>& i_FirebaseEventTypes) {
-    if (m_IsRunningInEditor) return;
+    if (IsRunningInEditor()) return;
     if (HasFlag(AnalyticsServices, eAnalyticsServices::Facebook) && m_IsFacebookAnalyticsInitialized) {
         m_AnalyticsDictionary.Clear();
         if (i_EventLabel == Constants::k_None)

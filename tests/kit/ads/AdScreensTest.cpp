@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "tests/kit/ads/AdsTestScene.h"
 #include "tests/kit/ads/FakeMediation.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -218,6 +219,22 @@ TEST(AdsInterstitialPreview, TheAdsManagerAsksForTheInterstitialWhenTheCountdown
     EXPECT_TRUE(scene.Preview->Root->ActiveSelf());
     EXPECT_EQ(adapter->InterstitialShows, 0);
     scene.RunFor(1.6f);
+    EXPECT_EQ(adapter->InterstitialShows, 1);
+    EXPECT_FALSE(scene.Preview->Root->ActiveSelf());
+}
+
+TEST(AdsInterstitialPreview, AnInactiveHostSaysSoByNameAndTheInterstitialComesWithoutTheCountdown) {
+    FakeMediation* adapter = nullptr;
+    AdsTestOptions o = th::test::WithFakeAdapter<AdsTestOptions>(adapter);
+    o.WithPreview = true;
+    AdsTestScene scene(std::move(o));
+    scene.EnableAllAds();
+    scene.Frame();
+    scene.Preview->GetGameObject().SetActive(false);
+    th::test::LogCapture log;
+    scene.Ads->ShowInterstitial(nullptr, "None", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(
+        log.HasReport(th::eLogLevel::Error, {"AdsInterstitialPreview", "AdsManager/Preview", "inactive"}));
     EXPECT_EQ(adapter->InterstitialShows, 1);
     EXPECT_FALSE(scene.Preview->Root->ActiveSelf());
 }

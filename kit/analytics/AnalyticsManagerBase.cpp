@@ -52,22 +52,20 @@ std::string TwoDigits(int i_Level) {
 // Facebook drops an event with a text value over 100 characters (the launch summary is longer), so
 // text values are cut to that length, at a character boundary.
 void FitFacebookValues(th::AnalyticsParams& io_Dictionary) {
-    const bool fits =
-        std::all_of(io_Dictionary.begin(), io_Dictionary.end(), [](const th::AnalyticsParam& p) {
-            const auto* text = std::get_if<std::string>(&p.Value);
-            return !text || text->size() <= th::AnalyticsLimits::k_FacebookValueMax;
-        });
-    if (fits) return; // the usual case: the reused dictionary stays as it is
+    using th::AnalyticsLimits;
+    const auto fits = [](const th::AnalyticsParam& p) {
+        const auto* text = std::get_if<std::string>(&p.Value);
+        return !text || AnalyticsLimits::CharacterCount(*text) <= AnalyticsLimits::k_FacebookValueMax;
+    };
+    if (std::all_of(io_Dictionary.begin(), io_Dictionary.end(), fits))
+        return; // the usual case: the reused dictionary stays as it is
     th::AnalyticsParams fitted;
     for (const th::AnalyticsParam& p : io_Dictionary) {
-        const auto* text = std::get_if<std::string>(&p.Value);
-        if (!text || text->size() <= th::AnalyticsLimits::k_FacebookValueMax) {
+        if (fits(p))
             fitted.TryAdd(p.Key, p.Value);
-            continue;
-        }
-        std::size_t end = th::AnalyticsLimits::k_FacebookValueMax;
-        while (end > 0 && (static_cast<unsigned char>((*text)[end]) & 0xC0) == 0x80) --end;
-        fitted.TryAdd(p.Key, text->substr(0, end));
+        else
+            fitted.TryAdd(p.Key, std::string(AnalyticsLimits::FirstCharacters(
+                                     std::get<std::string>(p.Value), AnalyticsLimits::k_FacebookValueMax)));
     }
     io_Dictionary = std::move(fitted);
 }

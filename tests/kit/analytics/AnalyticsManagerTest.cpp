@@ -110,6 +110,18 @@ TEST_F(AnalyticsManagerTest, TheLaunchEventComesTwoSecondsAfterStartWithoutFireb
     EXPECT_EQ(fb.size(), 3u) << "no warning row: " << fb.back().Name; // then the UDID property
 }
 
+TEST_F(AnalyticsManagerTest, FacebookValuesAreCutAtOneHundredCharactersNotBytes) {
+    BootReady();
+    ClearRecords();
+    std::string hundred, longer;
+    for (int i = 0; i < 100; ++i) hundred += "\xc3\xa9"; // "é", two bytes each
+    longer = hundred + "\xe2\x82\xac";
+    m_Analytics->LogEvent("Long", "Fits", hundred, 0, {m_Analytics->kv("Cut", longer)});
+    const auto fb = Of(FB);
+    ASSERT_EQ(fb.size(), 1u) << "no warning row";
+    EXPECT_EQ(fb[0].Params, (th::AnalyticsParams{{"Fits", hundred}, {"Cut", hundred}}));
+}
+
 TEST_F(AnalyticsManagerTest, WithFirebaseTheLaunchWaitsForTheReadySignal) {
     Boot();
     StepFor(5.f);

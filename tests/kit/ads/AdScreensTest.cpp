@@ -243,9 +243,9 @@ TEST(AdsInterstitialPreview, AnInactiveHostSaysSoByNameAndTheInterstitialComesWi
 
 class AdsDebugButtonsTest : public ::testing::Test {
 protected:
-    void Make(bool i_InEditor, int i_ClickCounterDefault) {
+    void Make(bool i_InEditor, int i_ClickCounterDefault, bool i_ShowInEditor = true) {
         AdsTestOptions o = th::test::WithFakeAdapter<AdsTestOptions>(m_Adapter);
-        o.Configure = [this, i_InEditor, i_ClickCounterDefault](AdsTestScene& s) {
+        o.Configure = [this, i_InEditor, i_ClickCounterDefault, i_ShowInEditor](AdsTestScene& s) {
             if (i_InEditor) s.E.AddSystem<th::RunMode>().InEditor = true;
             th::GameObject* target = s.E.CreateObject("Secret");
             target->AddComponent<th::Image>();
@@ -256,6 +256,7 @@ protected:
             m_Buttons = panel->AddComponent<VelmoraSDKSlim::AdsDebugButtons>();
             m_Buttons->TestSuiteTapTarget = tap;
             m_Buttons->ClickCounterDefault = i_ClickCounterDefault;
+            m_Buttons->ShowInEditor = i_ShowInEditor;
             m_Tap = tap;
         };
         m_Scene = std::make_unique<AdsTestScene>(std::move(o));
@@ -305,6 +306,15 @@ TEST_F(AdsDebugButtonsTest, TheDeclaredDefaultsOpenItAtTheFirstTapAndTheEditorNe
     m_Tap->Click();
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(m_Buttons->ClickCounterDefault, -1) << "recorded from the counter at the first tap";
+}
+
+TEST_F(AdsDebugButtonsTest, KeptHiddenInTheEditorItOpensAtTheNthTapWithoutTheSwitch) {
+    Make(true, 2, false);
+    EXPECT_FALSE(PanelShown());
+    m_Tap->Click();
+    EXPECT_FALSE(PanelShown());
+    m_Tap->Click();
+    EXPECT_TRUE(PanelShown());
 }
 
 } // namespace

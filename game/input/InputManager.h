@@ -63,6 +63,8 @@ public:
     /// the screen's density (InputVariablesEditor::SizingWidthPixels): the same millimetres on any
     /// screen.
     void ResetInput();
+    /// Ends the hold and hides the joystick (the HUD, when a screen comes over the play).
+    void ClearPointer();
 
     /// The knob's travel radius in pixels, taken at each pointer-down (half the root's width).
     float JoystickSize() const { return m_JoystickSize; }

@@ -6,9 +6,13 @@
 
 #include "app/GameSession.h"
 #include "platform/input/Input.h"
+#include "tests/support/HiddenGlWindow.h"
 #include "tests/support/TempDir.h"
 
 TEST(FrameOrder, ATouchDuringThePacersWaitReachesTheFrameThatFollows) {
+    // The program's window keeps the GL driver loaded after the session's own window closes.
+    std::string why;
+    if (!th::test::HiddenGlWindow(16, 16, why)) GTEST_SKIP() << "no OpenGL context: " << why;
     th::test::TempDir dir;
     AppOptions o;
     o.Scene = "Game";

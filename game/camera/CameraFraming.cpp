@@ -73,12 +73,23 @@ th::Vector3 CameraFraming::Nearest(const th::Vector3& i_Target, const std::vecto
             leastViolation = violation, leastBad = i_Y;
         }
     };
+    // A point tight on a set of half-spaces is at least as far as the farthest of their planes: a
+    // set that cannot beat the best found is passed over.
     const std::size_t n = rows.size();
+    std::vector<double> reach(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
         const Row& a = rows[i];
         const double aa = glm::dot(a.G, a.G);
-        if (aa > 1e-12) consider(a.G * (a.H / aa));
+        if (aa <= 1e-12) continue;
+        reach[i] = a.H * a.H / aa;
+        consider(a.G * (a.H / aa));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const Row& a = rows[i];
+        const double aa = glm::dot(a.G, a.G);
+        if (reach[i] >= bestLength) continue;
         for (std::size_t j = i + 1; j < n; ++j) {
+            if (reach[j] >= bestLength) continue;
             const Row& c = rows[j];
             const double ac = glm::dot(a.G, c.G), cc = glm::dot(c.G, c.G);
             const double det = aa * cc - ac * ac;
@@ -87,6 +98,7 @@ th::Vector3 CameraFraming::Nearest(const th::Vector3& i_Target, const std::vecto
                 consider(a.G * la + c.G * lc);
             }
             for (std::size_t l = j + 1; l < n; ++l) {
+                if (reach[l] >= bestLength) continue;
                 const Row& e = rows[l];
                 const glm::dmat3 rowsOf = glm::transpose(glm::dmat3(a.G, c.G, e.G));
                 const double d3 = glm::determinant(rowsOf);
@@ -106,6 +118,7 @@ void CameraFraming::FindLevel(const th::GameObject* i_Level) {
     m_Hydrant = nullptr;
     m_Exit = nullptr;
     m_Room = {};
+    m_Bounds.Clear();
     m_Placed = false;
     if (!i_Level) return;
     m_Player = i_Level->GetComponentInChildren<PlayerController>(true);
@@ -118,11 +131,11 @@ void CameraFraming::FindLevel(const th::GameObject* i_Level) {
 }
 
 // The corners of what must stay in view, and the middle of the cleaner.
-void CameraFraming::KeptInView(std::vector<th::Vector3>& o_Points, th::Vector3& o_Cleaner) const {
+void CameraFraming::KeptInView(std::vector<th::Vector3>& o_Points, th::Vector3& o_Cleaner) {
     o_Points.clear();
     auto add = [&](const th::GameObject* i_O) {
         if (!i_O) return WorldBox{};
-        const WorldBox box = MeshBoundsOf(*i_O);
+        const WorldBox box = m_Bounds.Of(*i_O);
         if (!box.Empty())
             for (const th::Vector3& c : box.Corners()) o_Points.push_back(c);
         return box;

@@ -59,7 +59,7 @@ public:
 
 private:
     void FindLevel(const th::GameObject* i_Level);
-    void KeptInView(std::vector<th::Vector3>& o_Points, th::Vector3& o_Cleaner) const;
+    void KeptInView(std::vector<th::Vector3>& o_Points, th::Vector3& o_Cleaner);
 
     PlayArea m_Area;
     th::UiRect m_LastArea;
@@ -70,6 +70,7 @@ private:
     th::Ref<const WaterHydrant> m_Hydrant;
     th::Ref<const ExitPoint> m_Exit;
     WorldBox m_Room;
+    MeshBoundsCache m_Bounds;
     float m_Depth = 0; // how far ahead of the camera the level placed the rig's point
     bool m_Placed = false;
     long m_LookedAt = -1000;

@@ -1,12 +1,18 @@
 #pragma once
 // World boxes around what a scene object draws, for keeping it in the camera's view. Main thread.
 #include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace th {
 class GameObject;
-}
+class MeshRenderer;
+} // namespace th
 
 struct WorldBox {
     th::Vector3 Min{1e30f};
@@ -28,3 +34,19 @@ struct WorldBox {
 /// The box around every enabled mesh renderer in i_Root's subtree, inactive parts included (a
 /// marker that shows later is in view from the start). Empty when there is none.
 WorldBox MeshBoundsOf(const th::GameObject& i_Root);
+
+/// MeshBoundsOf, frame after frame for the same objects: each subtree's renderers and their meshes'
+/// boxes are looked for again only when its objects or their components change (a part put in or
+/// taken out), which a walk of the objects alone tells.
+class MeshBoundsCache {
+public:
+    WorldBox Of(const th::GameObject& i_Root);
+    void Clear() { m_Entries.clear(); }
+
+private:
+    struct Entry {
+        std::uint64_t Stamp = 0;
+        std::vector<std::pair<th::Ref<const th::MeshRenderer>, WorldBox>> Parts;
+    };
+    std::unordered_map<const th::GameObject*, Entry> m_Entries;
+};

@@ -52,6 +52,56 @@ TEST_F(Layout, AnchorsPivotAndSizeOnA540x960Screen) {
     }
 }
 
+// Other screen shapes: Expand fits the whole reference inside the screen (a tall phone follows
+// its width, a tablet its height), Shrink the other way; a physical canvas follows the density.
+TEST_F(Layout, ScreenShapesScaleByMatchModeAndDensity) {
+    auto* cv = MakeCanvas("Canvas")->GetComponent<th::Canvas>();
+    cv->ScaleMode = th::eCanvasScaleMode::ScaleWithScreenSize;
+    cv->ReferenceResolution = {1080, 1920};
+    struct Case {
+        const char* Name;
+        int W, H;
+        th::eScreenMatchMode Mode;
+        float Want;
+    } cases[] = {
+        {"tall phone, expand: its width", 1125, 2436, th::eScreenMatchMode::Expand, 1125.f / 1080},
+        {"tall phone, shrink: its height", 1125, 2436, th::eScreenMatchMode::Shrink, 2436.f / 1920},
+        {"tablet, expand: its height", 1536, 2048, th::eScreenMatchMode::Expand, 2048.f / 1920},
+        {"tablet, shrink: its width", 1536, 2048, th::eScreenMatchMode::Shrink, 1536.f / 1080},
+    };
+    for (const Case& c : cases) {
+        screen.Width = c.W, screen.Height = c.H;
+        cv->ScreenMatchMode = c.Mode;
+        EXPECT_NEAR(cv->EffectiveScaleFactor(), c.Want, 1e-5f) << c.Name;
+        const Vector2 size = cv->Size();
+        if (c.Mode == th::eScreenMatchMode::Expand) {
+            EXPECT_TRUE(size.x >= 1080 - 1e-2f && size.y >= 1920 - 1e-2f) << c.Name;
+        }
+    }
+    cv->ScaleMode = th::eCanvasScaleMode::ConstantPhysicalSize;
+    for (float dpi : {160.f, 480.f}) {
+        screen.Dpi = dpi;
+        EXPECT_FLOAT_EQ(cv->EffectiveScaleFactor(), dpi / 160) << "a unit is 1/160 inch";
+    }
+}
+
+// An element fitted to the safe area lays out inside the screen less its insets.
+TEST_F(Layout, FitSafeAreaKeepsAnElementClearOfTheInsets) {
+    auto* canvas = MakeCanvas("Canvas");
+    canvas->GetComponent<th::Canvas>()->ScaleFactor = 2; // two pixels a unit
+    screen.SafeArea = {100, 40, 20, 0};
+    auto* bar = engine.CreateObject("Bar", canvas)->AddComponent<th::RectTransform>();
+    bar->AnchorMin = {0, 1};
+    bar->AnchorMax = {1, 1};
+    bar->Pivot = {0.5f, 1};
+    bar->SizeDelta = {0, 50};
+    ExpectRect(bar->ScreenRect(), {0, 860, 540, 100}, "unfitted: at the very top");
+    bar->FitSafeArea = true;
+    ExpectRect(bar->ScreenRect(), {20, 760, 520, 100}, "fitted: under the top inset, right of the left one");
+    bar->SetPosition({300, 500});
+    EXPECT_EQ(bar->Position(), Vector2(300, 500)) << "placing by screen pixels still lands there";
+}
+
 TEST_F(Layout, NestedRectsScaleAndScreenPositions) {
     auto* canvas = MakeCanvas("Canvas");
     auto* cv = canvas->GetComponent<th::Canvas>();

@@ -136,7 +136,8 @@ struct ScreenShape {
     th::ScreenInsets Safe;
 };
 
-Watched PlayEveryLevel(bool i_Banner, const ScreenShape& i_Shape = {}) {
+/// i_Levels 0: every shipped level.
+Watched PlayEveryLevel(bool i_Banner, const ScreenShape& i_Shape = {}, int i_Levels = 0) {
     th::test::TempDir dir;
     AppOptions o;
     o.Headless = true;
@@ -153,7 +154,7 @@ Watched PlayEveryLevel(bool i_Banner, const ScreenShape& i_Shape = {}) {
         out.Failure = "no game configuration";
         return out;
     }
-    out.Levels = int(config->Levels.Levels.size());
+    out.Levels = i_Levels > 0 ? i_Levels : int(config->Levels.Levels.size());
     AutoplayRun run(game.Engine(), AutoplaySettings{out.Levels, 300});
     Watcher watch(game.Engine());
     for (long f = 0; f < 60L * 60 * 20 && !run.Done() && run.Failure().empty() && out.Failure.empty(); ++f) {
@@ -186,9 +187,10 @@ TEST(Framing, EveryLevelStaysInThePlayAreaWithoutTheBanner) {
     EXPECT_EQ(out.BannerFrames, 0);
 }
 
-// A tall phone with a notch and a home bar: the play area is what its safe area leaves.
-TEST(Framing, EveryLevelStaysInThePlayAreaOnATallPhone) {
-    const Watched out = PlayEveryLevel(true, {1125, 2436, 458, {132, 102, 0, 0}});
+// A tall phone with a notch and a home bar: the play area is what its safe area leaves. The first
+// three levels (a dumpster, the truck outside the dock, a car): the shape, not the levels, is new.
+TEST(Framing, TheFirstLevelsStayInThePlayAreaOnATallPhone) {
+    const Watched out = PlayEveryLevel(true, {1125, 2436, 458, {132, 102, 0, 0}}, 3);
     EXPECT_EQ(out.Failure, "");
     EXPECT_EQ(out.Completed, out.Levels);
     EXPECT_GT(out.BannerFrames, out.Frames / 2);

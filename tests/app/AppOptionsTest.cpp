@@ -112,7 +112,7 @@ TEST(AppOptions, AdsSettingsAreParsedAtStartUpAndABadOneIsAnErrorNamingIt) {
     for (const auto& [text, says] : std::vector<std::pair<std::string, std::string>>{
              {"fil=1", "--ads: unknown setting 'fil'"},
              {"latency=soon", "--ads: latency needs a number"},
-             {"nosuch.json", "--ads: cannot read the settings file 'nosuch.json'"}}) {
+             {"nosuch.json", "--ads: the settings file 'nosuch.json' cannot be opened"}}) {
         AppOptions bad;
         const auto err = ParseAppOptions({"--ads", text}, bad);
         ASSERT_TRUE(err.has_value()) << text;

@@ -5,6 +5,7 @@
 //
 //   fill=0.8,latency=1.5,thread=network,display_fail=0.1,seed=7
 //   {"fill": 0.8, "latency": 1.5, "thread": "network"}
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ namespace th {
 enum class eAdNetworkThread { Network = 0, Main = 1 };
 
 struct AdNetworkSettings {
+    /// Largest settings file read.
+    static constexpr std::size_t k_MaxFileBytes = 1u << 20;
+
     /// Share of loads (banner, interstitial, rewarded) that get an ad, 0..1.
     float Fill = 1;
     /// Seconds (real time) from a request to the network's report of it.

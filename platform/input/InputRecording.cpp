@@ -3,7 +3,7 @@
 #include "platform/input/InputRecorder.h"
 
 #include <charconv>
-#include <cmath>
+#include <type_traits>
 
 #include "platform/core/RegularFile.h"
 
@@ -86,8 +86,18 @@ template <class T> bool ParseInRange(std::string_view i_Text, T& o_Value, T i_Mi
     return ParseNumber(i_Text, o_Value) && o_Value >= i_Min && o_Value <= i_Max;
 }
 
+// Bounds in plain digits ("1000000", not "1e+06"), as the options write them.
+template <class T> std::string BoundText(T i_V) {
+    if constexpr (std::is_floating_point_v<T>) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, i_V, std::chars_format::fixed);
+        return std::string(buf, r.ptr);
+    } else {
+        return std::to_string(i_V);
+    }
+}
 template <class T> std::string Range(T i_Min, T i_Max) {
-    return NumberText(i_Min) + " to " + NumberText(i_Max);
+    return BoundText(i_Min) + " to " + BoundText(i_Max);
 }
 
 bool ParseFlags(std::string_view i_Text, bool& o_Held, bool& o_Pressed, bool& o_Released) {
@@ -170,7 +180,7 @@ InputRecording InputRecording::Parse(std::string_view i_Text, const std::string&
                 !ParseInRange(f[3], screen.ScreenDpi, 0.f, k_MaxScreenDpi) || screen.ScreenDpi <= 0)
                 r.Fail("expected 'screen <width> <height> <dpi>' with a width and height of " +
                            Range(1, k_MaxScreenSide) + " pixels and a density above 0 to " +
-                           NumberText(k_MaxScreenDpi) + ", got " + Quote(line),
+                           BoundText(k_MaxScreenDpi) + ", got " + Quote(line),
                        frame);
             haveScreen = true;
             continue;

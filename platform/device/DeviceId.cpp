@@ -70,8 +70,9 @@ DeviceId::DeviceId(const fs::path& i_Folder) {
             m_Value = line;
             return;
         }
-        ErrorReport::Error("device id file '", file.string(),
-                           "' does not hold a valid id; moving it aside and making a new one");
+        ErrorReport::Error("device id file '", file.string(), "' ",
+                           read ? std::string("does not hold a valid id") : error,
+                           "; moving it aside and making a new one");
         m_Value = NewUuid();
         m_Created = true;
         if (DataFolder::MoveAside(file).empty()) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/app/TidyhandRun.h"
 #include "tests/support/StoredPrefs.h"
@@ -57,6 +58,46 @@ TEST(DataFolderRun, ASecondGameIsRefusedAndSigtermEndsTheFirstLikeClosingItsWind
     EXPECT_EQ(th::test::StoredPref(prefs, "GameLaunchCount"), "1");
     // The quit path ran: it closes the recording with its end line.
     EXPECT_EQ(LastLine(recording).rfind("end ", 0), 0u) << LastLine(recording);
+}
+
+std::string Contents(const fs::path& i_File) {
+    std::ifstream in(i_File, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A link planted under the name of each file the game makes in its data folder: the game reports
+// it, plays on, and neither the link nor the file it names changes.
+TEST(DataFolderRun, ALinkPlantedForEachFileTheGameMakesIsReportedAndLeftAlone) {
+    th::test::TempDir dir;
+    const fs::path data = dir / "data";
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(data);
+    fs::create_directories(elsewhere);
+    const std::vector<std::string> names = {"tidyhand.lock",         "device-id",
+                                            "prefs.sqlite3",         "prefs.sqlite3-wal",
+                                            "prefs.sqlite3-shm",     "prefs.sqlite3-journal",
+                                            "analytics.sqlite3",     "analytics.sqlite3-wal",
+                                            "analytics.sqlite3-shm", "analytics.sqlite3-journal"};
+    for (const std::string& name : names) {
+        std::ofstream(elsewhere / name) << "not the game's: " << name << "\n";
+        fs::create_symlink(elsewhere / name, data / name);
+    }
+    const auto run =
+        th::test::RunTidyhand({"--headless", "--level", "1", "--frames", "240", "--data-dir", data.string()});
+    EXPECT_EQ(run.Exit, 0) << run.Err;
+    for (const std::string& name : names) {
+        ASSERT_TRUE(fs::is_symlink(data / name)) << name << " was replaced";
+        EXPECT_EQ(fs::read_symlink(data / name), elsewhere / name) << name;
+        EXPECT_EQ(Contents(elsewhere / name), "not the game's: " + name + "\n")
+            << name << " was written through";
+    }
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(elsewhere)) ++files;
+    EXPECT_EQ(files, names.size()) << "something was made beside the targets";
+    for (const char* name : {"tidyhand.lock", "device-id", "prefs.sqlite3", "analytics.sqlite3"})
+        EXPECT_NE(run.Err.find((data / name).string()), std::string::npos) << name << " is not reported:\n"
+                                                                           << run.Err;
+    EXPECT_NE(run.Err.find("symbolic link"), std::string::npos) << run.Err;
 }
 
 } // namespace

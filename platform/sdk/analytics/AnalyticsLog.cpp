@@ -73,7 +73,8 @@ AnalyticsLog::~AnalyticsLog() {
 
 bool AnalyticsLog::TryOpen(std::string& o_Error, int& o_Code) {
     const int flags =
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE |
+        SQLITE_OPEN_NOFOLLOW; // a link planted in the data folder is refused, not written through
     o_Code = sqlite3_open_v2(m_File.c_str(), &m_Db, flags, nullptr);
     auto fail = [&](const char* i_Step) {
         o_Error = std::string(i_Step) + ": " + (m_Db ? sqlite3_errmsg(m_Db) : sqlite3_errstr(o_Code));

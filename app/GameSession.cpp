@@ -277,6 +277,12 @@ void GameSession::Quit() {
     th::AnalyticsSdk::Of(*m_Engine).Flush();
     if (m_Recorder) {
         m_Engine->FindSystem<th::Input>()->SetRecorder(nullptr);
-        m_Recorder->Finish();
+        // A failed recording was reported when it failed; the run's own report still follows.
+        try {
+            m_Recorder->Finish();
+        } catch (const th::InputRecordingError& e) {
+            if (!m_Recorder->Failed()) th::ErrorReport::Error(e.what());
+            m_RecordingFailed = true;
+        }
     }
 }

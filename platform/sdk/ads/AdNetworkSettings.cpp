@@ -125,10 +125,9 @@ std::string JsonValueText(const std::string& i_Key, const nlohmann::json& i_V) {
     Fail(i_Key + " needs a number, a text or true/false");
 }
 
-AdNetworkSettings ParseFile(const std::string& i_Path) {
-    std::string text, error;
-    if (!RegularFile::Read(i_Path, AdNetworkSettings::k_MaxFileBytes, text, error))
-        Fail("the settings file '" + i_Path + "' " + error);
+} // namespace
+
+AdNetworkSettings AdNetworkSettings::FromJson(std::string_view i_Text, const std::string& i_Path) {
     // The keys of each object being read, innermost last: a key given twice is refused, as the
     // inline form refuses it, not silently replaced by the later one.
     std::vector<std::set<std::string>> keys;
@@ -146,7 +145,7 @@ AdNetworkSettings ParseFile(const std::string& i_Path) {
     nlohmann::json doc;
     try {
         // Every parser error, an overflowing number's "out of range" among them.
-        doc = nlohmann::json::parse(text, track);
+        doc = nlohmann::json::parse(i_Text, track);
     } catch (const nlohmann::json::exception& e) {
         Fail("the settings file '" + i_Path + "' is not valid JSON: " + e.what());
     }
@@ -161,6 +160,15 @@ AdNetworkSettings ParseFile(const std::string& i_Path) {
     return s;
 }
 
+AdNetworkSettings AdNetworkSettings::FromInline(std::string_view i_Text) { return ParseInline(i_Text); }
+
+namespace {
+AdNetworkSettings ParseFile(const std::string& i_Path) {
+    std::string text, error;
+    if (!RegularFile::Read(i_Path, AdNetworkSettings::k_MaxFileBytes, text, error))
+        Fail("the settings file '" + i_Path + "' " + error);
+    return AdNetworkSettings::FromJson(text, i_Path);
+}
 } // namespace
 
 const char* AdNetworkSettings::KnownKeys() {

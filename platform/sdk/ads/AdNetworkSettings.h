@@ -46,6 +46,10 @@ struct AdNetworkSettings {
     /// that file. Throws std::invalid_argument naming the setting, the value or the file at fault.
     /// An empty text gives the defaults.
     static AdNetworkSettings Parse(std::string_view i_Text);
+    /// The two forms Parse reads, from text (i_Path names the file in messages). Throw
+    /// std::invalid_argument as Parse does, without the "--ads: " in front.
+    static AdNetworkSettings FromJson(std::string_view i_Text, const std::string& i_Path);
+    static AdNetworkSettings FromInline(std::string_view i_Text);
     /// The settings in the inline form, every key given.
     std::string ToString() const;
     /// The keys Parse knows, comma-separated.

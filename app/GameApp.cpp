@@ -42,7 +42,8 @@ int RunGame(const AppOptions& i_Options) {
         if (frame == i_Options.Frames && !i_Options.Screenshot.empty() &&
             !game.SavePng(i_Options.Screenshot)) {
             std::fprintf(stderr, "tidyhand: cannot write screenshot '%s'\n", i_Options.Screenshot.c_str());
-            return 1;
+            code = 1; // the quit hooks still run
+            break;
         }
     }
     game.Quit();

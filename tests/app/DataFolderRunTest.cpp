@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -63,6 +64,55 @@ TEST(DataFolderRun, ASecondGameIsRefusedAndSigtermEndsTheFirstLikeClosingItsWind
 std::string Contents(const fs::path& i_File) {
     std::ifstream in(i_File, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What the process waits on in the kernel ("wait_for_partner": opening a FIFO nobody reads).
+std::string WaitChannel(pid_t i_Pid) {
+    std::ifstream in("/proc/" + std::to_string(i_Pid) + "/wchan");
+    std::string text;
+    std::getline(in, text);
+    return text;
+}
+
+// SIGTERM while the game is blocked opening a FIFO (the screenshot's file, which nobody reads):
+// the open is interrupted, and the run ends through its quit hooks.
+TEST(DataFolderRun, SigtermEndsAGameBlockedOnAFifoThroughItsQuitHooks) {
+    th::test::TempDir dir;
+    const fs::path fifo = dir / "shot.png", recording = dir / "run.rec";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t game = th::test::SpawnTidyhand(
+        {"--frames", "10", "--screenshot", fifo.string(), "--record", recording.string(), "--data-dir",
+         (dir / "data").string()},
+        "/dev/null", (dir / "err").string(),
+        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_GT(game, 0);
+    bool blocked = false;
+    int status = 0;
+    for (int i = 0; i < 600 && !blocked; ++i) { // at most 60 s
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (waitpid(game, &status, WNOHANG) == game)
+            GTEST_SKIP() << "no GL context on this machine: " << Contents(dir / "err");
+        blocked = WaitChannel(game) == "wait_for_partner";
+    }
+    if (!blocked) {
+        kill(game, SIGKILL);
+        waitpid(game, nullptr, 0);
+        FAIL() << "the game did not reach the screenshot: " << Contents(dir / "err");
+    }
+    kill(game, SIGTERM);
+    for (int i = 0; i < 100 && waitpid(game, &status, WNOHANG) == 0; ++i) // at most 10 s
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (waitpid(game, &status, WNOHANG) == 0) {
+        kill(game, SIGKILL);
+        waitpid(game, &status, 0);
+        FAIL() << "SIGTERM did not end the game";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(Contents(dir / "err").find("cannot write screenshot '" + fifo.string() + "'"),
+              std::string::npos)
+        << Contents(dir / "err");
+    EXPECT_EQ(LastLine(recording), "end 10") << "the quit path closes the recording";
 }
 
 // A link planted under the name of each file the game makes in its data folder: the game reports

@@ -148,6 +148,26 @@ TEST(DataFolderRun, ALinkPlantedForEachFileTheGameMakesIsReportedAndLeftAlone) {
         EXPECT_NE(run.Err.find((data / name).string()), std::string::npos) << name << " is not reported:\n"
                                                                            << run.Err;
     EXPECT_NE(run.Err.find("symbolic link"), std::string::npos) << run.Err;
+
+    // Real stores whose journals are links: the stores say they cannot be written, the links stay.
+    for (const char* store : {"prefs.sqlite3", "analytics.sqlite3"}) fs::remove(data / store);
+    const auto fresh =
+        th::test::RunTidyhand({"--headless", "--frames", "5", "--data-dir", (dir / "fresh").string()});
+    ASSERT_EQ(fresh.Exit, 0) << fresh.Err;
+    for (const char* store : {"prefs.sqlite3", "analytics.sqlite3"})
+        fs::copy_file(dir / "fresh" / store, data / store);
+    const auto again =
+        th::test::RunTidyhand({"--headless", "--level", "1", "--frames", "240", "--data-dir", data.string()});
+    EXPECT_EQ(again.Exit, 0) << again.Err;
+    for (const std::string& name : names) {
+        if (name.ends_with(".sqlite3")) continue;
+        ASSERT_TRUE(fs::is_symlink(data / name)) << name << " was replaced";
+        EXPECT_EQ(Contents(elsewhere / name), "not the game's: " + name + "\n")
+            << name << " was written through";
+    }
+    EXPECT_NE(again.Err.find("preference store '" + (data / "prefs.sqlite3").string() + "' cannot be"),
+              std::string::npos)
+        << again.Err;
 }
 
 } // namespace

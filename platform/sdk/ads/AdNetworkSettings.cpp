@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -31,6 +32,10 @@ double Number(const std::string& i_Key, const std::string& i_Value) {
     double v = 0;
     const char* end = i_Value.data() + i_Value.size();
     const auto r = std::from_chars(i_Value.data(), end, v);
+    // A number too small for a double reads as 0, as the JSON parser reads it; one too large is refused.
+    if (r.ec == std::errc::result_out_of_range && r.ptr == end &&
+        std::fabs(std::strtod(i_Value.c_str(), nullptr)) < 1)
+        return 0;
     if (i_Value.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
         Fail(i_Key + " needs a number, got '" + i_Value + "'");
     return v;

@@ -112,7 +112,8 @@ TEST(AdNetworkSettings, TheFileAndTheInlineFormAcceptAndRefuseAlike) {
           Case{"seed=99999999999", R"({"seed": 99999999999})", "seed must be a whole number"},
           Case{"debugger=true", R"({"debugger": true})", nullptr},
           Case{"debugger=0", R"({"debugger": 0})", nullptr},
-          Case{"latency=2.5", R"({"latency": 2.5})", nullptr}}) {
+          Case{"latency=2.5", R"({"latency": 2.5})", nullptr},
+          Case{"latency=1e-400", R"({"latency": 1e-400})", nullptr}}) {
         std::ofstream(path, std::ios::trunc) << c.Json;
         for (const std::string& text : {std::string(c.Inline), path}) {
             const std::string error = ErrorOf(text);
@@ -122,8 +123,11 @@ TEST(AdNetworkSettings, TheFileAndTheInlineFormAcceptAndRefuseAlike) {
                 EXPECT_NE(error.find(c.Says), std::string::npos)
                     << text << " (" << c.Json << ") -> " << (error.empty() ? "accepted" : error);
         }
+        if (!c.Says) {
+            EXPECT_EQ(AdNetworkSettings::Parse(path).ToString(),
+                      AdNetworkSettings::Parse(c.Inline).ToString());
+        }
     }
-    EXPECT_EQ(AdNetworkSettings::Parse(path).ToString(), AdNetworkSettings::Parse("latency=2.5").ToString());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -258,6 +259,9 @@ bool GameSession::Frame() {
         if (m_Window.QuitRequested()) return false;
         const int rate = m_Engine->GetTime().TargetFrameRate;
         dt = static_cast<float>(m_Pacer.WaitForNextFrame(rate > 0 ? rate : k_WindowDefaultFrameRate));
+        // A longer frame (the machine slept) counts as a minute: what a recording may hold, and no
+        // catching up of hours of timers in one frame.
+        dt = std::min(dt, th::InputRecording::k_MaxFrameSeconds);
     }
     if (m_Replay) dt = m_Replay->Peek().Seconds; // paced as recorded, stepped exactly as recorded
     m_Engine->Step(dt);

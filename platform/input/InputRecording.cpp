@@ -64,6 +64,12 @@ public:
                         : "line " + std::to_string(m_Line);
         throw InputRecordingError("input recording '" + m_Name + "': " + where + ": " + i_What);
     }
+    // The end line and what follows it: named by the frames they come after.
+    [[noreturn]] void FailAfter(std::size_t i_Frames, const std::string& i_What) const {
+        throw InputRecordingError("input recording '" + m_Name + "': after frame " +
+                                  std::to_string(i_Frames) + " (line " + std::to_string(m_Line) +
+                                  "): " + i_What);
+    }
     [[noreturn]] void FailAtEnd(const std::string& i_What) const {
         throw InputRecordingError("input recording '" + m_Name + "': " + i_What);
     }
@@ -167,11 +173,12 @@ InputRecording InputRecording::Parse(std::string_view i_Text, const std::string&
         if (f[0] == "end") {
             std::size_t count = 0;
             if (f.size() != 2 || !ParseNumber(f[1], count))
-                r.Fail("expected 'end <frames>', got " + Quote(line));
+                r.FailAfter(rec.Frames.size(), "expected 'end <frames>', got " + Quote(line));
             if (count != rec.Frames.size())
-                r.Fail("the end line counts " + std::to_string(count) + " frames but " +
-                       std::to_string(rec.Frames.size()) + " came before it");
-            if (r.NextLine(line)) r.Fail("text after the end line: " + Quote(line));
+                r.FailAfter(rec.Frames.size(), "the end line counts " + std::to_string(count) +
+                                                   " frames but " + std::to_string(rec.Frames.size()) +
+                                                   " came before it");
+            if (r.NextLine(line)) r.FailAfter(rec.Frames.size(), "text after the end line: " + Quote(line));
             return rec;
         }
         if (f[0] == "screen") {

@@ -72,7 +72,9 @@ void StoreProgress(const fs::path& i_File, int i_Launches) {
 struct Situation {
     SqlitePreferenceStore::Options Options;
     bool AsUnprivilegedUser = false;
+    std::function<void()> MidPlay;    // before the play's last write
     std::function<void()> BeforeQuit; // e.g. the other program lets go of its lock
+    bool WritableAgain = false;       // the store says once that it can be written again
     std::function<void()> AfterRun;   // puts permissions back
 };
 
@@ -130,6 +132,7 @@ TEST_P(StoreFailure, ProgressIsKeptTheSessionSeesItsWritesAndNoWriteStalls) {
             if (frame == 10) store.SetString("RemoteBlob", blob);
             if (frame == 20) storage->SetIsMusicMuted(true);
             if (frame == 30) storage->SetCurrentLevel(4);
+            if (frame == 35 && s.MidPlay) s.MidPlay();
             if (frame == 40) storage->SetGameOverSessionAttempts(1);
         }
         EXPECT_TRUE(storage->IsMusicMuted());
@@ -137,6 +140,9 @@ TEST_P(StoreFailure, ProgressIsKeptTheSessionSeesItsWritesAndNoWriteStalls) {
         EXPECT_EQ(storage->TotalAttempts(), (loaded ? 9 : 0) + 1);
         EXPECT_EQ(store.GetString("RemoteBlob"), blob);
 
+        if (s.MidPlay) {
+            EXPECT_EQ(store.UnsavedCount(), 0u) << "the write after the lock went saved nothing";
+        }
         if (s.BeforeQuit) s.BeforeQuit();
         engine.SendApplicationQuit();
         EXPECT_EQ(store.Save(), c.Saved == eSaved::Everything);
@@ -168,6 +174,8 @@ TEST_P(StoreFailure, ProgressIsKeptTheSessionSeesItsWritesAndNoWriteStalls) {
     } else {
         EXPECT_EQ(log.Count(th::eLogLevel::Error, {}), 0);
     }
+    EXPECT_EQ(log.Count(th::eLogLevel::Warning, {file.string(), "can be written again"}),
+              s.WritableAgain ? 1 : 0);
 }
 
 void SetMode(const fs::path& i_Path, fs::perms i_Perms) { fs::permissions(i_Path, i_Perms); }
@@ -209,6 +217,23 @@ INSTANTIATE_TEST_SUITE_P(
                             sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
                             sqlite3_close(other);
                         };
+                        o_S.WritableAgain = true;
+                    },
+                    Mode::ReadWrite, false, eSaved::Everything, "another program holds a lock on it"},
+        // A store in the older rollback journal that another program is writing while the game
+        // opens it: the switch to the write-ahead log fails at open and must be made at a later write.
+        FailureCase{"LockedInRollbackJournalThenFreed",
+                    [](const auto&, const fs::path& i_File, Situation& o_S) {
+                        sqlite3* other = nullptr;
+                        sqlite3_open(i_File.c_str(), &other);
+                        sqlite3_exec(other, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+                        sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('Other', 0, 1)",
+                                     nullptr, nullptr, nullptr);
+                        o_S.MidPlay = [other] {
+                            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+                            sqlite3_close(other);
+                        };
+                        o_S.WritableAgain = true;
                     },
                     Mode::ReadWrite, false, eSaved::Everything, "another program holds a lock on it"},
         FailureCase{"DiskFull",

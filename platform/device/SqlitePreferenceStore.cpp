@@ -2,6 +2,7 @@
 
 #include "platform/core/ErrorReport.h"
 #include "platform/device/DataFolder.h"
+#include "platform/device/ReadOnlyDatabase.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -45,22 +46,6 @@ std::string_view ColumnText(sqlite3_stmt* i_Statement, int i_Column) {
 void BindKey(sqlite3_stmt* i_Statement, std::string_view i_Key) {
     // SQLITE_STATIC: the key outlives the step that follows at once.
     sqlite3_bind_text(i_Statement, 1, i_Key.data(), static_cast<int>(i_Key.size()), SQLITE_STATIC);
-}
-
-// "file:" URI of a database on a read-only folder whose -shm cannot be made: read as it is.
-std::string ImmutableUri(const fs::path& i_File) {
-    static const char* k_Hex = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (unsigned char ch : fs::absolute(i_File).string()) {
-        if (std::isalnum(ch) || std::strchr("/-._~", ch)) {
-            uri += static_cast<char>(ch);
-        } else {
-            uri += '%';
-            uri += k_Hex[ch >> 4];
-            uri += k_Hex[ch & 15];
-        }
-    }
-    return uri + "?mode=ro&immutable=1";
 }
 
 // What the operating system says about reading and writing the file and its folder, in the game's
@@ -270,29 +255,29 @@ SqlitePreferenceStore::Failure SqlitePreferenceStore::PrepareForWriting() {
 }
 
 bool SqlitePreferenceStore::OpenForReading(const Failure& i_WhyNotWritable) {
-    const std::string name = m_File.string();
-    Failure f = Connect(name, SQLITE_OPEN_READONLY);
-    if (!f.Code) f = Inspect();
-    const int primary = f.Code & 0xff;
-    if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) {
-        // A WAL file in a folder the game cannot write: without its -shm it can only be read as it is.
-        Close(true);
-        f = Connect(ImmutableUri(m_File), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-        if (!f.Code) f = Inspect();
-    }
+    ReadOnlyDatabase::Opened opened = ReadOnlyDatabase::Open(m_File, k_OpenWaitMs);
+    m_Db = opened.Db;
+    Failure f = m_Db ? Inspect() : Failure{opened.Code, "open: " + opened.Error};
     Close(true);
     if (f.Code) {
         LoadedEntries().Clear();
         return false;
     }
     m_Mode = eMode::ReadOnly;
-    if (!m_Options.ReadOnly) m_OpenProblem = ReadOnlyProblem(Reason(i_WhyNotWritable));
+    m_WalUnread = opened.WalUnread;
+    if (m_Options.ReadOnly && m_WalUnread)
+        m_OpenProblem = ReadOnlyProblem("it is opened for reading only");
+    else if (!m_Options.ReadOnly)
+        m_OpenProblem = ReadOnlyProblem(Reason(i_WhyNotWritable));
     return true;
 }
 
 std::string SqlitePreferenceStore::ReadOnlyProblem(const std::string& i_Why) const {
-    return "preference store '" + m_File.string() + "' cannot be written (" + i_Why +
-           "): its progress is loaded, but nothing changed in this run is saved";
+    const std::string head = "preference store '" + m_File.string() + "' cannot be written (" + i_Why + "): ";
+    if (!m_WalUnread) return head + "its progress is loaded, but nothing changed in this run is saved";
+    return head + "its progress is loaded as the file itself holds it, but its newest changes, in '" +
+           m_File.string() + "-wal', could not be read, so some values may be older; nothing changed in " +
+           "this run is saved";
 }
 
 void SqlitePreferenceStore::RunInMemory(const std::string& i_Why) {

@@ -74,6 +74,9 @@ public:
     /// What kept the file from being used normally at open, naming the file and the reason; empty
     /// when nothing did (or it was opened read-only on purpose).
     const std::string& OpenProblem() const { return m_OpenProblem; }
+    /// True when the file was read without the newest commits in its write-ahead log (a read-only
+    /// folder that SQLite cannot index the log in): values may be older, and OpenProblem() says so.
+    bool MissedNewestCommits() const { return m_WalUnread; }
     /// Entries changed in this run that are not in the file yet.
     std::size_t UnsavedCount() const;
 
@@ -115,6 +118,7 @@ private:
     bool m_ClearUnsaved = false;                  // DeleteAll not yet in the file
     bool m_FailureReported = false;               // until a save succeeds again
     bool m_ReadyToWrite = false;                  // WAL, schema and statements in place
+    bool m_WalUnread = false;                     // read without the commits in its -wal file
 
     sqlite3* m_Db = nullptr;
     sqlite3_stmt* m_Upsert = nullptr;

@@ -180,6 +180,15 @@ TEST_P(StoreFailure, ProgressIsKeptTheSessionSeesItsWritesAndNoWriteStalls) {
 
 void SetMode(const fs::path& i_Path, fs::perms i_Perms) { fs::permissions(i_Path, i_Perms); }
 
+void MakeFolderReadOnly(const th::test::TempDir& i_Dir, const fs::path& i_File, Situation& o_S) {
+    SetMode(i_File, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    SetMode(i_Dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    o_S.AsUnprivilegedUser = true;
+    o_S.AfterRun = [p = i_Dir.Path()] { SetMode(p, fs::perms::owner_all); };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Game, StoreFailure,
     ::testing::Values(
@@ -193,16 +202,25 @@ INSTANTIATE_TEST_SUITE_P(
                         o_S.AsUnprivilegedUser = true;
                     },
                     Mode::ReadOnly, false, eSaved::Nothing, "the file cannot be written: Permission denied"},
-        FailureCase{"ReadOnlyFolder",
+        FailureCase{"ReadOnlyFolder", MakeFolderReadOnly, Mode::ReadOnly, false, eSaved::Nothing,
+                    "cannot be written: Permission denied"},
+        // Read-only, and the newest progress only in the write-ahead log, with no shared-memory file
+        // to read it through: the newest must load all the same.
+        FailureCase{"ReadOnlyFolderNewestOnlyInItsLog",
                     [](const th::test::TempDir& i_Dir, const fs::path& i_File, Situation& o_S) {
-                        SetMode(i_File, fs::perms::owner_read | fs::perms::owner_write |
-                                            fs::perms::group_read | fs::perms::group_write |
-                                            fs::perms::others_read | fs::perms::others_write);
-                        SetMode(i_Dir.Path(), fs::perms::owner_read | fs::perms::owner_exec |
-                                                  fs::perms::group_read | fs::perms::group_exec |
-                                                  fs::perms::others_read | fs::perms::others_exec);
-                        o_S.AsUnprivilegedUser = true;
-                        o_S.AfterRun = [p = i_Dir.Path()] { SetMode(p, fs::perms::owner_all); };
+                        auto write = [&](const char* i_Sql, bool i_KeepLog) {
+                            sqlite3* db = nullptr;
+                            sqlite3_open(i_File.c_str(), &db);
+                            if (i_KeepLog)
+                                sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                            ASSERT_EQ(sqlite3_exec(db, i_Sql, nullptr, nullptr, nullptr), SQLITE_OK);
+                            sqlite3_close(db);
+                        };
+                        write("UPDATE prefs SET value = value - 1", false); // older progress in the file
+                        write("UPDATE prefs SET value = value + 1", true);  // the newest, in its log only
+                        fs::remove(i_File.string() + "-shm");
+                        ASSERT_GT(fs::file_size(i_File.string() + "-wal"), 0u);
+                        MakeFolderReadOnly(i_Dir, i_File, o_S);
                     },
                     Mode::ReadOnly, false, eSaved::Nothing, "cannot be written: Permission denied"},
         FailureCase{"ReadOnlyOnPurpose",

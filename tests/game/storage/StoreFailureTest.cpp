@@ -8,6 +8,7 @@
 #include "platform/device/SqlitePreferenceStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedFileSystemUser.h"
+#include "tests/support/SqliteSleeps.h"
 #include "tests/support/StoredPrefs.h"
 #include "tests/support/TempDir.h"
 
@@ -32,34 +33,6 @@ std::string Stored(const fs::path& i_File, const char* i_Key) {
 
 constexpr int k_Launches = 5;
 constexpr int k_Max = std::numeric_limits<int>::max();
-
-// Counts SQLite's waits on a lock while it is alive. The busy handler sleeps through the file
-// system layer of the connection, so a write that waits for a lock shows up here however fast or
-// loaded the machine is.
-class LockWaits {
-public:
-    LockWaits() : m_Vfs(*Base()) {
-        m_Vfs.zName = "th-counted-sleeps";
-        m_Vfs.xSleep = [](sqlite3_vfs*, int i_Us) {
-            ++s_Count;
-            return Base()->xSleep(Base(), i_Us);
-        };
-        sqlite3_vfs_register(&m_Vfs, 1);
-    }
-    ~LockWaits() { sqlite3_vfs_unregister(&m_Vfs); }
-    LockWaits(const LockWaits&) = delete;
-    LockWaits& operator=(const LockWaits&) = delete;
-    void Reset() { s_Count = 0; }
-    int Count() const { return s_Count; }
-
-private:
-    static sqlite3_vfs* Base() {
-        static sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
-        return base;
-    }
-    static inline std::atomic<int> s_Count{0};
-    sqlite3_vfs m_Vfs;
-};
 
 void StoreProgress(const fs::path& i_File, int i_Launches) {
     SqlitePreferenceStore store(i_File);
@@ -108,7 +81,7 @@ TEST_P(StoreFailure, ProgressIsKeptTheSessionSeesItsWritesAndNoWriteStalls) {
     const std::string blob(20000, 'x'); // a big remote value: more than a full store can take
 
     th::test::LogCapture log;
-    LockWaits waits;
+    th::test::SqliteSleeps waits;
     {
         th::test::ScopedFileSystemUser user(s.AsUnprivilegedUser);
         th::Engine engine;

@@ -30,6 +30,12 @@ constexpr int k_KindString = 2;
 // at start-up. Writes never wait: a write that meets a lock is kept and retried.
 constexpr int k_OpenWaitMs = 250;
 
+// Pages the write-ahead log holds before SQLite folds it back into the file and starts it again from
+// its beginning. A level's end commits about 2.6 pages (42 in 16 bot levels), so this is a fold every
+// 25 levels or so, and the log never needs more than about 300 KB of disk: the room that the
+// analytics log's free-space floor keeps for progress. SQLite's own 1000 would need 4 MB.
+constexpr const char* k_WalPages = "PRAGMA wal_autocheckpoint=64";
+
 constexpr const char* k_Schema = "CREATE TABLE IF NOT EXISTS prefs("
                                  "key TEXT PRIMARY KEY NOT NULL, "
                                  "kind INTEGER NOT NULL CHECK(kind IN (0, 1, 2)), "
@@ -226,7 +232,7 @@ SqlitePreferenceStore::Failure SqlitePreferenceStore::LoadEntries() {
 SqlitePreferenceStore::Failure SqlitePreferenceStore::PrepareForWriting() {
     const char* sync =
         m_Options.Sync == eSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    for (const char* sql : {"PRAGMA journal_mode=WAL", sync, k_Schema}) {
+    for (const char* sql : {"PRAGMA journal_mode=WAL", sync, k_WalPages, k_Schema}) {
         const int rc = sqlite3_exec(m_Db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, sql);
     }

@@ -54,12 +54,7 @@ TEST(EventsOptions, BadValuesNameTheOption) {
     EXPECT_TRUE(o.Json && o.Check);
 }
 
-int Count(const std::string& i_Text, const std::string& i_Piece) {
-    int n = 0;
-    for (std::size_t at = i_Text.find(i_Piece); at != std::string::npos; at = i_Text.find(i_Piece, at + 1))
-        ++n;
-    return n;
-}
+using th::test::Count;
 
 // 300 frames: the loading scene, the game scene, and the launch report two seconds into it.
 TEST(EventsCommand, ListsAGameRunAndChecksItThenFlagsBrokenNames) {

@@ -40,9 +40,9 @@ public:
     static constexpr const char* k_FileName = "analytics.sqlite3";
     static constexpr std::size_t k_DefaultCapacity = 8192;
     /// Free bytes the log leaves to the rest of the game: the preference store's write-ahead log
-    /// alone may grow to about 4 MiB before SQLite checkpoints it, and a recording or a download
-    /// needs room too.
-    static constexpr std::uint64_t k_DefaultFreeFloor = std::uint64_t{16} << 20;
+    /// needs about 300 KB at most (it is folded back every 64 pages), the rest is for the store's
+    /// growth, a recording or a download.
+    static constexpr std::uint64_t k_DefaultFreeFloor = std::uint64_t{2} << 20;
 
     struct Options {
         /// Rows waiting at most; at least 1.

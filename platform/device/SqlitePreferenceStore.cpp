@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,9 +33,13 @@ constexpr int k_OpenWaitMs = 250;
 
 // Pages the write-ahead log holds before SQLite folds it back into the file and starts it again from
 // its beginning. A level's end commits about 2.6 pages (42 in 16 bot levels), so this is a fold every
-// 25 levels or so, and the log never needs more than about 300 KB of disk: the room that the
-// analytics log's free-space floor keeps for progress. SQLite's own 1000 would need 4 MB.
-constexpr const char* k_WalPages = "PRAGMA wal_autocheckpoint=64";
+// 25 levels or so, and the log needs about 400 KB of disk at most (SQLite's own 1000 would be 4 MB).
+constexpr int k_WalPages = 64;
+// Room for the write-ahead log taken on the disk at open: its pages until the fold, and a backlog
+// written in one transaction on top (a large remote value is a few pages).
+constexpr int k_WalReservedPages = k_WalPages + 32;
+// Free pages kept inside the file for growth: 64 KiB, some hundreds of keys.
+constexpr int k_SparePages = 16;
 
 constexpr const char* k_Schema = "CREATE TABLE IF NOT EXISTS prefs("
                                  "key TEXT PRIMARY KEY NOT NULL, "
@@ -232,7 +237,8 @@ SqlitePreferenceStore::Failure SqlitePreferenceStore::LoadEntries() {
 SqlitePreferenceStore::Failure SqlitePreferenceStore::PrepareForWriting() {
     const char* sync =
         m_Options.Sync == eSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    for (const char* sql : {"PRAGMA journal_mode=WAL", sync, k_WalPages, k_Schema}) {
+    const std::string walPages = "PRAGMA wal_autocheckpoint=" + std::to_string(k_WalPages);
+    for (const char* sql : {"PRAGMA journal_mode=WAL", sync, walPages.c_str(), k_Schema}) {
         const int rc = sqlite3_exec(m_Db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, sql);
     }
@@ -257,7 +263,49 @@ SqlitePreferenceStore::Failure SqlitePreferenceStore::PrepareForWriting() {
         if (rc != SQLITE_OK) return Fail(rc, "prepare");
     }
     m_ReadyToWrite = true;
+    ReserveRoom();
     return {};
+}
+
+// Takes the room the store's writes need on the disk now, so that they succeed on a disk that
+// something else fills once the game has started: spare pages inside the file, which SQLite uses
+// before it grows the file (new keys, longer values), and the disk blocks its write-ahead log reaches
+// before each fold. The log's blocks lie beyond its end (its size is unchanged, so SQLite sees
+// nothing) and SQLite never shortens it while the store is open. What cannot be had (a nearly full
+// disk, a file system without the call) is skipped: the store then relies on the other writers'
+// free-space floors.
+void SqlitePreferenceStore::ReserveRoom() {
+    auto number = [&](const char* i_Sql, int i_Default) {
+        sqlite3_stmt* s = nullptr;
+        int value = i_Default;
+        if (sqlite3_prepare_v2(m_Db, i_Sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            value = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        return value;
+    };
+    const int pageBytes = number("PRAGMA page_size", 4096);
+    if (const int missing = k_SparePages - number("PRAGMA freelist_count", 0); missing > 0) {
+        // A blob's pages go to the free list when its table is dropped, in the same transaction.
+        const std::string sql = "SAVEPOINT spare; CREATE TABLE spare_pages(x); INSERT INTO spare_pages "
+                                "VALUES(zeroblob(" +
+                                std::to_string(missing * (pageBytes - 4)) +
+                                ")); DROP TABLE spare_pages; RELEASE spare";
+        if (sqlite3_exec(m_Db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK &&
+            !sqlite3_get_autocommit(m_Db))
+            sqlite3_exec(m_Db, "ROLLBACK TO spare; RELEASE spare", nullptr, nullptr, nullptr);
+    }
+    // Every page into the file itself, so that no fold has to grow it.
+    sqlite3_exec(m_Db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+#ifdef FALLOC_FL_KEEP_SIZE
+    constexpr off_t k_WalHeader = 32, k_FrameHeader = 24;
+    const off_t length = k_WalHeader + static_cast<off_t>(k_WalReservedPages) * (pageBytes + k_FrameHeader);
+    // The log SQLite has made; never created here, nor followed through a link.
+    const int fd = open((m_File.string() + "-wal").c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) (void)fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length);
+    close(fd);
+#endif
 }
 
 bool SqlitePreferenceStore::OpenForReading(const Failure& i_WhyNotWritable) {

@@ -21,6 +21,10 @@ namespace th {
 /// the session: reads see it, it stays unsaved and is retried with the next write and at Save(), and
 /// the failure is reported once. No write waits for a lock.
 ///
+/// At open, a writable store takes on the disk the room its writes need (free pages inside the file
+/// for new keys, and the blocks its write-ahead log reaches before SQLite folds it back every 64
+/// pages), so its writes succeed on a disk that something else fills after the game started.
+///
 /// At open, only a file that SQLite reports as damaged (not a database, corrupt, failing the
 /// integrity check) or that holds a `prefs` table of another layout is moved aside and replaced by
 /// a fresh store. A healthy file the game cannot write (permissions, a read-only folder or file
@@ -96,6 +100,7 @@ private:
     Failure Inspect();
     Failure LoadEntries();
     Failure PrepareForWriting();
+    void ReserveRoom();
     void Close(bool i_KeepFileAsIs);
     bool OpenForReading(const Failure& i_WhyNotWritable);
     void RunInMemory(const std::string& i_Why);

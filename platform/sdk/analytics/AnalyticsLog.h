@@ -39,9 +39,8 @@ class AnalyticsLog final : public IAnalyticsSink {
 public:
     static constexpr const char* k_FileName = "analytics.sqlite3";
     static constexpr std::size_t k_DefaultCapacity = 8192;
-    /// Free bytes the log leaves to the rest of the game: the preference store's write-ahead log
-    /// needs about 300 KB at most (it is folded back every 64 pages), the rest is for the store's
-    /// growth, a recording or a download.
+    /// Free bytes the log leaves to the rest of the game: the preference store takes the room of
+    /// its own writes at open (about 470 KB), the rest is for a recording or a download.
     static constexpr std::uint64_t k_DefaultFreeFloor = std::uint64_t{2} << 20;
 
     struct Options {

@@ -78,7 +78,7 @@ TEST_P(StoreFailure, ProgressIsKeptTheSessionSeesItsWritesAndNoWriteStalls) {
     ASSERT_EQ(stat(file.c_str(), &before), 0);
     const bool loaded = !c.Damaged && c.Expected != Mode::Memory;
     const int launchesNow = loaded ? StorageManager::CountedUp(c.Launches) : 1;
-    const std::string blob(20000, 'x'); // a big remote value: more than a full store can take
+    const std::string blob(200000, 'x'); // a big remote value: more than a full store has room for
 
     th::test::LogCapture log;
     th::test::SqliteSleeps waits;

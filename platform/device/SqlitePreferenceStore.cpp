@@ -294,8 +294,11 @@ void SqlitePreferenceStore::ReserveRoom() {
             !sqlite3_get_autocommit(m_Db))
             sqlite3_exec(m_Db, "ROLLBACK TO spare; RELEASE spare", nullptr, nullptr, nullptr);
     }
-    // Every page into the file itself, so that no fold has to grow it.
-    sqlite3_exec(m_Db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    // Every page into the file itself, so that no fold has to grow it (a log left by a killed run,
+    // or the spare pages just made; an empty log costs nothing).
+    std::error_code ec;
+    if (fs::file_size(m_File.string() + "-wal", ec) > 0 && !ec)
+        sqlite3_exec(m_Db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
 #ifdef FALLOC_FL_KEEP_SIZE
     constexpr off_t k_WalHeader = 32, k_FrameHeader = 24;
     const off_t length = k_WalHeader + static_cast<off_t>(k_WalReservedPages) * (pageBytes + k_FrameHeader);

@@ -188,9 +188,9 @@ TEST(SqlitePreferenceStore, WritesGoOnOnADiskThatFillsAfterItOpened) {
     if (!disk.Error().empty()) GTEST_SKIP() << "cannot mount a small file system here: " << disk.Error();
     const fs::path file = dir / "disk" / SqlitePreferenceStore::k_FileName;
     test::LogCapture log;
+    SqlitePreferenceStore(file).SetInt("HighScoreLevel", 1); // an earlier run's store
     {
         SqlitePreferenceStore store(file);
-        ASSERT_TRUE(store.SetInt("HighScoreLevel", 1));
         ASSERT_TRUE(disk.FillLeaving(0));
         ASSERT_LT(disk.FreeBytes(), 4096u);
         // 600 level ends: about ten folds of the log.

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include <sys/statvfs.h>
-
 #include "platform/core/ErrorReport.h"
 #include "platform/device/DataFolder.h"
 
@@ -43,12 +41,6 @@ bool IsLock(int i_Code) {
 }
 
 bool IsFull(int i_Code) { return (i_Code & 0xff) == SQLITE_FULL; }
-
-std::optional<std::uint64_t> SystemFreeBytes(const std::filesystem::path& i_Folder) {
-    struct statvfs fs {};
-    if (statvfs(i_Folder.c_str(), &fs) != 0) return std::nullopt;
-    return static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
-}
 } // namespace
 
 AnalyticsLog::AnalyticsLog(std::filesystem::path i_File) : AnalyticsLog(std::move(i_File), Options{}) {}
@@ -58,7 +50,7 @@ AnalyticsLog::AnalyticsLog(std::filesystem::path i_File, Options i_Options)
       m_Options(std::move(i_Options)) {
     if (!m_Options.FreeBytes) {
         const std::filesystem::path folder = m_File.has_parent_path() ? m_File.parent_path() : ".";
-        m_Options.FreeBytes = [folder] { return SystemFreeBytes(folder); };
+        m_Options.FreeBytes = [folder] { return DiskSpace::FreeBytes(folder); };
     }
     m_Asked = 1; // the worker's first try opens the file, rows or not
     if (m_Options.StartWorker) StartWorker();

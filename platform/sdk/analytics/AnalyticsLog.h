@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/device/DiskSpace.h"
 #include "platform/sdk/analytics/IAnalyticsSink.h"
 
 struct sqlite3;
@@ -39,9 +40,8 @@ class AnalyticsLog final : public IAnalyticsSink {
 public:
     static constexpr const char* k_FileName = "analytics.sqlite3";
     static constexpr std::size_t k_DefaultCapacity = 8192;
-    /// Free bytes the log leaves to the rest of the game: the preference store takes the room of
-    /// its own writes at open (about 470 KB), the rest is for a recording or a download.
-    static constexpr std::uint64_t k_DefaultFreeFloor = std::uint64_t{2} << 20;
+    /// Free bytes the log leaves to the rest of the game (see DiskSpace).
+    static constexpr std::uint64_t k_DefaultFreeFloor = DiskSpace::k_OptionalWritersFloor;
 
     struct Options {
         /// Rows waiting at most; at least 1.

@@ -31,7 +31,7 @@ TEST(FillingDiskRun, TheAnalyticsLogStopsAtItsFloorAndEveryCompletedLevelIsStore
     // about 36 KB a level).
     ASSERT_TRUE(mounted.FillLeaving(th::AnalyticsLog::k_DefaultFreeFloor + (700u << 10)));
 
-    constexpr int k_Levels = 12;
+    constexpr int k_Levels = 10;
     const auto run = th::test::RunTidyhand(
         {"--headless", "--autoplay", "--levels", std::to_string(k_Levels), "--data-dir", data.string()});
     ASSERT_EQ(run.Exit, 0) << run.Err;

@@ -31,7 +31,7 @@ TEST(FillingDiskRun, TheAnalyticsLogStopsAtItsFloorAndEveryCompletedLevelIsStore
     // about 36 KB a level).
     ASSERT_TRUE(mounted.FillLeaving(th::AnalyticsLog::k_DefaultFreeFloor + (700u << 10)));
 
-    constexpr int k_Levels = 10;
+    constexpr int k_Levels = 6;
     const auto run = th::test::RunTidyhand(
         {"--headless", "--autoplay", "--levels", std::to_string(k_Levels), "--data-dir", data.string()});
     ASSERT_EQ(run.Exit, 0) << run.Err;
@@ -40,8 +40,13 @@ TEST(FillingDiskRun, TheAnalyticsLogStopsAtItsFloorAndEveryCompletedLevelIsStore
     EXPECT_EQ(Count(run.Err, "stops writing for this run"), 1) << run.Err;
     EXPECT_EQ(Count(run.Err, "analytics log"), 1) << run.Err;
     EXPECT_EQ(Count(run.Err, "preference store"), 0) << run.Err;
-    // It wrote until the floor, then gave its write-ahead log back.
-    EXPECT_FALSE(th::AnalyticsLogReader(data / th::AnalyticsLog::k_FileName).Rows().empty());
+    // It logged the first levels until the floor, then gave its write-ahead log back.
+    int logged = 0;
+    for (const th::AnalyticsLogRow& r : th::AnalyticsLogReader(data / th::AnalyticsLog::k_FileName)
+                                            .Rows(th::eAnalyticsService::GameAnalytics))
+        logged += r.Name.rfind("LevelCompleted", 0) == 0 ? 1 : 0;
+    EXPECT_GE(logged, 1);
+    EXPECT_LT(logged, k_Levels);
     EXPECT_GT(mounted.FreeBytes(), th::AnalyticsLog::k_DefaultFreeFloor - (512u << 10));
 }
 

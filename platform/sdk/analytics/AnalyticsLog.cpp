@@ -181,9 +181,14 @@ void AnalyticsLog::Attempt(std::deque<Queued>& io_Batch, std::uint64_t i_Dropped
     if (rc == SQLITE_OK) {
         io_Batch.clear();
         SetState(eState::Open);
-        if (m_ReportedLock)
+        if (m_ReportedLock) {
+            {
+                std::lock_guard lock(m_Mutex);
+                m_Problem.clear(); // the lock was the problem, and it went
+            }
             ErrorReport::Warning("analytics log '", m_File.string(),
                                  "' can be written again; the rows kept are saved");
+        }
         m_ReportedLock = false;
         return;
     }

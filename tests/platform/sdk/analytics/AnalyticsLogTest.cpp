@@ -142,12 +142,14 @@ TEST(AnalyticsLog, ALockedLogStallsNothingKeepsItsRowsAndWritesThemOnceFree) {
                 if (frame == 59) {
                     log.Flush(); // as at a quit: one try, no wait
                     EXPECT_EQ(log.State(), AnalyticsLog::eState::Locked);
+                    EXPECT_NE(log.Problem().find("locked by another program"), std::string::npos);
                     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
                     sqlite3_close(other);
                 }
             }
             log.Flush();
             EXPECT_EQ(log.State(), AnalyticsLog::eState::Open);
+            EXPECT_EQ(log.Problem(), "");
             EXPECT_EQ(log.Dropped(), 0u);
         }
         EXPECT_EQ(sleeps.Count(), 0) << "an SQLite call waited for the lock";

@@ -70,9 +70,8 @@ void InputManager::ResetInput() {
     ShowJoystick(false);
     IsPointerDown = false;
     if (th::RectTransform* root = Joystick.Get()) {
-        const th::Screen* screen = GetEngine().FindSystem<th::Screen>();
-        const float size = Settings().JoystickSize *
-                           InputVariablesEditor::SizingWidthPixels(screen ? *screen : th::Screen());
+        // The picture's width: in a landscape window, that of the letterboxed portrait play.
+        const float size = Settings().JoystickSize * ScreenWidth();
         root->SetSize({size, size});
     }
 }

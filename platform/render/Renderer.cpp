@@ -488,6 +488,7 @@ struct FrameView {
     float Ambient = 0.4f;
     bool Shadows = false;
     bool Classic = false;
+    bool ClearOnly = false;
     Matrix4 LightViewProj{1.f};
     float ShadowTexelMetres = 0; // world size of one shadow-map texel
     float ShadowDepthMetres = 1; // world depth the shadow map's 0..1 spans
@@ -612,18 +613,23 @@ struct Renderer::Impl {
         TargetAa = i_Aa;
     }
 
-    GLuint SceneTarget() const { return MsaaFbo ? MsaaFbo : SceneFbo ? SceneFbo : Fbo; }
+    // A frame without a scene (no camera, clear only) is cleared straight into the frame target.
+    GLuint SceneTarget() const {
+        if (!View.Cam || View.ClearOnly) return Fbo;
+        return MsaaFbo ? MsaaFbo : SceneFbo ? SceneFbo : Fbo;
+    }
 
     // The scene's anti-aliasing: the multisampled target resolved into the frame target, or the
     // post-process pass from its source into it.
     void ResolvePass() {
         const FrameView& f = View;
-        if (MsaaFbo) {
+        const GLuint scene = SceneTarget();
+        if (scene == MsaaFbo) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, MsaaFbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Fbo);
             glBlitFramebuffer(0, 0, f.Width, f.Height, 0, 0, f.Width, f.Height, GL_COLOR_BUFFER_BIT,
                               GL_NEAREST);
-        } else if (SceneFbo) {
+        } else if (scene == SceneFbo) {
             glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
             glViewport(0, 0, f.Width, f.Height);
             glDisable(GL_DEPTH_TEST);
@@ -1142,12 +1148,21 @@ struct Renderer::Impl {
     }
 
     // The target copied to the window, whose buffers are then swapped.
-    void Present(Window* i_Window) {
+    // A landscape window shows the picture letterboxed in the part th::Screen says, bars black.
+    void Present(Window* i_Window, const Screen* i_Screen) {
         if (!i_Window || !i_Window->IsOpen()) return;
+        int x = 0, y = 0, w = i_Window->DrawableWidth(), h = i_Window->DrawableHeight();
+        const bool letterboxed =
+            i_Screen && i_Screen->WindowWidth > 0 && (i_Screen->OffsetX > 0 || i_Screen->OffsetY > 0);
+        if (letterboxed)
+            x = i_Screen->OffsetX, y = i_Screen->OffsetY, w = i_Screen->Width, h = i_Screen->Height;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, Fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, View.Width, View.Height, 0, 0, i_Window->DrawableWidth(),
-                          i_Window->DrawableHeight(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        if (letterboxed) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glBlitFramebuffer(0, 0, View.Width, View.Height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         i_Window->SwapBuffers();
         glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
     }
@@ -1279,6 +1294,7 @@ void Renderer::RenderFrame() {
     f.Width = TargetWidth();
     f.Height = TargetHeight();
     f.Classic = m_Classic;
+    f.ClearOnly = m_ClearOnly;
     g.EnsureTarget(f.Width, f.Height, m_Classic ? AntiAliasing::eNone : m_AntiAliasing);
     g.Gather(m_Engine, !m_ClearOnly, !m_Classic);
     g.SetUpLight(m_Shadows);
@@ -1296,7 +1312,7 @@ void Renderer::RenderFrame() {
     glBindVertexArray(0);
     g.EvictIdleTextures();
     g.EvictIdleMeshes();
-    g.Present(m_Window);
+    g.Present(m_Window, m_Engine.FindSystem<Screen>());
 }
 
 Image2D Renderer::ReadPixels() const {

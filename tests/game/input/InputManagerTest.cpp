@@ -63,6 +63,18 @@ int Count(InputEvent& i_Event, int& o_Counter) {
 
 } // namespace
 
+TEST_F(InputManagerTest, AScreenOverThePlayHidesTheJoystickUnderAThumbStillDown) {
+    for (void (UIManager::*screen)() :
+         {&UIManager::LevelCompletedUI, &UIManager::LevelFailedUI, &UIManager::StartScreenUI}) {
+        Pointer({200, 300}, true);
+        ASSERT_TRUE(root->ActiveSelf());
+        (hud->*screen)();
+        EXPECT_FALSE(inputs->IsPointerDown);
+        EXPECT_FALSE(root->ActiveSelf()) << "not left frozen under the screen";
+        Pointer({200, 300}, false);
+    }
+}
+
 TEST_F(InputManagerTest, ResetHidesTheJoystickAndSizesItToAShareOfTheScreenWidth) {
     config->Input.JoystickSize = 0.5f;
     inputs->IsPointerDown = true;
@@ -72,6 +84,16 @@ TEST_F(InputManagerTest, ResetHidesTheJoystickAndSizesItToAShareOfTheScreenWidth
     EXPECT_FALSE(inputs->IsPointerDown);
     EXPECT_FLOAT_EQ(root->GetComponent<RectTransform>()->Width(), 270);
     EXPECT_FLOAT_EQ(root->GetComponent<RectTransform>()->Height(), 270);
+}
+
+// In a landscape window the share is of the letterboxed portrait picture, so the joystick does
+// not grow with the window's width and cover the room.
+TEST_F(InputManagerTest, InALandscapeWindowTheJoystickIsAShareOfThePortraitPicture) {
+    Screen& screen = engine.GetOrAddSystem<Screen>();
+    screen.FitWindow(1280, 720);
+    inputs->ResetInput();
+    EXPECT_EQ(screen.Width, 405);
+    EXPECT_FLOAT_EQ(root->GetComponent<RectTransform>()->Width(), 0.33f * 405);
 }
 
 // The pointer reaches the input manager through the touch area: down, held moves, up.

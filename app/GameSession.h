@@ -15,6 +15,8 @@ class InputReplay;
 class Renderer;
 } // namespace th
 
+class LiveEdit;
+
 class GameSession {
 public:
     /// Sets up the engine and loads the start scene; throws when the scene cannot be loaded or the
@@ -31,6 +33,8 @@ public:
     /// has run out of frames or a scene failed to load. A replayed frame runs for its recorded
     /// seconds.
     bool Frame();
+    /// The live editor (--watch), or none.
+    LiveEdit* LiveEditor() const { return m_LiveEdit; }
     /// Why a scene load failed (the file, object and member), or empty.
     const std::string& LoadError() const { return m_LoadError; }
     bool SavePng(const std::string& i_Path) const;
@@ -51,5 +55,6 @@ private:
     th::Renderer* m_Renderer = nullptr;
     th::FramePacer m_Pacer;
     bool m_Quit = false;
+    LiveEdit* m_LiveEdit = nullptr;
     std::string m_LoadError;
 };

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -204,20 +205,19 @@ struct D {
 
     bool Has(const char* k) const { return V->is_object() && V->contains(k); }
     D operator[](const char* k) const {
-        if (!V->is_object()) throw Error(Where + ": expected an object, found " + V->type_name());
+        if (!V->is_object()) throw Error(Where, std::string("expected an object, found ") + V->type_name());
         auto it = V->find(k);
-        if (it == V->end())
-            throw Error((Where.empty() ? std::string() : Where + ": ") + "missing key '" + k + "'");
+        if (it == V->end()) throw Error(Where, std::string("missing key '") + k + "'");
         return {&*it, Where.empty() ? k : Where + "." + k};
     }
     D operator[](int i) const { return (*this)[static_cast<std::size_t>(i)]; }
     D operator[](std::size_t i) const {
-        if (!V->is_array()) throw Error(Where + ": expected a list, found " + V->type_name());
-        if (i >= V->size()) throw Error(Where + ": expected at least " + std::to_string(i + 1) + " items");
+        if (!V->is_array()) throw Error(Where, std::string("expected a list, found ") + V->type_name());
+        if (i >= V->size()) throw Error(Where, "expected at least " + std::to_string(i + 1) + " items");
         return {&(*V)[i], Where + "[" + std::to_string(i) + "]"};
     }
     std::size_t Size() const {
-        if (!V->is_array()) throw Error(Where + ": expected a list, found " + V->type_name());
+        if (!V->is_array()) throw Error(Where, std::string("expected a list, found ") + V->type_name());
         return V->size();
     }
     std::vector<D> Items() const {
@@ -229,15 +229,15 @@ struct D {
         if (V->is_boolean()) return Num(V->get<bool>() ? 1 : 0);
         if (V->is_number_integer()) return Num(static_cast<long>(V->get<long long>()));
         if (V->is_number_float()) return Num(V->get<double>());
-        throw Error(Where + ": expected a number, found " + V->type_name());
+        throw Error(Where, std::string("expected a number, found ") + V->type_name());
     }
     int I() const {
         Num n = N();
-        if (!n.Int) throw Error(Where + ": expected a whole number, found " + Text(n));
+        if (!n.Int) throw Error(Where, "expected a whole number, found " + Text(n));
         return static_cast<int>(n.V);
     }
     std::string S() const {
-        if (!V->is_string()) throw Error(Where + ": expected a text, found " + V->type_name());
+        if (!V->is_string()) throw Error(Where, std::string("expected a text, found ") + V->type_name());
         return V->get<std::string>();
     }
     bool Truthy() const {
@@ -249,7 +249,7 @@ struct D {
     }
     // [x, z]
     std::pair<Num, Num> XZ() const {
-        if (Size() != 2) throw Error(Where + ": expected [x, z]");
+        if (Size() != 2) throw Error(Where, "expected [x, z]");
         return {(*this)[0].N(), (*this)[1].N()};
     }
 };
@@ -261,7 +261,7 @@ Json GetJ(const D& d, const char* k, Json i_Default) { return d.Has(k) ? *d[k].V
 std::vector<Num> GetNs(const D& d, const char* k, std::vector<Num> i_Default, std::size_t i_Count) {
     if (!d.Has(k)) return i_Default;
     D v = d[k];
-    if (v.Size() != i_Count) throw Error(v.Where + ": expected " + std::to_string(i_Count) + " numbers");
+    if (v.Size() != i_Count) throw Error(v.Where, "expected " + std::to_string(i_Count) + " numbers");
     std::vector<Num> out;
     for (auto& x : v.Items()) out.push_back(x.N());
     return out;
@@ -429,8 +429,8 @@ std::pair<int, int> FloorTexels(const D& room) {
     return {static_cast<int>(RoundInt(w * density)), static_cast<int>(RoundInt(d * density))};
 }
 
-std::array<int, 4> HexRgba(const Json& i_Color, const std::string& i_Where = "colour") {
-    if (!i_Color.is_string()) throw Error(i_Where + ": a colour is a text \"#RRGGBB\"");
+std::array<int, 4> HexRgba(const Json& i_Color, const std::string& i_Where = {}) {
+    if (!i_Color.is_string()) throw Error(i_Where, "a colour is a text \"#RRGGBB\"");
     std::string h = i_Color.get<std::string>();
     h.erase(0, h.find_first_not_of('#'));
     std::vector<int> v;
@@ -439,11 +439,11 @@ std::array<int, 4> HexRgba(const Json& i_Color, const std::string& i_Where = "co
         char* end = nullptr;
         const long x = std::strtol(pair.c_str(), &end, 16);
         if (*end || pair.find_first_of("+- ") != std::string::npos)
-            throw Error(i_Where + ": '" + i_Color.get<std::string>() + "' is not a colour \"#RRGGBB\"");
+            throw Error(i_Where, "'" + i_Color.get<std::string>() + "' is not a colour \"#RRGGBB\"");
         v.push_back(static_cast<int>(x));
     }
     if (v.size() > 4)
-        throw Error(i_Where + ": '" + i_Color.get<std::string>() + "' is not a colour \"#RRGGBB\"");
+        throw Error(i_Where, "'" + i_Color.get<std::string>() + "' is not a colour \"#RRGGBB\"");
     while (v.size() < 4) v.push_back(255);
     return {v[0], v[1], v[2], v[3]};
 }
@@ -616,7 +616,7 @@ std::pair<double, double> FitCamera(const D& desc, Cam cam) {
                 }
             if (all) return {h10 / 10.0, b10 / 10.0};
         }
-    throw Error(desc["name"].S() + ": no camera shows the whole room");
+    throw Error("room", "no camera shows the whole room");
 }
 
 // The follow camera's placement behind the cleaner: as the description gives it, else the lowest one
@@ -626,7 +626,7 @@ Cam CameraOf(const D& desc) {
     bool height = false, back = false;
     if (desc.Has("camera")) {
         D cd = desc["camera"];
-        if (!cd.V->is_object()) throw Error(cd.Where + ": expected an object");
+        if (!cd.V->is_object()) throw Error(cd.Where, "expected an object");
         if (cd.Has("pitch")) c.Pitch = cd["pitch"].N();
         if (cd.Has("fov")) c.Fov = cd["fov"].N();
         if ((height = cd.Has("height"))) c.Height = cd["height"].N();
@@ -1097,10 +1097,6 @@ std::pair<std::vector<Json>, std::string> ExitPoint(const D& desc, Ids& ids) {
     return {out, eid};
 }
 
-std::string ErrorText(const D& d, const std::string& what) {
-    return (d.Where.empty() ? "" : d.Where + ": ") + what;
-}
-
 // A piece of furniture or clutter. Fixed, so the cleaner walks around it, unless "dynamic" (crates and
 // barrels): then it is a rigid body that the cleaner shoves and a bomb throws. Returns the prop and
 // the id of its rigid body (empty when fixed).
@@ -1116,7 +1112,7 @@ std::pair<Json, std::string> Prop(const D& desc, int i, Ids& ids) {
     std::string rb;
     if (desc.Has("dynamic") && desc["dynamic"].Truthy()) {
         if (kind != "crate" && kind != "barrel")
-            throw Error(ErrorText(desc, "only crates and barrels can be dynamic, not '" + kind + "'"));
+            throw Error(desc.Where, "only crates and barrels can be dynamic, not '" + kind + "'");
         rb = ids.Make("prop" + n);
     }
     auto body = [&](Json components) {
@@ -1261,7 +1257,7 @@ std::pair<Json, std::string> Prop(const D& desc, int i, Ids& ids) {
                          Arr({BoxCollider({1.8, 1.4, 3.6}, {0, 0.75, 0})})),
                 {}};
     }
-    throw Error(ErrorText(desc, "unknown kind '" + kind + "'"));
+    throw Error(desc.Where, "unknown kind '" + kind + "'");
 }
 
 // One straight piece of wall standing on the floor, its collider as tall as it is.
@@ -1389,7 +1385,7 @@ std::vector<Json> InnerWalls(const std::vector<D>& descs, const D& room) {
         auto [ax, az] = wd["from"].XZ();
         auto [bx, bz] = wd["to"].XZ();
         const double length = Hypot(bx - ax, bz - az);
-        if (length < 0.1) throw Error(ErrorText(wd, "inner wall " + n + ": from and to are the same point"));
+        if (length < 0.1) throw Error(wd.Where, "inner wall " + n + ": from and to are the same point");
         const double ux = (bx - ax) / length, uz = (bz - az) / length;
         const double yaw = Degrees(std::atan2(ux, uz)) - 90; // the block's length runs along its x
         const Num height = GetN(wd, "height", k_WallHeight);
@@ -1399,8 +1395,8 @@ std::vector<Json> InnerWalls(const std::vector<D>& descs, const D& room) {
         for (auto& o : openings) {
             const Num at = o["at"].N(), width = o["width"].N();
             if ((at - width / Num(2)).V < 0 || (at + width / Num(2)).V > length)
-                throw Error(ErrorText(o, "inner wall " + n + ": an opening at " + Text(at) +
-                                             " runs past the wall's ends"));
+                throw Error(o.Where,
+                            "inner wall " + n + ": an opening at " + Text(at) + " runs past the wall's ends");
             cuts.push_back({at - width / Num(2), at + width / Num(2)});
         }
         int k = 0;
@@ -1580,7 +1576,7 @@ Json Dressing(const D& desc, int i) {
                               {"PlayWhenEnabled", true}})}),
                     Arr({SphereMesh("Lamp", {0, 0, 0}, size, or_color("#FF4FD8"), k_Flat)}));
     }
-    throw Error(ErrorText(desc, "unknown kind '" + kind + "'"));
+    throw Error(desc.Where, "unknown kind '" + kind + "'");
 }
 
 // A bomb on a timer: its model pulses until the blast throws the bodies and props it names away from
@@ -1605,7 +1601,7 @@ Json Bomb(const D& desc, int i, Ids& ids, const std::vector<PartIds>& bodies,
                    !props[static_cast<std::size_t>(k)].empty()) {
             throws.push_back("#" + props[static_cast<std::size_t>(k)]);
         } else {
-            throw Error(ErrorText(t, "'" + text + "' is not a body or a dynamic prop of the level"));
+            throw Error(t.Where, "'" + text + "' is not a body or a dynamic prop of the level");
         }
     }
     Json comp = Obj({{"type", "Bomb"},
@@ -1686,7 +1682,7 @@ Json Exploding(const D& desc, int i, Ids& ids) {
                               {0.14, 0.24, 0.14},
                               cans[k % 3]});
     } else {
-        throw Error(ErrorText(desc, "unknown kind '" + kind + "'"));
+        throw Error(desc.Where, "unknown kind '" + kind + "'");
     }
     Json piece_nodes = Arr();
     for (auto& p : pieces)
@@ -1726,7 +1722,7 @@ public:
             m_Lo[k] = static_cast<int>(std::max(0L, c[k] - t));
             m_Hi[k] = static_cast<int>(std::min(255L, c[k] + t));
         }
-        if (Counted(m_Base)) throw Error("room.floor: the floor colour " + Text(base) + " counts as blood");
+        if (Counted(m_Base)) throw Error("room.floor", "the floor colour " + Text(base) + " counts as blood");
     }
     bool Counted(const std::array<int, 4>& px) const {
         for (int k = 0; k < 4; ++k)
@@ -1955,7 +1951,7 @@ const std::map<std::string, std::set<std::string>>& Keys() {
 const char* const k_Required[] = {"name", "room", "player", "bodies", "disposal", "hydrant", "exit", "blood"};
 
 void Walk(const Json& value, const std::string& section, const std::string& where,
-          std::vector<std::string>& faults) {
+          std::vector<std::pair<std::string, std::string>>& faults) {
     if (value.is_array()) {
         for (std::size_t i = 0; i < value.size(); ++i)
             Walk(value[i], section, where + "[" + std::to_string(i) + "]", faults);
@@ -1966,8 +1962,9 @@ void Walk(const Json& value, const std::string& section, const std::string& wher
     for (auto it = value.begin(); it != value.end(); ++it) {
         const std::string& k = it.key();
         if (!keys->second.count(k)) {
-            faults.push_back((where.empty() ? std::string("the description") : where) + ": unknown key '" +
-                             k + "'");
+            faults.push_back(
+                {where.empty() ? k : where + "." + k,
+                 (where.empty() ? std::string("the description") : where) + ": unknown key '" + k + "'"});
         } else {
             const std::string sub = section.empty() ? k : section + "." + k;
             if (Keys().count(sub)) Walk(it.value(), sub, where.empty() ? k : where + "." + k, faults);
@@ -1975,25 +1972,64 @@ void Walk(const Json& value, const std::string& section, const std::string& wher
     }
 }
 
+// What must lie on the room's floor: the cleaner, the bodies, the hydrant and the blood. (Disposal
+// points and the exit may stand outside, by an opening.)
+void CheckOnTheFloor(const D& desc) {
+    auto [w, d] = RoomDims(desc["room"]);
+    if (!(w > 0 && d > 0)) throw Error(desc["room"]["size"].Where, "a room is wider and deeper than 0 m");
+    auto check = [w = w, d = d](const D& i_At, const char* i_What) {
+        auto [x, z] = i_At.XZ();
+        if (std::abs(x.V) > w / 2 || std::abs(z.V) > d / 2)
+            throw Error(i_At.Where,
+                        Format("%s at (%s, %s) is off the floor, which runs %g m either way across and "
+                               "%g m either way deep",
+                               i_What, Text(x).c_str(), Text(z).c_str(), w / 2, d / 2));
+    };
+    check(desc["player"]["at"], "the cleaner");
+    for (auto& b : desc["bodies"].Items()) check(b["at"], "the body");
+    check(desc["hydrant"]["at"], "the hydrant");
+    const D blood = desc["blood"];
+    for (auto& sp : GetList(blood, "splats")) {
+        check(sp["at"], "blood");
+        if (!(sp["radius"].N().V > 0)) throw Error(sp["radius"].Where, "a splat's radius is above 0");
+    }
+    for (auto& tr : GetList(blood, "trails")) {
+        for (auto& p : tr["points"].Items()) check(p, "blood");
+        if (tr.Has("radius") && !(tr["radius"].N().V > 0))
+            throw Error(tr["radius"].Where, "a trail's radius is above 0");
+    }
+}
+
+} // namespace
+
+namespace {
+// The faults of CheckKeys, each with the member it is about (empty for a missing section).
+std::vector<std::pair<std::string, std::string>> KeyFaults(const Json& i_Description) {
+    std::vector<std::pair<std::string, std::string>> faults;
+    for (const char* k : k_Required)
+        if (!i_Description.contains(k)) faults.push_back({"", std::string("'") + k + "' is missing"});
+    Walk(i_Description, "", "", faults);
+    return faults;
+}
 } // namespace
 
 std::vector<std::string> LevelBuilder::CheckKeys(const Json& i_Description) {
-    std::vector<std::string> faults;
-    for (const char* k : k_Required)
-        if (!i_Description.contains(k)) faults.push_back(std::string("'") + k + "' is missing");
-    Walk(i_Description, "", "", faults);
-    return faults;
+    std::vector<std::string> out;
+    for (auto& f : KeyFaults(i_Description)) out.push_back(f.second);
+    return out;
 }
 
 LevelBuilder::Result LevelBuilder::Build(const Json& i_Description, double i_Ratio) {
     if (!i_Description.is_object()) throw Error("is not a JSON object");
-    const auto faults = CheckKeys(i_Description);
+    const auto faults = KeyFaults(i_Description);
     if (!faults.empty()) {
+        // The line given is the first fault's.
         std::string text;
-        for (auto& f : faults) text += (text.empty() ? "" : "; ") + f;
-        throw Error(text);
+        for (auto& f : faults) text += (text.empty() ? "" : "; ") + f.second;
+        throw Error::About(faults.front().first, text);
     }
     const D desc{&i_Description, ""};
+    CheckOnTheFloor(desc);
     Result r;
     r.Name = desc["name"].S();
     Ids ids;
@@ -2033,7 +2069,7 @@ LevelBuilder::Result LevelBuilder::Build(const Json& i_Description, double i_Rat
         } else if (kind == "car") {
             for (auto& n : PushableCar(dp, ids)) objects.push_back(n);
         } else {
-            throw Error(dp.Desc.Where + ".kind: unknown disposal kind '" + Text(kind) + "'");
+            throw Error(dp.Desc.Where + ".kind", "unknown disposal kind '" + Text(kind) + "'");
         }
     }
     objects.push_back(Hydrant(desc["hydrant"], ids));
@@ -2055,19 +2091,121 @@ LevelBuilder::Result LevelBuilder::Build(const Json& i_Description, double i_Rat
     return r;
 }
 
-LevelBuilder::Result LevelBuilder::BuildFile(const std::filesystem::path& i_File, double i_Ratio) {
-    const std::string name = i_File.string();
+LevelBuilder::Result LevelBuilder::BuildFile(const std::filesystem::path& i_File, double i_Ratio,
+                                             const std::string& i_DisplayName) {
+    const std::string name = i_DisplayName.empty() ? i_File.string() : i_DisplayName;
     std::ifstream in(i_File, std::ios::binary);
     if (!in) throw Error(name + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
+    return BuildText(text.str(), name, i_Ratio);
+}
+
+LevelBuilder::Result LevelBuilder::BuildText(const std::string& i_Text, const std::string& i_Name,
+                                             double i_Ratio) {
     Json desc;
     try {
-        desc = Json::parse(text.str());
-    } catch (const Json::exception& e) { throw Error(name + ": not valid JSON: " + e.what()); }
+        desc = Json::parse(i_Text);
+    } catch (const Json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." : the line goes up front.
+        std::string what = e.what();
+        const auto at = what.find("at line ");
+        int line = 0;
+        if (at != std::string::npos) line = std::atoi(what.c_str() + at + 8);
+        const auto colon = what.find(": ", at == std::string::npos ? 0 : at);
+        if (colon != std::string::npos) what = what.substr(colon + 2);
+        throw Error(i_Name + (line > 0 ? ":" + std::to_string(line) : "") + ": not valid JSON: " + what);
+    } catch (const Json::exception& e) { throw Error(i_Name + ": not valid JSON: " + e.what()); }
     try {
         return Build(desc, i_Ratio);
-    } catch (const Error& e) { throw Error(name + ": " + e.what()); }
+    } catch (const Error& e) {
+        const int line = e.Member().empty() ? 0 : LineOfMember(i_Text, e.Member());
+        throw Error(i_Name + (line > 0 ? ":" + std::to_string(line) : "") + ": " + e.what());
+    }
+}
+
+namespace {
+
+// Walks JSON text noting the line where each member's value starts; stops quietly at anything it
+// does not expect (the text was parsed before, so that is only ever the end).
+class LineScanner {
+public:
+    explicit LineScanner(const std::string& i_Text) : m_T(i_Text) {}
+    int Find(const std::string& i_Member) {
+        m_Want = i_Member;
+        Value("");
+        return m_Found;
+    }
+
+private:
+    void Space() {
+        while (m_I < m_T.size() && std::isspace(static_cast<unsigned char>(m_T[m_I]))) {
+            if (m_T[m_I] == '\n') ++m_Line;
+            ++m_I;
+        }
+    }
+    std::string String() {
+        std::string out;
+        ++m_I; // the opening quote
+        while (m_I < m_T.size() && m_T[m_I] != '"') {
+            if (m_T[m_I] == '\\' && m_I + 1 < m_T.size()) ++m_I;
+            out += m_T[m_I++];
+        }
+        ++m_I;
+        return out;
+    }
+    void Value(const std::string& i_Path) {
+        Space();
+        if (m_Found || m_I >= m_T.size()) return;
+        if (i_Path == m_Want) {
+            m_Found = m_Line;
+            return;
+        }
+        const char c = m_T[m_I];
+        if (c == '{') {
+            ++m_I;
+            for (;;) {
+                Space();
+                if (m_I >= m_T.size() || m_T[m_I] == '}' || m_T[m_I] != '"') break;
+                const std::string key = String();
+                Space();
+                if (m_I >= m_T.size() || m_T[m_I] != ':') return;
+                ++m_I;
+                Value(i_Path.empty() ? key : i_Path + "." + key);
+                if (m_Found) return;
+                Space();
+                if (m_I < m_T.size() && m_T[m_I] == ',') ++m_I;
+            }
+            ++m_I;
+        } else if (c == '[') {
+            ++m_I;
+            for (int k = 0;; ++k) {
+                Space();
+                if (m_I >= m_T.size() || m_T[m_I] == ']') break;
+                Value(i_Path + "[" + std::to_string(k) + "]");
+                if (m_Found) return;
+                Space();
+                if (m_I < m_T.size() && m_T[m_I] == ',') ++m_I;
+            }
+            ++m_I;
+        } else if (c == '"') {
+            String();
+        } else {
+            while (m_I < m_T.size() && !std::strchr(",]} \t\r\n", m_T[m_I])) ++m_I;
+        }
+    }
+
+    const std::string& m_T;
+    std::size_t m_I = 0;
+    int m_Line = 1;
+    int m_Found = 0;
+    std::string m_Want;
+};
+
+} // namespace
+
+int LevelBuilder::LineOfMember(const std::string& i_Text, const std::string& i_Member) {
+    return LineScanner(i_Text).Find(i_Member);
 }
 
 Json LevelBuilder::Hose() {

@@ -8,17 +8,12 @@
 #include <sstream>
 
 #include "game/levels/LevelBuilder.h"
+#include "tests/support/FileText.h"
 
 namespace fs = std::filesystem;
+using th::test::ReadText;
 
 namespace {
-
-std::string ReadText(const fs::path& i_File) {
-    std::ifstream in(i_File, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<fs::path> Descriptions() {
     std::vector<fs::path> out;

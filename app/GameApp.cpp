@@ -1,12 +1,16 @@
 #include "app/GameApp.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "app/GameSession.h"
 #include "app/QuitSignals.h"
 #include "game/autoplay/AutoplayRun.h"
+#include "game/flow/GameManager.h"
 #include "game/liveedit/LiveEdit.h"
+#include "kit/storage/StorageManagerBase.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/core/StateHash.h"
 
@@ -42,6 +46,9 @@ int RunGame(const AppOptions& i_Options) {
             restartBot = false;
         }
         if (bot) bot->BeforeFrame();
+        // Headless and waiting for the next save: frames at the pace of a phone's, not as fast as
+        // the machine can run them.
+        if (live && !bot && !game.Windowed()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
         if (!game.Frame()) break;
         if (bot) {
             bot->AfterFrame();
@@ -49,11 +56,18 @@ int RunGame(const AppOptions& i_Options) {
                 for (; printed < bot->Reports().size(); ++printed)
                     std::printf("%s\n", bot->Reports()[printed].Line().c_str());
                 std::fflush(stdout);
-                if (!bot->Failure().empty()) {
+                if (!bot->Reports().empty() && !bot->Done()) {
+                    // Finished: back to the start of the level being edited, to wait for the next save.
+                    VelmoraSDKSlim::RootStorage().SetCurrentLevel(bot->Reports().back().Level);
+                    if (GameManager* gm = GameManager::Instance()) gm->ReloadLevel();
+                    bot.reset();
+                } else if (!bot->Failure().empty()) {
                     // The level cannot be finished as it is: say so and wait for the next edit.
                     std::printf("%s\n", bot->Failure().c_str());
                     std::fflush(stdout);
                     bot.reset();
+                } else if (bot->Done()) {
+                    break;
                 }
             } else {
                 if (!bot->Failure().empty()) {

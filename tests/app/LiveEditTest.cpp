@@ -11,6 +11,7 @@
 
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
+#include "game/autoplay/AutoplayRun.h"
 #include "game/config/GameConfig.h"
 #include "game/flow/GameManager.h"
 #include "game/liveedit/LiveEdit.h"
@@ -314,4 +315,25 @@ TEST_F(LiveEditTest, TheErrorShowsOverTheGameOnScreen) {
     EXPECT_LT(band(textFixed), 0.3);
 }
 
+} // namespace
+
+namespace {
+TEST_F(LiveEditTest, TheBotFinishesTheLevelAfterABrokenEditIsFixed) {
+    auto game = Start(1);
+    LiveEdit* live = game->LiveEditor();
+    const std::string good = ReadText(Description(1));
+    WriteText(Description(1), Replace(good, "\"bodies\"", "\"bodys\": [], \"bodies\""));
+    ASSERT_TRUE(FramesUntil(
+        *game, [&] { return !live->ErrorText().empty(); }, 3));
+    WriteText(Description(1), good);
+    ASSERT_TRUE(FramesUntil(
+        *game, [&] { return live->ErrorText().empty(); }, 3));
+    AutoplayRun run(game->Engine(), AutoplaySettings{1, 120});
+    for (int f = 0; f < 60 * 130 && !run.Done() && run.Failure().empty(); ++f) {
+        run.BeforeFrame();
+        ASSERT_TRUE(game->Frame());
+        run.AfterFrame();
+    }
+    EXPECT_TRUE(run.Done()) << run.Failure() << " state " << int(GameManager::Instance()->GameState);
+}
 } // namespace

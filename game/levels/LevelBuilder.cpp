@@ -2026,7 +2026,9 @@ LevelBuilder::Result LevelBuilder::Build(const Json& i_Description, double i_Rat
         // The line given is the first fault's.
         std::string text;
         for (auto& f : faults) text += (text.empty() ? "" : "; ") + f.second;
-        throw Error::About(faults.front().first, text);
+        const auto located =
+            std::find_if(faults.begin(), faults.end(), [](auto& f) { return !f.first.empty(); });
+        throw Error::About(located == faults.end() ? std::string() : located->first, text);
     }
     const D desc{&i_Description, ""};
     CheckOnTheFloor(desc);

@@ -585,16 +585,23 @@ constexpr double k_FloorTop = 0.77, k_FloorBottom = 0.12;
 
 // Screen position (x right, y up, both 0 to 1) of a world point seen by the level's camera with its
 // rig at rig; none when behind the camera.
-std::optional<std::pair<double, double>> Project(const Cam& cam, std::pair<double, double> rig, double px,
-                                                 double py, double pz) {
-    const double p = Radians(cam.Pitch);
+// The camera's turn and spread, worked out once for every point it projects.
+struct Lens {
+    double SinPitch, CosPitch, TanHalfFov;
+    explicit Lens(const Cam& cam)
+        : SinPitch(std::sin(Radians(cam.Pitch))), CosPitch(std::cos(Radians(cam.Pitch))),
+          TanHalfFov(std::tan(Radians(cam.Fov) / 2)) {}
+};
+
+std::optional<std::pair<double, double>>
+Project(const Cam& cam, const Lens& lens, std::pair<double, double> rig, double px, double py, double pz) {
     const double cx = rig.first, cy = cam.Height, cz = rig.second - cam.Back.V;
     const double dx = px - cx, dy = py - cy, dz = pz - cz;
-    const double f1 = -std::sin(p), f2 = std::cos(p);
-    const double u1 = std::cos(p), u2 = std::sin(p);
+    const double f1 = -lens.SinPitch, f2 = lens.CosPitch;
+    const double u1 = lens.CosPitch, u2 = lens.SinPitch;
     const double depth = dy * f1 + dz * f2;
     if (depth <= 0.1) return std::nullopt;
-    const double t = std::tan(Radians(cam.Fov) / 2);
+    const double t = lens.TanHalfFov;
     const double aspect = k_ScreenW / k_ScreenH;
     return std::pair{0.5 + dx / (depth * t * aspect) / 2, 0.5 + (dy * u1 + dz * u2) / (depth * t) / 2};
 }
@@ -602,6 +609,7 @@ std::optional<std::pair<double, double>> Project(const Cam& cam, std::pair<doubl
 std::pair<double, double> FitCamera(const D& desc, Cam cam) {
     auto [w, d] = RoomDims(desc["room"]);
     auto rig = desc["player"]["at"].XZ();
+    const Lens lens(cam);
     for (int h10 = 100; h10 < 600; ++h10)
         for (int b10 = -100; b10 < 200; ++b10) {
             cam.Height = h10 / 10.0;
@@ -610,7 +618,7 @@ std::pair<double, double> FitCamera(const D& desc, Cam cam) {
             for (int sx : {-1, 1})
                 for (int sz : {-1, 1}) {
                     if (!all) break;
-                    auto s = Project(cam, {rig.first, rig.second}, sx * w / 2, 0, sz * d / 2);
+                    auto s = Project(cam, lens, {rig.first, rig.second}, sx * w / 2, 0, sz * d / 2);
                     all = s && -0.01 <= s->first && s->first <= 1.01 && k_FloorBottom <= s->second &&
                           s->second <= k_FloorTop;
                 }
@@ -1731,9 +1739,14 @@ public:
     }
     long Solid() const {
         long n = 0;
-        for (std::size_t i = 0; i < m_Texels.size(); ++i)
-            if (m_Painted[i] && Counted(m_Texels[i])) ++n;
+        for (std::size_t i : m_Touched)
+            if (Counted(m_Texels[i])) ++n;
         return n;
+    }
+    // Back to the bare floor, for the next try.
+    void Clear() {
+        for (std::size_t i : m_Touched) m_Painted[i] = 0;
+        m_Touched.clear();
     }
     static int Blend(int o, int t, int a) {
         const int diff = t - o;
@@ -1768,6 +1781,7 @@ public:
                 if (!m_Painted[idx]) {
                     m_Painted[idx] = 1;
                     m_Texels[idx] = m_Base;
+                    m_Touched.push_back(idx);
                 }
                 for (int k = 0; k < 4; ++k) m_Texels[idx][k] = Blend(m_Texels[idx][k], target[k], a);
             }
@@ -1780,6 +1794,7 @@ private:
     std::array<int, 4> m_Lo{}, m_Hi{};
     std::vector<std::array<int, 4>> m_Texels;
     std::vector<char> m_Painted;
+    std::vector<std::size_t> m_Touched; // painted texels, in the order first painted
 };
 
 struct Splat {
@@ -1815,25 +1830,26 @@ std::vector<Splat> BloodSplats(const D& blood, double scale) {
     return out;
 }
 
-long Paint(const D& room, const std::vector<Splat>& splats) {
+long Paint(Floor& io_Floor, const D& room, const std::vector<Splat>& splats) {
     auto [w, d] = RoomDims(room);
     auto [nx, ny] = FloorTexels(room);
-    Floor floor(nx, ny, GetJ(room, "floor", k_FloorColor), k_Blood, k_BloodTolerance);
+    io_Floor.Clear();
     for (auto& s : splats)
-        floor.Disc((s.X / w + 0.5) * nx, (s.Z / d + 0.5) * ny, s.R / w * nx, s.R / d * ny,
-                   HexRgba(s.Color, "blood"), s.Hard);
-    return floor.Solid();
+        io_Floor.Disc((s.X / w + 0.5) * nx, (s.Z / d + 0.5) * ny, s.R / w * nx, s.R / d * ny,
+                      HexRgba(s.Color, "blood"), s.Hard);
+    return io_Floor.Solid();
 }
 
 // The radius scale at which the blood covers ratio of the floor's texels, and its count.
 std::pair<std::pair<double, long>, double> FitBlood(const D& room, const D& blood, double ratio) {
     auto [nx, ny] = FloorTexels(room);
+    Floor floor(nx, ny, GetJ(room, "floor", k_FloorColor), k_Blood, k_BloodTolerance);
     const double want = ratio * nx * ny;
     double lo = 0.2, hi = 4.0;
-    std::pair<double, long> best{1.0, Paint(room, BloodSplats(blood, 1.0))};
+    std::pair<double, long> best{1.0, Paint(floor, room, BloodSplats(blood, 1.0))};
     for (int i = 0; i < 22; ++i) {
         const double mid = (lo + hi) / 2;
-        const long got = Paint(room, BloodSplats(blood, mid));
+        const long got = Paint(floor, room, BloodSplats(blood, mid));
         if (std::abs(static_cast<double>(got) - want) < std::abs(static_cast<double>(best.second) - want))
             best = {mid, got};
         if (static_cast<double>(got) < want)
@@ -1909,8 +1925,9 @@ void StartView(const D& desc, const Cam& cam, LevelBuilder::Result& r) {
     auto [w, d] = RoomDims(desc["room"]);
     for (int sx : {-1, 1})
         for (int sz : {-1, 1}) pieces.push_back({"room corner", sx * w / 2, sz * d / 2, 0});
+    const Lens lens(cam);
     for (auto& p : pieces) {
-        auto s = Project(cam, {rig.first, rig.second}, p.X, p.Y, p.Z);
+        auto s = Project(cam, lens, {rig.first, rig.second}, p.X, p.Y, p.Z);
         const bool inside = s && k_ViewSide <= s->first && s->first <= 1 - k_ViewSide &&
                             k_ViewBottom <= s->second && s->second <= k_ViewTop;
         const std::string where = s ? Format("(%.2f, %.2f)", s->first, s->second) : "behind the camera";

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Makes every picture in docs/ from the game itself, rendered offscreen. Builds the release program first.
+# TH_PICTURE=NAME makes only docs/NAME.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
@@ -9,9 +10,13 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
+# want NAME: whether docs/NAME.png is to be made this run.
+want() { [ -z "${TH_PICTURE:-}" ] || [ "$TH_PICTURE" = "$1" ]; }
+
 # shot NAME OPTIONS...: docs/NAME.png from a fresh data folder, without the splash (splash= keeps it).
 shot() {
   local name=$1
+  want "$name" || return 0
   shift
   "$prog" --data-dir "$data/$name" ${splash---no-splash} "$@" --screenshot "docs/$name.png" >/dev/null
   echo "docs/$name.png"
@@ -22,8 +27,10 @@ shot game --scene Game --frames 70
 shot loading --frames 45
 shot rate-us --scene Game --rate-us 3 --frames 20
 # Play pictured by the level tests' own steering: dragging the body, then washing.
-TH_PICTURE_DIR=docs build/release/tests/game/levels/test_game_levels --gtest_filter='Pictures.*' >/dev/null
-echo docs/dragging.png docs/washing.png
+if want dragging || want washing; then
+  TH_PICTURE_DIR=docs build/release/tests/game/levels/test_game_levels --gtest_filter='Pictures.*' >/dev/null
+  echo docs/dragging.png docs/washing.png
+fi
 # The splash over the game scene: the logo before it fades (every other picture starts without it).
 splash= shot splash --scene Game --frames 3
 # still N: a recording of N steady frames of 1/60 s with no input, so a picture of a moment that
@@ -40,7 +47,7 @@ still() {
 }
 # The cross-promotion window sliding in over the game on a second launch, its video playing: a first
 # run counts the launch, then steady frames put the slide part-way at frame 9.
-"$prog" --data-dir "$data/promo" --no-splash --scene Game --headless --frames 1 >/dev/null
+want promo && "$prog" --data-dir "$data/promo" --no-splash --scene Game --headless --frames 1 >/dev/null
 shot promo --scene Game --replay "$(still 12)" --frames 9
 # The ads: the banner after the start-up time-out, the countdown before the launch interstitial
 # (switched on through a remote-config file) and the interstitial itself once its close button
@@ -55,15 +62,36 @@ shot ads-debugger --scene Game --frames 240 --replay "$(still 240)" --ads fill=1
 # The level gallery: every shipped level as it opens (--level opens the game scene without the splash),
 # a little over a second in (the HUD has counted the bodies, no bomb has gone off yet), captioned
 # with the place its description names, four to a row.
-gallery=()
-n=0
-for template in $(grep -o '"templates/[^"]*\.json"' assets/config/GameConfig.json | tr -d '"'); do
-  n=$((n + 1))
-  name=$(basename "$template" .json)
-  "$prog" --data-dir "$data/gallery-$n" --no-splash --level "$n" --replay "$(still 70)" --frames 70 \
-    --ads fill=0 --screenshot "$data/$name.png" >/dev/null
-  title=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1])).get("title", ""))' "tools/levels/$name.json")
-  gallery+=("$data/$name.png=$n $title")
-done
-python3 tools/make_gallery.py docs/levels.png --columns 4 "${gallery[@]}"
-echo docs/levels.png
+if want levels; then
+  gallery=()
+  n=0
+  for template in $(grep -o '"templates/[^"]*\.json"' assets/config/GameConfig.json | tr -d '"'); do
+    n=$((n + 1))
+    name=$(basename "$template" .json)
+    "$prog" --data-dir "$data/gallery-$n" --no-splash --level "$n" --replay "$(still 70)" --frames 70 \
+      --ads fill=0 --screenshot "$data/$name.png" >/dev/null
+    title=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1])).get("title", ""))' "tools/levels/$name.json")
+    gallery+=("$data/$name.png=$n $title")
+  done
+  python3 tools/make_gallery.py docs/levels.png --columns 4 "${gallery[@]}"
+  echo docs/levels.png
+fi
+# Live editing: a level description saved with a body off the floor, over the level still playing
+# (--watch builds the level from its description when that is newer than the template).
+if want live-edit-error; then
+  edit="$data/live-edit"
+  mkdir -p "$edit/tools"
+  cp -r assets "$edit/assets"
+  cp -r tools/levels "$edit/tools/levels"
+  python3 - "$edit/tools/levels/Level3.json" <<'PY'
+import re, sys
+p = sys.argv[1]
+s = open(p).read()
+s = re.sub(r'("bodies": \[\s*\{"at": \[)[^]]*\]', r'\g<1>9.5, 2]', s, count=1)
+open(p, "w").write(s)
+PY
+  touch "$edit/tools/levels/Level3.json"
+  (cd "$edit" && "$OLDPWD/$prog" --data-dir "$edit/data" --assets assets --watch --level 3 --replay "$(still 70)" \
+    --frames 70 --ads fill=0 --screenshot "$OLDPWD/docs/live-edit-error.png" >/dev/null 2>&1)
+  echo docs/live-edit-error.png
+fi

@@ -44,6 +44,13 @@ fs::file_time_type WriteTime(const fs::path& i_File) {
     return ec ? fs::file_time_type::min() : t;
 }
 
+// A file as the designer named it: relative to the working folder when it is under it.
+std::string DisplayName(const fs::path& i_File) {
+    std::error_code ec;
+    const std::string rel = Inside(Resolved(fs::current_path(ec)), i_File);
+    return rel.empty() ? i_File.string() : rel;
+}
+
 constexpr int k_OverlaySortingOrder = 30000; // over every canvas of the game
 
 } // namespace
@@ -91,7 +98,8 @@ LiveEdit& LiveEdit::Install(th::Engine& i_Engine, LiveEditSettings i_Settings,
         try {
             const double ratio = config ? config->GamePlay.BloodToFloorRatio
                                         : LevelBuilder::ReadBloodRatio(db.Root() / "config/GameConfig.json");
-            const LevelBuilder::Result r = LevelBuilder::BuildFile(description, ratio, description.string());
+            const LevelBuilder::Result r =
+                LevelBuilder::BuildFile(description, ratio, DisplayName(description));
             return th::Json::parse(LevelBuilder::Dump(r.Template));
         } catch (const LevelBuilder::Error& e) {
             if (live.m_Strict) throw th::AssetError(e.what());

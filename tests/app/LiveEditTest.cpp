@@ -305,8 +305,6 @@ TEST_F(LiveEditTest, TheErrorShowsOverTheGameOnScreen) {
     EXPECT_GT(darkAfter, 0.6) << "before: " << darkBefore;
     EXPECT_LT(darkBefore, 0.3);
     EXPECT_GT(textAfter, 100) << "the message is drawn";
-    if (const char* dir = std::getenv("TH_PICTURE_DIR"))
-        renderer->SavePng(std::string(dir) + "/live-edit-error.png");
     WriteText(Description(1), good);
     ASSERT_TRUE(FramesUntil(
         *game, [&] { return live->ErrorText().empty(); }, 3));

@@ -59,7 +59,7 @@ int RunGame(const AppOptions& i_Options) {
                 if (!bot->Reports().empty() && !bot->Done()) {
                     // Finished: back to the start of the level being edited, to wait for the next save.
                     VelmoraSDKSlim::RootStorage().SetCurrentLevel(bot->Reports().back().Level);
-                    if (GameManager* gm = GameManager::Instance()) gm->ReloadLevel();
+                    if (!GameManager::IsInstanceNull()) GameManager::Instance()->ReloadLevel();
                     bot.reset();
                 } else if (!bot->Failure().empty()) {
                     // The level cannot be finished as it is: say so and wait for the next edit.

@@ -51,6 +51,9 @@ std::string DisplayName(const fs::path& i_File) {
     return rel.empty() ? i_File.string() : rel;
 }
 
+// The game manager when a scene has one (asking for the instance would make one).
+GameManager* Manager() { return GameManager::IsInstanceNull() ? nullptr : GameManager::Instance(); }
+
 constexpr int k_OverlaySortingOrder = 30000; // over every canvas of the game
 
 } // namespace
@@ -111,11 +114,16 @@ LiveEdit& LiveEdit::Install(th::Engine& i_Engine, LiveEditSettings i_Settings,
 }
 
 void LiveEdit::Update() {
-    if (GameManager* gm = GameManager::Instance(); gm && m_HookedManager.Get() != gm) {
+    if (GameManager* gm = Manager(); gm && m_HookedManager.Get() != gm) {
         gm->PrepareLevel = [this](int i_Index) { PrepareLevel(i_Index); };
         m_HookedManager = gm;
     }
     if (!m_Errors.empty() && !m_Overlay) ShowErrors(); // found while the game started
+    // A persistent game manager outlives the scene, and the level in it went with the old one.
+    if (GameManager* gm = Manager(); m_LevelAfterScene && gm) {
+        m_LevelAfterScene = false;
+        if (!gm->CurrentLevelInstance) gm->ReloadLevel();
+    }
     if (m_Watcher) {
         std::vector<fs::path> changed = m_Watcher->TakeChanges();
         if (!changed.empty()) FilesChanged(changed);
@@ -164,13 +172,21 @@ void LiveEdit::FilesChanged(const std::vector<fs::path>& i_Files) {
 }
 
 std::string LiveEdit::CurrentLevelTemplate() const {
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = Manager();
     const GameConfig* config = GameConfig::Instance();
     if (!gm || !config || !gm->CurrentLevelInstance) return {};
     const auto index = static_cast<std::size_t>(gm->CurrentLevelIndex);
     if (index >= config->Levels.Levels.size()) return {};
     const th::Template* t = config->Levels.Levels[index].Get();
     return t ? t->AssetPath() : std::string();
+}
+
+bool LiveEdit::IsLevel(const std::string& i_TemplatePath) const {
+    const GameConfig* config = GameConfig::Instance();
+    if (!config) return false;
+    for (auto& level : config->Levels.Levels)
+        if (level && level->AssetPath() == i_TemplatePath) return true;
+    return false;
 }
 
 bool LiveEdit::ReloadTemplate(const std::string& i_TemplatePath) {
@@ -191,15 +207,18 @@ bool LiveEdit::ReloadTemplate(const std::string& i_TemplatePath) {
 void LiveEdit::LevelChanged(const std::string& i_TemplatePath) {
     th::AssetDatabase& db = th::AssetDatabase::Of(GetEngine());
     if (!db.IsLoaded(i_TemplatePath)) return; // read as it is when first loaded
+    if (!IsLevel(i_TemplatePath)) {
+        ReloadTemplate(i_TemplatePath); // the hose, say: the next copy made is the new one
+        return;
+    }
     if (i_TemplatePath != CurrentLevelTemplate()) {
         m_StaleLevels.insert(i_TemplatePath);
         return;
     }
     m_StaleLevels.erase(i_TemplatePath);
     if (!ReloadTemplate(i_TemplatePath)) return;
-    GameManager* gm = GameManager::Instance();
-    gm->ReloadLevel();
-    if (InputManager* input = InputManager::Instance()) input->ResetInput();
+    Manager()->ReloadLevel();
+    if (!InputManager::IsInstanceNull()) InputManager::Instance()->ResetInput();
     ++m_LevelReloads;
     if (OnLevelReloaded) OnLevelReloaded(VelmoraSDKSlim::RootStorage().CurrentLevel());
 }
@@ -236,6 +255,7 @@ void LiveEdit::SceneChanged(const std::string& i_AssetPath) {
     }
     SetError(i_AssetPath, {});
     engine.LoadScene(name);
+    m_LevelAfterScene = true;
 }
 
 void LiveEdit::RemoteConfigChanged() {

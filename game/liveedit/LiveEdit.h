@@ -76,6 +76,7 @@ private:
     void ShowErrors();
     void BuildOverlay();
     std::string CurrentLevelTemplate() const;
+    bool IsLevel(const std::string& i_TemplatePath) const;
 
     LiveEditSettings m_Settings;
     std::unique_ptr<th::FileWatcher> m_Watcher;
@@ -85,5 +86,6 @@ private:
     th::Ref<th::Text> m_Label;
     th::Ref<th::Object> m_HookedManager;
     int m_LevelReloads = 0;
-    bool m_Strict = false; // while reloading: a broken description fails the reload
+    bool m_LevelAfterScene = false; // a scene was loaded again: see that a level is in it
+    bool m_Strict = false;          // while reloading: a broken description fails the reload
 };

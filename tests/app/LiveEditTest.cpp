@@ -182,21 +182,48 @@ TEST_F(LiveEditTest, ABrokenEditKeepsTheLevelAndShowsItsErrorUntilTheFileIsFixed
     }
 }
 
-TEST_F(LiveEditTest, AnEditedLevelTemplateReloadsAndABrokenOneNamesTheMember) {
+TEST_F(LiveEditTest, AnEditedLevelTemplateReloadsAndABrokenOneNamesWhatIsWrong) {
     auto game = Start(1);
     LiveEdit* live = game->LiveEditor();
     const fs::path file = dir / "assets/templates/Level1.json";
     const std::string good = ReadText(file);
-    WriteText(file, Replace(good, "\"type\": \"PlayerController\"", "\"type\": \"PlayerControler\""));
+    struct Case {
+        std::string Text, Expected;
+    };
+    const Case cases[] = {
+        {Replace(good, "\"type\": \"PlayerController\"", "\"type\": \"PlayerControler\""), "PlayerControler"},
+        {Replace(good, "\"PlayerRB\": \"#player\"", "\"PlayerRB\": \"#nobody\""), "nobody"},
+        {Replace(good, "\"Mass\": 70,", "\"Mass\": 70,,"), "not valid JSON"},
+    };
+    int reloads = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        WriteText(file, c.Text);
+        ASSERT_TRUE(FramesUntil(
+            *game, [&] { return !live->ErrorText().empty(); }, 3));
+        EXPECT_NE(live->ErrorText().find("templates/Level1.json"), std::string::npos) << live->ErrorText();
+        EXPECT_NE(live->ErrorText().find(c.Expected), std::string::npos) << live->ErrorText();
+        EXPECT_EQ(live->LevelReloads(), reloads);
+        WriteText(file, good);
+        ASSERT_TRUE(FramesUntil(
+            *game, [&] { return live->LevelReloads() == reloads + 1; }, 3));
+        EXPECT_TRUE(live->ErrorText().empty());
+        ++reloads;
+    }
+}
+
+TEST_F(LiveEditTest, ASavedSceneFileReloadsTheScene) {
+    auto game = Start(1);
+    int loads = 0;
+    const auto token = game->Engine().SceneLoaded.AddLambda([&](th::Scene&) { ++loads; });
+    const fs::path file = dir / "assets/scenes/Game.json";
+    WriteText(file, ReadText(file));
     ASSERT_TRUE(FramesUntil(
-        *game, [&] { return !live->ErrorText().empty(); }, 3));
-    EXPECT_NE(live->ErrorText().find("templates/Level1.json"), std::string::npos) << live->ErrorText();
-    EXPECT_NE(live->ErrorText().find("PlayerControler"), std::string::npos) << live->ErrorText();
-    EXPECT_EQ(live->LevelReloads(), 0);
-    WriteText(file, good);
-    ASSERT_TRUE(FramesUntil(
-        *game, [&] { return live->LevelReloads() == 1; }, 3));
-    EXPECT_TRUE(live->ErrorText().empty());
+        *game, [&] { return loads == 1; }, 3));
+    game->Engine().SceneLoaded.Remove(token);
+    EXPECT_TRUE(FramesUntil(
+        *game, [] { return GameManager::Instance() && GameManager::Instance()->CurrentLevelInstance; }, 120))
+        << game->LoadError();
 }
 
 TEST_F(LiveEditTest, AConfigurationChangeReachesTheCameraAtTheNextFrame) {

@@ -2017,6 +2017,140 @@ void CheckOnTheFloor(const D& desc) {
     }
 }
 
+// ----- can the cleaner get to every body? -----------------------------------------------------------
+
+// What stops the cleaner, seen from above: a turned rectangle or a circle, with the heights it spans.
+struct Footprint {
+    double X, Z, CosYaw, SinYaw, HalfW, HalfD, Radius; // Radius > 0: a circle
+    double Bottom, Top;
+};
+
+constexpr double k_CleanerRadius = 0.35;
+constexpr double k_CleanerHeight = 1.8;
+constexpr double k_BodyReach = 1.0 + k_CleanerRadius - 0.15; // the body's trigger, a little in hand
+
+double Num3(const Json& i_V, int i) {
+    return i_V.is_array() && i_V.size() > static_cast<std::size_t>(i) ? i_V[i].get<double>() : 0;
+}
+
+// The fixed colliders of a built template (a dynamic rigid body or a pushable car can be pushed, a
+// body's parts are not met by the cleaner, triggers and inactive objects stop nothing), walking the tree with each node's
+// position, turn about the vertical and scale.
+void Footprints(const Json& i_Node, double px, double py, double pz, double yaw,
+                std::vector<Footprint>& o_Out) {
+    if (i_Node.contains("active") && !i_Node["active"].get<bool>()) return;
+    double lx = 0, ly = 0, lz = 0, ry = 0, sx = 1, sy = 1, sz = 1;
+    if (auto t = i_Node.find("transform"); t != i_Node.end()) {
+        if (auto v = t->find("position"); v != t->end()) lx = Num3(*v, 0), ly = Num3(*v, 1), lz = Num3(*v, 2);
+        if (auto v = t->find("rotation"); v != t->end()) ry = Num3(*v, 1);
+        if (auto v = t->find("scale"); v != t->end()) sx = Num3(*v, 0), sy = Num3(*v, 1), sz = Num3(*v, 2);
+    }
+    const double c = std::cos(Radians(yaw)), sn = std::sin(Radians(yaw));
+    const double x = px + lx * c + lz * sn, z = pz - lx * sn + lz * c, y = py + ly;
+    const double turn = yaw + ry;
+    bool dynamic = false;
+    if (auto comps = i_Node.find("components"); comps != i_Node.end()) {
+        for (auto& comp : *comps)
+            // A pushable car is held still only until it takes its body; then the cleaner pushes it.
+            if ((comp.value("type", "") == "Rigidbody" && !comp.value("IsKinematic", false)) ||
+                comp.value("type", "") == "PushableCar")
+                dynamic = true;
+        for (auto& comp : *comps) {
+            const std::string type = comp.value("type", "");
+            if (dynamic || comp.value("IsTrigger", false) || comp.value("Layer", 0) == k_LayerBody) continue;
+            const double tc = std::cos(Radians(turn)), ts = std::sin(Radians(turn));
+            const Json center = comp.value("Center", Json::array({0, 0, 0}));
+            const double cx = Num3(center, 0) * sx, cy = Num3(center, 1) * sy, cz = Num3(center, 2) * sz;
+            const double wx = x + cx * tc + cz * ts, wz = z - cx * ts + cz * tc, wy = y + cy;
+            if (type == "BoxCollider") {
+                const Json size = comp.value("Size", Json::array({1, 1, 1}));
+                const double hw = Num3(size, 0) * sx / 2, hh = Num3(size, 1) * sy / 2,
+                             hd = Num3(size, 2) * sz / 2;
+                o_Out.push_back({wx, wz, tc, ts, hw, hd, 0, wy - hh, wy + hh});
+            } else if (type == "CapsuleCollider" || type == "SphereCollider") {
+                const double r = comp.value("Radius", 0.5) * std::max(sx, sz);
+                const double h = type == "CapsuleCollider" ? comp.value("Height", 2.0) * sy : 2 * r;
+                if (comp.value("Direction", 1) != 1) continue; // lying capsules: only bodies have them
+                o_Out.push_back({wx, wz, 1, 0, 0, 0, r, wy - h / 2, wy + h / 2});
+            }
+        }
+    }
+    if (auto kids = i_Node.find("children"); kids != i_Node.end())
+        for (auto& k : *kids) Footprints(k, x, y, z, turn, o_Out);
+}
+
+// Refuses a level where the cleaner, from his start, cannot get within reach of a body: a grid of
+// 0.1 m cells over the room and around it, blocked within his radius of anything fixed, filled from
+// where he stands.
+void CheckReach(const D& desc, const Json& i_Root) {
+    std::vector<Footprint> feet;
+    Footprints(i_Root, 0, 0, 0, 0, feet);
+    auto [w, d] = RoomDims(desc["room"]);
+    constexpr double k_Cell = 0.1;
+    const double x0 = -w / 2 - 1, z0 = -d / 2 - 1;
+    const int nx = static_cast<int>((w + 2) / k_Cell) + 1, nz = static_cast<int>((d + 2) / k_Cell) + 1;
+    std::vector<char> blocked(static_cast<std::size_t>(nx) * nz, 0);
+    for (const Footprint& f : feet) {
+        if (f.Top <= 0.05 || f.Bottom >= k_CleanerHeight) continue; // the floor, or overhead
+        const double reach = (f.Radius > 0 ? f.Radius : std::hypot(f.HalfW, f.HalfD)) + k_CleanerRadius;
+        const int i0 = std::max(0, static_cast<int>((f.X - reach - x0) / k_Cell));
+        const int i1 = std::min(nx - 1, static_cast<int>((f.X + reach - x0) / k_Cell) + 1);
+        const int j0 = std::max(0, static_cast<int>((f.Z - reach - z0) / k_Cell));
+        const int j1 = std::min(nz - 1, static_cast<int>((f.Z + reach - z0) / k_Cell) + 1);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                const double dx = x0 + i * k_Cell - f.X, dz = z0 + j * k_Cell - f.Z;
+                double dist;
+                if (f.Radius > 0) {
+                    dist = std::hypot(dx, dz) - f.Radius;
+                } else {
+                    // Into the rectangle's own axes (its x turned by the yaw).
+                    const double u = dx * f.CosYaw - dz * f.SinYaw, v = dx * f.SinYaw + dz * f.CosYaw;
+                    dist = std::hypot(std::max(0.0, std::abs(u) - f.HalfW),
+                                      std::max(0.0, std::abs(v) - f.HalfD));
+                }
+                if (dist < k_CleanerRadius) blocked[static_cast<std::size_t>(j) * nx + i] = 1;
+            }
+    }
+    auto cell = [&](double x, double z) {
+        const int i = std::clamp(static_cast<int>(std::lround((x - x0) / k_Cell)), 0, nx - 1);
+        const int j = std::clamp(static_cast<int>(std::lround((z - z0) / k_Cell)), 0, nz - 1);
+        return static_cast<std::size_t>(j) * nx + i;
+    };
+    auto [sx, sz] = desc["player"]["at"].XZ();
+    std::vector<char> reached(blocked.size(), 0);
+    std::vector<std::size_t> todo{cell(sx, sz)};
+    reached[todo.back()] = 1; // where he stands counts, blocked or not
+    while (!todo.empty()) {
+        const std::size_t at = todo.back();
+        todo.pop_back();
+        const int i = static_cast<int>(at % nx), j = static_cast<int>(at / nx);
+        for (auto [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int a = i + di, b = j + dj;
+            if (a < 0 || b < 0 || a >= nx || b >= nz) continue;
+            const std::size_t next = static_cast<std::size_t>(b) * nx + a;
+            if (reached[next] || blocked[next]) continue;
+            reached[next] = 1;
+            todo.push_back(next);
+        }
+    }
+    const auto bodies = desc["bodies"].Items();
+    for (const D& b : bodies) {
+        auto [bx, bz] = b["at"].XZ();
+        bool ok = false;
+        const int r = static_cast<int>(k_BodyReach / k_Cell);
+        const std::size_t centre = cell(bx, bz);
+        const int ci = static_cast<int>(centre % nx), cj = static_cast<int>(centre / nx);
+        for (int j = std::max(0, cj - r); j <= std::min(nz - 1, cj + r) && !ok; ++j)
+            for (int i = std::max(0, ci - r); i <= std::min(nx - 1, ci + r) && !ok; ++i)
+                ok = reached[static_cast<std::size_t>(j) * nx + i] &&
+                     std::hypot((i - ci) * k_Cell, (j - cj) * k_Cell) <= k_BodyReach;
+        if (!ok)
+            throw Error(b["at"].Where, "no path to the body at (" + Text(bx) + ", " + Text(bz) +
+                                           "): walls and fixed props shut it off from the cleaner's start");
+    }
+}
+
 } // namespace
 
 namespace {
@@ -2103,6 +2237,7 @@ LevelBuilder::Result LevelBuilder::Build(const Json& i_Description, double i_Rat
     Json layers = Obj({{"type", "PhysicsSettings"},
                        {"IgnoreLayers", Arr({Obj({{"A", k_LayerCleaner}, {"B", k_LayerBody}})})}});
     r.Template = Obj({{"type", "Template"}, {"root", Node(r.Name, {}, {}, {}, Arr({layers}), objects)}});
+    CheckReach(desc, r.Template["root"]);
     r.BloodTexels = fit.second;
     r.WantedTexels = want;
     std::tie(r.TexelsX, r.TexelsZ) = FloorTexels(room);

@@ -142,6 +142,12 @@ TEST_F(LiveEditTest, ABrokenEditKeepsTheLevelAndShowsItsErrorUntilTheFileIsFixed
         {"body off the floor",
          [](const std::string& t) { return Replace(t, "\"bodies\": [", "\"bodies\": [{\"at\": [99, 0]}, "); },
          ":25: bodies[0].at: the body at (99, 0) is off the floor"},
+        {"no path to a body",
+         [](const std::string& t) {
+             return Replace(t, "\"bodies\"",
+                            "\"walls\": [{\"from\": [-5, -1], \"to\": [5, -1]}], \"bodies\"");
+         },
+         ":25: bodies[0].at: no path to the body at (1.4, 1.4)"},
         {"blood outside the room",
          [](const std::string& t) {
              return Replace(t, "\"splats\": [", "\"splats\": [{\"at\": [0, -40], \"radius\": 1}, ");

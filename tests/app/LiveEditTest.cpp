@@ -14,6 +14,7 @@
 #include "game/autoplay/AutoplayRun.h"
 #include "game/config/GameConfig.h"
 #include "game/flow/GameManager.h"
+#include "game/hud/UIManager.h"
 #include "game/liveedit/LiveEdit.h"
 #include "kit/remoteconfig/RemoteConfigSource.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
@@ -110,7 +111,10 @@ TEST_F(LiveEditTest, ASavedDescriptionReloadsTheLevelInPlaceWithTheCountersUntou
     const auto open = text.find('[', at);
     const auto comma = text.find(',', open);
     const double px = std::stod(text.substr(open + 1, comma - open - 1));
-    WriteText(Description(2), text.substr(0, open + 1) + std::to_string(px + 1) + text.substr(comma));
+    // And one more body, a metre and a half ahead of him.
+    const int bodies = GameManager::Instance()->DeadBodies;
+    WriteText(Description(2), Replace(text.substr(0, open + 1) + std::to_string(px + 1) + text.substr(comma),
+                                      "\"bodies\": [", "\"bodies\": [{\"at\": [0, -4.5]}, "));
     ASSERT_TRUE(FramesUntil(
         *game, [&] { return live->LevelReloads() == 1; }, 3))
         << live->ErrorText();
@@ -123,8 +127,14 @@ TEST_F(LiveEditTest, ASavedDescriptionReloadsTheLevelInPlaceWithTheCountersUntou
     EXPECT_EQ(storage.TotalAttempts(), attempts);
     EXPECT_EQ(storage.CurrentLevelAttempts(), levelAttempts);
     EXPECT_EQ(GameManager::Instance()->GameState, VelmoraSDKSlim::GameManagerV1::eGameState::Idle);
-    EXPECT_GT(GameManager::Instance()->DeadBodies, 0) << "the bodies of the new level are counted";
+    EXPECT_EQ(GameManager::Instance()->DeadBodies, bodies + 1) << "the bodies of the new level are counted";
     EXPECT_EQ(GameManager::Instance()->DeadBodiesDisposed, 0);
+    // The HUD counts the new level: its bodies, and its blood from 0 %.
+    Frames(*game, 70);
+    const UIManager* hud = game->Engine().FindObjectOfType<UIManager>();
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->DeadBodiesProgressText->GetText(), "0/" + std::to_string(bodies + 1));
+    EXPECT_EQ(hud->BloodProgressText->GetText(), "0%");
     EXPECT_TRUE(live->ErrorText().empty());
 }
 

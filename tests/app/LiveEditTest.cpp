@@ -24,6 +24,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Text.h"
 #include "tests/support/FileText.h"
+#include "tests/support/HiddenGlWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -313,6 +314,10 @@ TEST_F(LiveEditTest, AnEditToALevelNotPlayingChangesNothingUntilItLoads) {
 }
 
 TEST_F(LiveEditTest, TheErrorShowsOverTheGameOnScreen) {
+    // Held open to the end of the program, so that Mesa's driver stays loaded when the game's window
+    // closes (its unload leaves allocations the address sanitizer reads as leaks).
+    std::string why;
+    th::test::HiddenGlWindow(540, 960, why);
     auto game = Start(1, true);
     auto* renderer = game->Engine().FindSystem<th::Renderer>();
     if (!renderer) GTEST_SKIP() << "no window here";

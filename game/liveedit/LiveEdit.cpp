@@ -79,10 +79,13 @@ LiveEdit& LiveEdit::Install(th::Engine& i_Engine, LiveEditSettings i_Settings,
         std::vector<fs::path> folders{s.Assets};
         if (!s.Descriptions.empty()) folders.push_back(s.Descriptions);
         if (!s.RemoteConfig.empty()) folders.push_back(s.RemoteConfig.parent_path());
-        for (auto& f : folders)
-            if (!live.m_Watcher->WatchFolder(f))
-                th::ErrorReport::Warning("--watch: ", live.m_Watcher->Problem(),
-                                         "; edits there are not seen");
+        if (!live.m_Watcher->Reports())
+            th::ErrorReport::Warning("--watch: ", live.m_Watcher->Problem(), "; no edit is seen");
+        else
+            for (auto& f : folders)
+                if (!live.m_Watcher->WatchFolder(f))
+                    th::ErrorReport::Warning("--watch: ", live.m_Watcher->Problem(),
+                                             "; edits there are not seen");
     }
 
     // A level whose description is newer than its template is built from the description. At a

@@ -22,6 +22,7 @@
 #include "platform/core/Ref.h"
 
 namespace th {
+template <class T> class Reflector;
 class Engine;
 class FileWatcher;
 class GameObject;
@@ -62,6 +63,9 @@ public:
     std::function<void()> OnRemoteConfigAnnounced;
 
     const LiveEditSettings& Settings() const { return m_Settings; }
+
+    /// Made in code only (Install): nothing of it is in a data file.
+    static void Reflect(th::Reflector<LiveEdit>&) {}
 
 private:
     enum class eKind { None, Description, Template, Config, Scene, RemoteConfig };

@@ -383,3 +383,29 @@ TEST_F(LiveEditTest, TheBotFinishesTheLevelAfterABrokenEditIsFixed) {
     EXPECT_TRUE(run.Done()) << run.Failure() << " state " << int(GameManager::Instance()->GameState);
 }
 } // namespace
+
+namespace {
+// Started with a description newer than its template: the game builds the level from it; a broken
+// one leaves the template on disk playing, with the error on screen from the start.
+TEST_F(LiveEditTest, AtStartANewerDescriptionIsBuiltAndABrokenOneShowsItsError) {
+    const std::string good = ReadText(Description(2));
+    const auto at = good.find('[', good.find("\"player\"")) + 1;
+    const auto comma = good.find(',', at);
+    const double x = std::stod(good.substr(at, comma - at));
+    WriteText(Description(2), good.substr(0, at) + std::to_string(x + 1) + good.substr(comma));
+    WriteText(Description(3), Replace(ReadText(Description(3)), "\"bodies\"", "\"bodys\": [], \"bodies\""));
+    auto game = Start(2);
+    LiveEdit* live = game->LiveEditor();
+    EXPECT_NEAR(PlayerX(), x + 1, 1e-3) << "level 2 is its description";
+    EXPECT_NE(live->ErrorText().find("Level3.json:"), std::string::npos) << live->ErrorText();
+    Frames(*game, 1);
+    ASSERT_TRUE(live->ErrorLabel());
+    EXPECT_TRUE(live->ErrorLabel()->GetGameObject().ActiveInHierarchy());
+    // Level 3 plays from its template until its description is fixed.
+    VelmoraSDKSlim::RootStorage().SetCurrentLevel(3);
+    GameManager::Instance()->ResetLevel();
+    Frames(*game, 2);
+    EXPECT_EQ(GameManager::Instance()->CurrentLevelIndex, 2);
+    EXPECT_TRUE(Level());
+}
+} // namespace

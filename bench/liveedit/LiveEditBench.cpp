@@ -32,6 +32,13 @@ const fs::path& Scratch() {
         fs::create_directories(d / "tools");
         fs::copy(fs::path(TH_SOURCE_DIR) / "tools/levels", d / "tools/levels", fs::copy_options::recursive);
         fs::copy(TH_ASSETS_DIR, d / "assets", fs::copy_options::recursive);
+        // Written a while ago, descriptions before templates, so that each save is the newest file.
+        const auto now = fs::file_time_type::clock::now();
+        for (auto& e : fs::recursive_directory_iterator(d))
+            if (e.is_regular_file())
+                fs::last_write_time(
+                    e.path(),
+                    now - std::chrono::hours(e.path().string().find("/tools/") != std::string::npos ? 2 : 1));
         std::atexit([] {
             fs::remove_all(fs::temp_directory_path() / ("th-bench-liveedit-" + std::to_string(::getpid())));
         });

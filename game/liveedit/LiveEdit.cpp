@@ -92,11 +92,7 @@ LiveEdit& LiveEdit::Install(th::Engine& i_Engine, LiveEditSettings i_Settings,
     // live reload a broken description is an error (the level playing stays); at a first load the
     // template on disk stands in and the error shows.
     th::AssetDatabase& db = th::AssetDatabase::Of(i_Engine);
-    db.SetDocumentSource([self = th::Ref<LiveEdit>(&live),
-                          &db](const std::string& i_Path) -> std::optional<th::Json> {
-        LiveEdit* editor = self.Get();
-        if (!editor) return std::nullopt;
-        LiveEdit& live = *editor;
+    db.SetDocumentSource([&live, &db](const std::string& i_Path) -> std::optional<th::Json> {
         const LiveEditSettings& st = live.m_Settings;
         if (st.Descriptions.empty() || i_Path.rfind("templates/", 0) != 0) return std::nullopt;
         const fs::path name = fs::path(i_Path).filename();
@@ -118,6 +114,11 @@ LiveEdit& LiveEdit::Install(th::Engine& i_Engine, LiveEditSettings i_Settings,
         }
     });
     return live;
+}
+
+void LiveEdit::OnDestroy() {
+    th::AssetDatabase::Of(GetEngine()).SetDocumentSource({}); // it reads this editor
+    Component::OnDestroy();
 }
 
 void LiveEdit::Update() {

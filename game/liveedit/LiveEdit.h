@@ -48,6 +48,7 @@ public:
 
     /// Takes the watcher's changes and brings them in.
     void Update() override;
+    void OnDestroy() override;
     /// Brings in changed files (absolute paths, or relative to the working folder).
     void FilesChanged(const std::vector<std::filesystem::path>& i_Files);
 

@@ -57,8 +57,12 @@ protected:
         fs::copy(fs::path(TH_SOURCE_DIR) / "tools/levels", dir / "tools/levels", fs::copy_options::recursive);
         fs::copy(TH_ASSETS_DIR, dir / "assets", fs::copy_options::recursive);
         const auto now = fs::file_time_type::clock::now();
+        // Written a while ago, the descriptions before the templates: a save now is newer than both
+        // (file times tick coarsely, so a copy and a write in the same instant could tie).
         for (auto& e : fs::directory_iterator(dir / "tools/levels"))
-            fs::last_write_time(e.path(), now - std::chrono::hours(1));
+            fs::last_write_time(e.path(), now - std::chrono::hours(2));
+        for (auto& e : fs::recursive_directory_iterator(dir / "assets"))
+            if (e.is_regular_file()) fs::last_write_time(e.path(), now - std::chrono::hours(1));
     }
 
     std::unique_ptr<GameSession> Start(int i_Level, bool i_Window = false, const std::string& i_Remote = {}) {

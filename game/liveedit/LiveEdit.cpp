@@ -58,6 +58,9 @@ constexpr int k_OverlaySortingOrder = 30000; // over every canvas of the game
 
 } // namespace
 
+LiveEdit::LiveEdit() = default;
+LiveEdit::~LiveEdit() = default; // here, where the watcher is a complete type
+
 LiveEdit& LiveEdit::Install(th::Engine& i_Engine, LiveEditSettings i_Settings,
                             std::unique_ptr<th::FileWatcher> i_Watcher) {
     i_Settings.Assets = Resolved(i_Settings.Assets);

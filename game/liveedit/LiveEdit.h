@@ -46,6 +46,9 @@ public:
     static LiveEdit& Install(th::Engine& i_Engine, LiveEditSettings i_Settings,
                              std::unique_ptr<th::FileWatcher> i_Watcher);
 
+    LiveEdit();
+    ~LiveEdit() override;
+
     /// Takes the watcher's changes and brings them in.
     void Update() override;
     void OnDestroy() override;

@@ -22,6 +22,8 @@ bool ParseNumber(const std::string& i_Text, long& o_Value, long i_Min = std::num
 // A run of a billion frames is some 190 days at 60 frames a second.
 constexpr long k_MaxFrames = 1'000'000'000;
 constexpr long k_MaxDpi = 10'000;
+constexpr long k_MaxLevel = 1'000'000; // levels to play and the level to start at
+constexpr double k_MaxLevelTimeLimit = 1e7;
 } // namespace
 
 const char* AppUsage() {
@@ -41,9 +43,10 @@ const char* AppUsage() {
            "                        input and options)\n"
            "  --autoplay            a bot plays through the touch input (headless or watchable in the\n"
            "                        window) and prints one line per completed level\n"
-           "  --levels K            with --autoplay: stop after K completed levels and exit 0\n"
+           "  --levels K            with --autoplay: stop after K completed levels (1 to 1000000) and\n"
+           "                        exit 0\n"
            "  --level-time-limit S  with --autoplay: game seconds the bot may spend on a level before\n"
-           "                        the run fails (default 300)\n"
+           "                        the run fails, above 0 to 10000000 (default 300)\n"
            "  --rate-us STARS       open the rate-us popup over the game with STARS (1 to 5) lit\n"
            "  --ads SETTINGS        the simulated ad network: key=value,... or a JSON file with the\n"
            "                        same keys: fill, latency, thread (network|main), load_fail,\n"
@@ -51,7 +54,7 @@ const char* AppUsage() {
            "                        banner_refresh, debugger (e.g. fill=0.8,latency=1.5,autoclose=2)\n"
            "  --no-splash           start without the game scene's splash (runs as the editor would;\n"
            "                        for pictures and scripted runs)\n"
-           "  --level N             start at level N (1 or more) instead of the highest level reached,\n"
+           "  --level N             start at level N (1 to 1000000) instead of the highest level reached,\n"
            "                        straight in the game scene (no loading scene, no splash)\n"
            "  --watch               live editing: an edited level description or template, configuration\n"
            "                        asset, scene or --remote-config file is brought into the running\n"
@@ -132,27 +135,27 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
             o_Options.Autoplay = true;
         } else if (a == "--levels") {
             long n = 0;
-            if (!value(v) || !ParseNumber(v, n, 1, 1'000'000))
-                return "--levels needs a whole number of levels (1 or more)";
+            if (!value(v) || !ParseNumber(v, n, 1, k_MaxLevel))
+                return "--levels needs a whole number of levels, 1 to " + std::to_string(k_MaxLevel);
             o_Options.AutoplayLevels = static_cast<int>(n);
         } else if (a == "--level-time-limit") {
             char* end = nullptr;
             const double s = value(v) && !v.empty() ? std::strtod(v.c_str(), &end) : 0;
-            if (!end || *end != '\0' || !(s > 0) || s > 1e7)
-                return "--level-time-limit needs a number of game seconds above 0";
+            if (!end || *end != '\0' || !(s > 0) || s > k_MaxLevelTimeLimit)
+                return "--level-time-limit needs a number of game seconds, above 0 to 10000000";
             o_Options.LevelTimeLimit = s;
             timeLimitGiven = true;
         } else if (a == "--level") {
             long n = 0;
-            if (!value(v) || !ParseNumber(v, n, 1, 1'000'000))
-                return "--level needs a whole number of 1 or more";
+            if (!value(v) || !ParseNumber(v, n, 1, k_MaxLevel))
+                return "--level needs a level number, 1 to " + std::to_string(k_MaxLevel);
             o_Options.Level = static_cast<int>(n);
         } else {
             return "unknown option '" + a + "'";
         }
     }
     if (!o_Options.Screenshot.empty() && o_Options.Frames < 1)
-        return "--screenshot needs --frames N (N of 1 or more)";
+        return "--screenshot needs --frames N (N of 1 to " + std::to_string(k_MaxFrames) + ")";
     if (!o_Options.Record.empty() && o_Options.Record == o_Options.Replay)
         return "--record and --replay name the same file";
     // A level asked for by number opens straight in the game scene, past the loading scene and

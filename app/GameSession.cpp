@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -83,9 +84,9 @@ std::unique_ptr<th::DataFolderLock> InstallPreferences(th::Engine& io_Engine, co
 // The analytics service clients log what they receive to the data folder's analytics log.
 void InstallAnalytics(th::Engine& io_Engine, const AppOptions& i_Options) {
     th::DataFolder folder(i_Options.DataDir);
-    auto log = std::make_unique<th::AnalyticsLog>(folder.File(th::AnalyticsLog::k_FileName));
-    if (!log->Problem().empty()) std::fprintf(stderr, "tidyhand: %s\n", log->Problem().c_str());
-    io_Engine.AddSystem<th::AnalyticsSdk>(io_Engine, std::move(log));
+    // It opens the file on its own thread and reports its problems itself.
+    io_Engine.AddSystem<th::AnalyticsSdk>(
+        io_Engine, std::make_unique<th::AnalyticsLog>(folder.File(th::AnalyticsLog::k_FileName)));
 }
 
 // The assets folder: --assets, else the packaged one beside the program. A folder without scenes
@@ -270,6 +271,9 @@ bool GameSession::Frame() {
         if (m_Window.QuitRequested()) return false;
         const int rate = m_Engine->GetTime().TargetFrameRate;
         dt = static_cast<float>(m_Pacer.WaitForNextFrame(rate > 0 ? rate : k_WindowDefaultFrameRate));
+        // A longer frame (the machine slept) counts as a minute: what a recording may hold, and no
+        // catching up of hours of timers in one frame.
+        dt = std::min(dt, th::InputRecording::k_MaxFrameSeconds);
     }
     if (m_Replay) dt = m_Replay->Peek().Seconds; // paced as recorded, stepped exactly as recorded
     m_Engine->Step(dt);
@@ -289,6 +293,12 @@ void GameSession::Quit() {
     th::AnalyticsSdk::Of(*m_Engine).Flush();
     if (m_Recorder) {
         m_Engine->FindSystem<th::Input>()->SetRecorder(nullptr);
-        m_Recorder->Finish();
+        // A failed recording was reported when it failed; the run's own report still follows.
+        try {
+            m_Recorder->Finish();
+        } catch (const th::InputRecordingError& e) {
+            if (!m_Recorder->Failed()) th::ErrorReport::Error(e.what());
+            m_RecordingFailed = true;
+        }
     }
 }

@@ -37,6 +37,8 @@ public:
     LiveEdit* LiveEditor() const { return m_LiveEdit; }
     /// Why a scene load failed (the file, object and member), or empty.
     const std::string& LoadError() const { return m_LoadError; }
+    /// Whether --record could not write its whole file (reported when it happened).
+    bool RecordingFailed() const { return m_RecordingFailed; }
     bool SavePng(const std::string& i_Path) const;
     /// Runs the quit hooks and closes a recording (throws InputRecordingError when it could not be
     /// written).
@@ -57,4 +59,5 @@ private:
     bool m_Quit = false;
     LiveEdit* m_LiveEdit = nullptr;
     std::string m_LoadError;
+    bool m_RecordingFailed = false;
 };

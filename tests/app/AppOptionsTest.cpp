@@ -110,6 +110,23 @@ TEST(AppOptions, RejectsBadOptionsWithAMessage) {
     }
 }
 
+// A number past its option's range is refused with the whole range, however far past it is.
+TEST(AppOptions, ANumberOutOfRangeIsRefusedWithItsWholeRange) {
+    for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--level", "99999999999"}, "--level needs a level number, 1 to 1000000"},
+             {{"--level", "1000001"}, "--level needs a level number, 1 to 1000000"},
+             {{"--autoplay", "--levels", "99999999999"},
+              "--levels needs a whole number of levels, 1 to 1000000"},
+             {{"--frames", "99999999999"}, "--frames needs a number of frames, 0 to 1000000000"},
+             {{"--dpi", "99999999999"}, "--dpi needs a screen density, 1 to 10000"},
+             {{"--rate-us", "99999999999"}, "--rate-us needs a number of stars, 1 to 5"},
+             {{"--autoplay", "--level-time-limit", "1e400"},
+              "--level-time-limit needs a number of game seconds, above 0 to 10000000"}}) {
+        AppOptions o;
+        EXPECT_EQ(ParseAppOptions(args, o).value_or("accepted"), message);
+    }
+}
+
 TEST(AppOptions, AdsSettingsAreParsedAtStartUpAndABadOneIsAnErrorNamingIt) {
     AppOptions o;
     EXPECT_FALSE(
@@ -119,7 +136,7 @@ TEST(AppOptions, AdsSettingsAreParsedAtStartUpAndABadOneIsAnErrorNamingIt) {
     for (const auto& [text, says] : std::vector<std::pair<std::string, std::string>>{
              {"fil=1", "--ads: unknown setting 'fil'"},
              {"latency=soon", "--ads: latency needs a number"},
-             {"nosuch.json", "--ads: cannot read the settings file 'nosuch.json'"}}) {
+             {"nosuch.json", "--ads: the settings file 'nosuch.json' cannot be opened"}}) {
         AppOptions bad;
         const auto err = ParseAppOptions({"--ads", text}, bad);
         ASSERT_TRUE(err.has_value()) << text;

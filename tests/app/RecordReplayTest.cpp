@@ -1,6 +1,7 @@
 // Recorded sessions and the state hash, through the program: the same run twice, and a recorded
 // run and its replay, print the same hash; a damaged recording is refused by name and frame.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -112,4 +113,36 @@ TEST(RecordReplay, AReproducibleRunLoadsScenesByObjectCountNotByTheClock) {
         EXPECT_GT(game.Engine().BackgroundLoadBudget().ObjectsPerFrame, 0);
         game.Quit();
     }
+}
+
+// A recording that fills the disk is reported at its first failed frame; the bot's summary still
+// comes, and the run that lost its recording does not succeed.
+TEST(RecordReplay, ARecordingOnAFullDiskIsReportedAtOnceAndTheSummaryIsStillPrinted) {
+    th::test::TempDir dir;
+    const auto run = RunTidyhand({"--headless", "--autoplay", "--frames", "120", "--record", "/dev/full",
+                                  "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(run.Exit, 1) << run.Err;
+    EXPECT_NE(
+        run.Err.find("input recording '/dev/full' cannot be written at frame 1 (No space left on device)"),
+        std::string::npos)
+        << run.Err;
+    EXPECT_EQ(run.Err.find("cannot be written ("), std::string::npos) << "reported once: " << run.Err;
+    EXPECT_NE(run.Out.find("autoplay: 0 levels completed"), std::string::npos) << run.Out;
+}
+
+// A FIFO named as the recording to play or to write is refused at once: nothing waits for a
+// writer or a reader that never comes.
+TEST(RecordReplay, AFifoToReplayOrToRecordIsRefusedAtOnce) {
+    th::test::TempDir dir;
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto replay = RunTidyhand({"--headless", "--replay", fifo, "--data-dir", (dir / "a").string()});
+    EXPECT_EQ(replay.Exit, 1);
+    EXPECT_NE(replay.Err.find("input recording '" + fifo + "' is not a regular file"), std::string::npos)
+        << replay.Err;
+    const auto record =
+        RunTidyhand({"--headless", "--frames", "5", "--record", fifo, "--data-dir", (dir / "b").string()});
+    EXPECT_EQ(record.Exit, 1);
+    EXPECT_NE(record.Err.find("input recording '" + fifo + "': cannot be created"), std::string::npos)
+        << record.Err;
 }

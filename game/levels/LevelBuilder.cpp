@@ -2185,6 +2185,11 @@ LevelBuilder::Result LevelBuilder::Build(const Json& i_Description, double i_Rat
     CheckOnTheFloor(desc);
     Result r;
     r.Name = desc["name"].S();
+    // The name is the template's file name: a plain name, never a path out of the templates folder.
+    if (r.Name.empty() ||
+        r.Name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_- ") !=
+            std::string::npos)
+        throw Error("name", "'" + r.Name + "' is not a plain name (letters, digits, '_', '-' and spaces)");
     Ids ids;
     const D room = desc["room"];
     std::vector<Disposal> disposals;

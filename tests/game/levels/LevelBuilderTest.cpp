@@ -86,6 +86,7 @@ TEST(LevelBuilder, ABrokenDescriptionNamesTheFileTheLineAndTheMember) {
          "Small.json:10: bombs[0].throws[1]: 'prop 1' is not a body or a dynamic prop"},
         {Edited("\"bodies\"", "\"walls\": [{\"from\": [-4, -1], \"to\": [4, -1]}], \"bodies\""),
          "Small.json:6: bodies[0].at: no path to the body at (1.5, 1): walls and fixed props shut it off"},
+        {Edited("\"Small\"", "\"../../Small\""), "Small.json:2: name: '../../Small' is not a plain name"},
         {Edited("\"kind\": \"crate\"", "\"kind\": \"crater\""),
          "Small.json:5: props[0]: only crates and barrels can be dynamic, not 'crater'"},
         {Edited("\"at\": [0, -3]", "\"at\": [0]"), "Small.json:4: player.at: expected [x, z]"},

@@ -124,8 +124,12 @@ std::string Quote(std::string_view i_S) { return "'" + std::string(i_S) + "'"; }
 std::string InputRecording::HeaderLine() { return std::string(k_Magic) + " " + std::to_string(k_Version); }
 
 std::string InputRecording::ScreenLine(const InputFrame& i_F) {
-    return "screen " + std::to_string(i_F.ScreenWidth) + " " + std::to_string(i_F.ScreenHeight) + " " +
-           FloatText(i_F.ScreenDpi);
+    std::string line = "screen " + std::to_string(i_F.ScreenWidth) + " " + std::to_string(i_F.ScreenHeight) +
+                       " " + FloatText(i_F.ScreenDpi);
+    const ScreenInsets& in = i_F.SafeArea;
+    if (in != ScreenInsets{})
+        for (int v : {in.Top, in.Bottom, in.Left, in.Right}) line += " " + std::to_string(v);
+    return line;
 }
 
 std::string InputRecording::FrameLine(const InputFrame& i_F) {
@@ -146,7 +150,7 @@ std::string InputRecording::EndLine(std::size_t i_FrameCount) {
 
 bool InputRecording::SameScreen(const InputFrame& i_A, const InputFrame& i_B) {
     return i_A.ScreenWidth == i_B.ScreenWidth && i_A.ScreenHeight == i_B.ScreenHeight &&
-           i_A.ScreenDpi == i_B.ScreenDpi;
+           i_A.ScreenDpi == i_B.ScreenDpi && i_A.SafeArea == i_B.SafeArea;
 }
 
 InputRecording InputRecording::Load(const std::filesystem::path& i_File) {
@@ -182,12 +186,25 @@ InputRecording InputRecording::Parse(std::string_view i_Text, const std::string&
             return rec;
         }
         if (f[0] == "screen") {
-            if (f.size() != 4 || !ParseInRange(f[1], screen.ScreenWidth, 1, k_MaxScreenSide) ||
+            ScreenInsets& in = screen.SafeArea;
+            in = {};
+            const bool insetsOk =
+                f.size() == 4 || (f.size() == 8 && ParseInRange(f[4], in.Top, 0, k_MaxScreenSide) &&
+                                  ParseInRange(f[5], in.Bottom, 0, k_MaxScreenSide) &&
+                                  ParseInRange(f[6], in.Left, 0, k_MaxScreenSide) &&
+                                  ParseInRange(f[7], in.Right, 0, k_MaxScreenSide));
+            if ((f.size() != 4 && f.size() != 8) ||
+                !ParseInRange(f[1], screen.ScreenWidth, 1, k_MaxScreenSide) ||
                 !ParseInRange(f[2], screen.ScreenHeight, 1, k_MaxScreenSide) ||
-                !ParseInRange(f[3], screen.ScreenDpi, 0.f, k_MaxScreenDpi) || screen.ScreenDpi <= 0)
+                !ParseInRange(f[3], screen.ScreenDpi, 0.f, k_MaxScreenDpi) || screen.ScreenDpi <= 0 ||
+                !insetsOk || in.Top + in.Bottom >= screen.ScreenHeight ||
+                in.Left + in.Right >= screen.ScreenWidth)
                 r.Fail("expected 'screen <width> <height> <dpi>' with a width and height of " +
                            Range(1, k_MaxScreenSide) + " pixels and a density above 0 to " +
-                           BoundText(k_MaxScreenDpi) + ", got " + Quote(line),
+                           BoundText(k_MaxScreenDpi) + ", got " + Quote(line) +
+                           " (safe-area insets '<top> <bottom> <left> <right>' may follow: 0 or more pixels "
+                           "that "
+                           "leave part of the screen)",
                        frame);
             haveScreen = true;
             continue;

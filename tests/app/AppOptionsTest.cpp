@@ -146,3 +146,38 @@ TEST(AppOptions, AdsSettingsAreParsedAtStartUpAndABadOneIsAnErrorNamingIt) {
     EXPECT_TRUE(ParseAppOptions({"--ads"}, none).has_value());
     EXPECT_NE(std::string(AppUsage()).find("--ads SETTINGS"), std::string::npos);
 }
+
+TEST(AppOptions, ScreenSizeAndSafeAreaParseAndABadOneNamesTheOption) {
+    AppOptions o;
+    EXPECT_FALSE(ParseAppOptions({"--size", "1125x2436", "--safe-area", "132,102,0,0"}, o));
+    EXPECT_EQ(o.Width, 1125);
+    EXPECT_EQ(o.Height, 2436);
+    EXPECT_EQ(o.SafeArea, (th::ScreenInsets{132, 102, 0, 0}));
+    AppOptions d;
+    EXPECT_FALSE(ParseAppOptions({}, d));
+    EXPECT_EQ(d.Width, 0) << "the window's default";
+    EXPECT_EQ(d.SafeArea, th::ScreenInsets{});
+
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Expected;
+    } cases[] = {
+        {{"--size"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "1125"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "0x960"}, "--size needs WIDTHxHEIGHT in pixels, each 1 to 16384"},
+        {{"--size", "540x99999"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "540x960x2"}, "--size needs WIDTHxHEIGHT"},
+        {{"--safe-area", "1,2,3"}, "--safe-area needs four pixel insets TOP,BOTTOM,LEFT,RIGHT"},
+        {{"--safe-area", "1,2,3,4,5"}, "--safe-area needs four pixel insets"},
+        {{"--safe-area", "1,-2,3,4"}, "--safe-area needs four pixel insets"},
+        {{"--safe-area", "500,460,0,0"}, "--safe-area leaves nothing of the 540x960 screen"},
+        {{"--size", "100x100", "--safe-area", "0,0,60,40"},
+         "--safe-area leaves nothing of the 100x100 screen"},
+    };
+    for (const Case& c : cases) {
+        AppOptions bad;
+        const auto error = ParseAppOptions(c.Args, bad);
+        ASSERT_TRUE(error.has_value()) << c.Args[0];
+        EXPECT_EQ(error->rfind(c.Expected, 0), 0u) << *error;
+    }
+}

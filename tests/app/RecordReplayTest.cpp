@@ -146,3 +146,33 @@ TEST(RecordReplay, AFifoToReplayOrToRecordIsRefusedAtOnce) {
     EXPECT_NE(record.Err.find("input recording '" + fifo + "': cannot be created"), std::string::npos)
         << record.Err;
 }
+
+// A run recorded on one screen shape replays on it, whatever --size and --safe-area say then.
+TEST(RecordReplay, TheRecordingsScreenWinsOverTheScreenOptions) {
+    th::test::TempDir dir;
+    const std::string file = (dir / "tall.rec").string();
+    {
+        AppOptions o;
+        o.Headless = true;
+        o.Scene = "Game";
+        o.DataDir = (dir / "a").string();
+        o.Width = 1125, o.Height = 2436, o.Dpi = 458, o.SafeArea = {132, 102, 0, 0};
+        o.Record = file;
+        GameSession game(o);
+        for (int i = 0; i < 5; ++i) game.Frame();
+        game.Quit();
+    }
+    AppOptions o;
+    o.Headless = true;
+    o.Scene = "Game";
+    o.DataDir = (dir / "b").string();
+    o.Width = 1280, o.Height = 720, o.SafeArea = {0, 0, 40, 40};
+    o.Replay = file;
+    GameSession game(o);
+    game.Frame();
+    const th::Screen& s = *game.Engine().FindSystem<th::Screen>();
+    EXPECT_EQ(s.Width, 1125);
+    EXPECT_EQ(s.Height, 2436);
+    EXPECT_EQ(s.Dpi, 458);
+    EXPECT_EQ(s.SafeArea, (th::ScreenInsets{132, 102, 0, 0}));
+}

@@ -47,6 +47,7 @@ std::vector<InputFrame> RecordSession(const std::filesystem::path& i_File) {
             screen.Width = 720;
             screen.Height = 1280;
             screen.Dpi = 401.5f;
+            screen.SafeArea = {96, 63, 0, 12};
         }
         if (i == 5) thumb.PointerUp();
         e.Step(times[i]);
@@ -82,6 +83,7 @@ TEST(InputRecording, ReplayFeedsBackEveryRecordedFrameAndItsScreen) {
         EXPECT_EQ(input.Sampled(), want);
         EXPECT_EQ(screen.Width, want.ScreenWidth);
         EXPECT_EQ(screen.Dpi, want.ScreenDpi);
+        EXPECT_EQ(screen.SafeArea, want.SafeArea);
     }
     EXPECT_TRUE(replay.AtEnd());
     EXPECT_FALSE(replay.Take().Held) << "past the end the thumb is off the screen";
@@ -102,7 +104,10 @@ TEST(InputRecording, DamagedFilesNameTheFileTheFrameAndTheFault) {
         {"", "the file is empty: not an input recording"},
         {"tidyhand-input 2\n", "line 1: not an input recording"},
         {"tidyhand-input 1\n0.016 1 2 - 0\nend 1\n", "frame 1 (line 2): no 'screen' line"},
-        {head + "screen 540 0 160\n", "frame 1 (line 3): expected 'screen <width> <height> <dpi>'"},
+        {head + "screen 540 0 160\n", "frame 1 (line 3): expected 'screen <width> <height> <dpi>"},
+        {head + "screen 540 960 160 10 20 30\n", "frame 1 (line 3): expected 'screen <width> <height> <dpi>"},
+        {head + "screen 540 960 160 500 460 0 0\n", "frame 1 (line 3): expected 'screen <width>"},
+        {head + "screen 540 960 160 0 -1 0 0\n", "frame 1 (line 3): expected 'screen <width>"},
         {head + ok + "abc 1 2 - 0\nend 2\n", "frame 2 (line 4): the frame time 'abc'"},
         {head + ok + "-0.5 1 2 - 0\nend 2\n", "frame 2 (line 4): the frame time '-0.5'"},
         {head + ok + "nan 1 2 - 0\nend 2\n", "frame 2 (line 4): the frame time 'nan'"},

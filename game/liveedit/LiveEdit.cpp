@@ -315,9 +315,12 @@ void LiveEdit::BuildOverlay() {
     canvas->MatchWidthOrHeight = 0; // by width: the message keeps its size across phones
     th::GameObject* panel = engine.CreateObject("Panel", root);
     auto* pr = panel->AddComponent<th::RectTransform>();
-    pr->AnchorMin = {0, 0.55f};
+    // Hung from under the top bars, as tall as the message (ShowErrors sizes it).
+    pr->AnchorMin = {0, 0.92f};
     pr->AnchorMax = {1, 0.92f};
-    pr->SizeDelta = {-24, 0};
+    pr->Pivot = {0.5f, 1};
+    pr->SizeDelta = {-24, 100};
+    m_Panel = pr;
     auto* back = panel->AddComponent<th::Image>();
     back->Colour = {0.08f, 0.02f, 0.02f, 0.9f};
     back->RaycastTarget = false; // the game stays playable under it
@@ -325,7 +328,7 @@ void LiveEdit::BuildOverlay() {
     auto* mr = message->AddComponent<th::RectTransform>();
     mr->AnchorMin = {0, 0};
     mr->AnchorMax = {1, 1};
-    mr->SizeDelta = {-24, -24};
+    mr->SizeDelta = {-24, -16};
     auto* label = message->AddComponent<th::Text>();
     label->FontSize = 19;
     label->Colour = {1, 0.82f, 0.78f, 1};
@@ -341,6 +344,18 @@ void LiveEdit::ShowErrors() {
         if (text.empty()) return;
         BuildOverlay();
     }
-    m_Label->SetText(text.empty() ? text : "Edit not applied:\n" + text);
+    const std::string shown = text.empty() ? text : "Edit not applied:\n" + text;
+    m_Label->SetText(shown);
+    // As many lines as the message wraps to across the panel (a glyph is about half the type size
+    // wide), so the panel covers no more of the game than it must.
+    const float width = 540 - 24 - 24;
+    const auto perLine = static_cast<std::size_t>(width / (0.5f * m_Label->FontSize));
+    std::size_t lines = 0, from = 0;
+    while (from <= shown.size()) {
+        const std::size_t end = std::min(shown.find('\n', from), shown.size());
+        lines += std::max<std::size_t>(1, (end - from + perLine - 1) / perLine);
+        from = end + 1;
+    }
+    m_Panel->SizeDelta.y = static_cast<float>(lines) * m_Label->FontSize * 1.2f + 18;
     m_Overlay->SetActive(!text.empty());
 }

@@ -26,6 +26,7 @@ template <class T> class Reflector;
 class Engine;
 class FileWatcher;
 class GameObject;
+class RectTransform;
 class Text;
 } // namespace th
 
@@ -92,6 +93,7 @@ private:
     std::set<std::string> m_StaleLevels;         // template paths to rebuild when next loaded
     th::Ref<th::GameObject> m_Overlay;
     th::Ref<th::Text> m_Label;
+    th::Ref<th::RectTransform> m_Panel;
     th::Ref<th::Object> m_HookedManager;
     int m_LevelReloads = 0;
     bool m_LevelAfterScene = false; // a scene was loaded again: see that a level is in it

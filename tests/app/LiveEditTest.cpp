@@ -331,16 +331,15 @@ TEST_F(LiveEditTest, TheErrorShowsOverTheGameOnScreen) {
         const th::Image2D img = renderer->ReadPixels();
         long dark = 0, all = 0;
         o_Text = 0;
-        // Row 0 is the bottom; the panel covers 55 % to 92 % of the height, its text at the top.
-        for (int y = img.Height * 60 / 100; y < img.Height * 91 / 100; ++y)
+        // Row 0 is the bottom; the panel hangs from 92 % of the height, its text in its top lines.
+        for (int y = img.Height * 80 / 100; y < img.Height * 91 / 100; ++y)
             for (int x = img.Width / 10; x < img.Width * 9 / 10; ++x) {
                 const std::uint8_t* p = &img.Pixels[(static_cast<std::size_t>(y) * img.Width + x) * 4];
-                if (y < img.Height * 80 / 100) {
+                if (y >= img.Height * 85 / 100 && y < img.Height * 90 / 100) {
                     ++all;
                     if (p[0] < 50 && p[1] < 40 && p[2] < 40) ++dark;
-                } else if (p[0] > 200 && p[1] > 150 && p[1] < 230 && p[2] > 140 && p[2] < 220) {
-                    ++o_Text;
                 }
+                if (p[0] > 200 && p[1] > 150 && p[1] < 230 && p[2] > 140 && p[2] < 220) ++o_Text;
             }
         return static_cast<double>(dark) / static_cast<double>(all);
     };

@@ -1,10 +1,12 @@
-// A level on another pass of the level list plays as on the pass before.
+// A level on its second pass of the level list plays as on its first, and the bot finishes the
+// night club (a bomb that throws bodies and crates) whatever the blast finds the cleaner doing.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/GameSession.h"
+#include "game/autoplay/AutoplayRun.h"
 #include "game/flow/GameManager.h"
 #include "game/storage/StorageManager.h"
 #include "platform/core/StateHash.h"
@@ -69,3 +71,26 @@ TEST(LevelPass, AnotherPassOfALevelPlaysFrameForFrameAsTheOneBefore) {
     for (std::size_t f = 0; f < second.size(); ++f) ASSERT_EQ(third[f], second[f]);
     game.Quit();
 }
+
+// How long the cleaner waits before the bot starts, in frames after the load: the windows between
+// levels (an interstitial, the rate-us popup, a promotion) hold a player up for as long, so the
+// blast meets the cleaner anywhere on his first rounds and leaves the bodies and crates anywhere.
+// Among them the starts after which the bot once gave up on the blood beside the sofa.
+class LevelPassLateStart : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelPassLateStart, TheBotFinishesTheNightClubWhateverTheBlastLeaves) {
+    th::test::TempDir dir;
+    GameSession game(Headless(dir, k_NightClub));
+    AutoplayRun run(game.Engine(), AutoplaySettings{1, 300});
+    int waited = 0;
+    for (long f = 0; f < 60L * 60 * 6 && !run.Done() && run.Failure().empty(); ++f) {
+        if (run.CurrentLevel() < 1 || waited++ >= GetParam()) run.BeforeFrame();
+        game.Frame();
+        run.AfterFrame();
+    }
+    EXPECT_EQ(run.Failure(), "");
+    EXPECT_TRUE(run.Done());
+    game.Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelPass, LevelPassLateStart, ::testing::Values(0, 6, 30, 142, 232, 320, 484));

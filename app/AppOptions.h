@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Screen.h"
 #include "platform/sdk/ads/AdNetworkSettings.h"
 
 struct AppOptions {
@@ -15,7 +16,10 @@ struct AppOptions {
     std::string Screenshot;
     std::string RemoteConfig;
     float Dpi = 0; // 0: the display's own
-    int Level = 0; // 0: resume at the highest level reached
+    int Width = 0; // --size WxH: the window's (or the headless screen's) pixels; 0: 540 x 960
+    int Height = 0;
+    th::ScreenInsets SafeArea; // --safe-area T,B,L,R: pixels kept clear at each edge
+    int Level = 0;             // 0: resume at the highest level reached
     bool Help = false;
     bool NoSplash = false; // run as the editor does: the game scene's splash stays off
 

@@ -42,7 +42,8 @@ int RunGame(const AppOptions& i_Options) {
         if (frame == i_Options.Frames && !i_Options.Screenshot.empty() &&
             !game.SavePng(i_Options.Screenshot)) {
             std::fprintf(stderr, "tidyhand: cannot write screenshot '%s'\n", i_Options.Screenshot.c_str());
-            return 1;
+            code = 1; // the quit hooks still run
+            break;
         }
     }
     game.Quit();
@@ -57,7 +58,8 @@ int RunGame(const AppOptions& i_Options) {
         std::fprintf(stderr, "tidyhand: %s\n", game.LoadError().c_str());
         return 1;
     }
-    // A broken data file was reported when it failed; the run that went without it did not succeed.
-    if (!th::AssetDatabase::Of(game.Engine()).PackagedFailures().empty()) return 1;
+    // A broken data file or a recording that could not be written was reported when it failed; the
+    // run that went without it did not succeed.
+    if (!th::AssetDatabase::Of(game.Engine()).PackagedFailures().empty() || game.RecordingFailed()) return 1;
     return code;
 }

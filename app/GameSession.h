@@ -33,7 +33,11 @@ public:
     bool Frame();
     /// Why a scene load failed (the file, object and member), or empty.
     const std::string& LoadError() const { return m_LoadError; }
+    /// Whether --record could not write its whole file (reported when it happened).
+    bool RecordingFailed() const { return m_RecordingFailed; }
     bool SavePng(const std::string& i_Path) const;
+    /// The pacer a windowed frame waits on (a test puts one on a fake clock in its place).
+    th::FramePacer& Pacer() { return m_Pacer; }
     /// Runs the quit hooks and closes a recording (throws InputRecordingError when it could not be
     /// written).
     void Quit();
@@ -52,4 +56,5 @@ private:
     th::FramePacer m_Pacer;
     bool m_Quit = false;
     std::string m_LoadError;
+    bool m_RecordingFailed = false;
 };

@@ -72,6 +72,11 @@ shot ads-debugger --scene Game --frames 240 --replay "$(still 240)" --ads fill=1
   echo "end 60"
 } >"$data/debug-taps.rec"
 shot ads-debug-panel --scene Game --frames 60 --replay "$data/debug-taps.rec" --ads fill=0
+# Other screen shapes, the bot playing level 2 a few seconds in: a tall phone with its notch and
+# home bar kept clear, and a landscape window that shows the portrait play letterboxed.
+shot shape-1125x2436 --level 2 --autoplay --frames 400 --size 1125x2436 --dpi 458 --safe-area 132,102,0,0 \
+  --ads fill=1,latency=0.2
+shot shape-1280x720 --level 2 --autoplay --frames 400 --size 1280x720 --ads fill=1,latency=0.2
 # The level gallery: every shipped level as it opens (--level opens the game scene without the splash),
 # a little over a second in (the HUD has counted the bodies, no bomb has gone off yet), captioned
 # with the place its description names, four to a row.

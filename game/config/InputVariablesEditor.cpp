@@ -12,6 +12,6 @@ void InputVariablesEditor::ChangeJoystickSize() {
     th::RectTransform* rect = joystick ? joystick->GetComponent<th::RectTransform>() : nullptr;
     const th::Screen* screen = engine->FindSystem<th::Screen>();
     if (!rect || !screen) return;
-    const float size = JoystickSize * static_cast<float>(screen->Width) * 2;
+    const float size = JoystickSize * SizingWidthPixels(*screen) * 2;
     rect->SetSize({size, size});
 }

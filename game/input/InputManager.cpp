@@ -70,7 +70,9 @@ void InputManager::ResetInput() {
     ShowJoystick(false);
     IsPointerDown = false;
     if (th::RectTransform* root = Joystick.Get()) {
-        const float size = Settings().JoystickSize * ScreenWidth();
+        const th::Screen* screen = GetEngine().FindSystem<th::Screen>();
+        const float size = Settings().JoystickSize *
+                           InputVariablesEditor::SizingWidthPixels(screen ? *screen : th::Screen());
         root->SetSize({size, size});
     }
 }

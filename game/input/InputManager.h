@@ -59,7 +59,9 @@ public:
     /// Drag scheme only: direction and distances of the step since the last sample.
     void Drag();
     void ActionButtonPressed();
-    /// Hides the joystick, ends the hold and sizes the joystick to JoystickSize x screen width.
+    /// Hides the joystick, ends the hold and sizes the joystick to JoystickSize x a phone's width at
+    /// the screen's density (InputVariablesEditor::SizingWidthPixels): the same millimetres on any
+    /// screen.
     void ResetInput();
     /// Ends the hold and hides the joystick (the HUD, when a screen comes over the play).
     void ClearPointer();

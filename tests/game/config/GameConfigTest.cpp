@@ -70,10 +70,11 @@ TEST(GameConfigTest, ShippedAssetsLoadWithoutErrors) {
     EXPECT_NE(VelmoraSDKSlim::GameSettingsData::Instance(), nullptr);
 }
 
-// Outside play the joystick is found by its tag and sized at twice JoystickSize of the screen width.
+// Outside play the joystick is found by its tag and sized at twice JoystickSize of a phone's width
+// (63.5 mm: 1000 pixels at 400 dpi).
 TEST(GameConfigTest, ChangeJoystickSizeFindsTheTaggedJoystick) {
     th::Engine e;
-    e.AddSystem<th::Screen>().Width = 1000;
+    e.AddSystem<th::Screen>().Dpi = 400;
     GameConfig c;
     c.Input.ChangeJoystickSize(); // no joystick yet: nothing to do
     EXPECT_FALSE(c.Input.Joystick);

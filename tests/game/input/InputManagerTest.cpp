@@ -75,15 +75,34 @@ TEST_F(InputManagerTest, AScreenOverThePlayHidesTheJoystickUnderAThumbStillDown)
     }
 }
 
-TEST_F(InputManagerTest, ResetHidesTheJoystickAndSizesItToAShareOfTheScreenWidth) {
+// A phone's 63.5 mm at the screen's 160 dpi are 400 pixels.
+TEST_F(InputManagerTest, ResetHidesTheJoystickAndSizesItToAShareOfAPhonesWidth) {
     config->Input.JoystickSize = 0.5f;
     inputs->IsPointerDown = true;
     root->SetActive(true);
     inputs->ResetInput();
     EXPECT_FALSE(root->ActiveSelf());
     EXPECT_FALSE(inputs->IsPointerDown);
-    EXPECT_FLOAT_EQ(root->GetComponent<RectTransform>()->Width(), 270);
-    EXPECT_FLOAT_EQ(root->GetComponent<RectTransform>()->Height(), 270);
+    EXPECT_FLOAT_EQ(root->GetComponent<RectTransform>()->Width(), 200);
+    EXPECT_FLOAT_EQ(root->GetComponent<RectTransform>()->Height(), 200);
+}
+
+// The same under the thumb on a low- and a high-density screen of other shapes: millimetres, not
+// a share of the width.
+TEST_F(InputManagerTest, TheJoysticksMillimetresAreTheSameAtAnyDensity) {
+    Screen& screen = engine.GetOrAddSystem<Screen>();
+    float millimetres[2] = {};
+    const struct {
+        int Width, Height;
+        float Dpi;
+    } screens[] = {{540, 960, 160}, {1280, 720, 480}};
+    for (int i = 0; i < 2; ++i) {
+        screen.Width = screens[i].Width, screen.Height = screens[i].Height, screen.Dpi = screens[i].Dpi;
+        inputs->ResetInput();
+        millimetres[i] = root->GetComponent<RectTransform>()->ScreenRect().Width / screen.Dpi * 25.4f;
+    }
+    EXPECT_NEAR(millimetres[0], 0.33f * 63.5f, 1e-3f);
+    EXPECT_NEAR(millimetres[1], millimetres[0], 1e-3f);
 }
 
 // The pointer reaches the input manager through the touch area: down, held moves, up.
@@ -96,8 +115,8 @@ TEST_F(InputManagerTest, JoystickFollowsTheThumbFromWhereTheTouchBegan) {
     EXPECT_EQ(inputs->IntialPointerPosition, Vector3(200, 300, 0));
     EXPECT_TRUE(root->ActiveSelf());
     EXPECT_EQ(BgAt(), Vector2(200, 300));
-    // 0.33 x 540 wide: the knob travels half of that.
-    EXPECT_FLOAT_EQ(inputs->JoystickSize(), 0.5f * 0.33f * 540);
+    // 0.33 x 400 pixels wide: the knob travels half of that.
+    EXPECT_FLOAT_EQ(inputs->JoystickSize(), 0.5f * 0.33f * 400);
 
     struct Case {
         Vector2 Finger;
@@ -107,7 +126,7 @@ TEST_F(InputManagerTest, JoystickFollowsTheThumbFromWhereTheTouchBegan) {
     } cases[] = {
         {{200, 300}, {0, 0, 0}, 0, {200, 300}},                         // held still: no direction, centred
         {{230, 340}, {0.6f, 0.8f, 0}, 50, {230, 340}},                  // inside the base
-        {{200, 100}, {0, -1, 0}, 200, {200, 300 - 0.5f * 0.33f * 540}}, // beyond: knob on the rim
+        {{200, 100}, {0, -1, 0}, 200, {200, 300 - 0.5f * 0.33f * 400}}, // beyond: knob on the rim
     };
     for (const Case& c : cases) {
         Pointer(c.Finger, true);

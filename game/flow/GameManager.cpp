@@ -82,6 +82,9 @@ void GameManager::InstantiateLevel() {
     if (!level_template) return; // no start screen: there is nothing to start
 
     CurrentLevelInstance = th::Instantiate(*level_template);
+    // Its physics steps (and so its bombs' throws) fall in the same frames after the load whatever
+    // frame it loaded in.
+    GetEngine().RestartFixedSteps();
     if (IGameHud* hud = Hud()) hud->StartScreenUI();
 }
 

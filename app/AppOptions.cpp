@@ -91,9 +91,18 @@ const char* AppUsage() {
            "                        for pictures and scripted runs)\n"
            "  --level N             start at level N (1 to 1000000) instead of the highest level reached,\n"
            "                        straight in the game scene (no loading scene, no splash)\n"
+           "  --watch               live editing: an edited level description or template, configuration\n"
+           "                        asset, scene or --remote-config file is brought into the running\n"
+           "                        game (the level playing starts again in place); a broken edit\n"
+           "                        keeps the last good version and shows its error over the game;\n"
+           "                        with --autoplay the bot plays each reloaded level (docs/levels.md)\n"
+           "  --level-descriptions DIR  with --watch: the level descriptions (default: tools/levels\n"
+           "                        beside the assets folder)\n"
            "  --help                show this text\n"
            "       tidyhand events [--data-dir DIR] [--service NAME] [--since N] [--json] [--check]\n"
-           "                        print the analytics log (tidyhand events --help)\n";
+           "                        print the analytics log (tidyhand events --help)\n"
+           "       tidyhand make-level [--check] [--views] [--assets DIR] DESCRIPTION...\n"
+           "                        write level templates from descriptions (tidyhand make-level --help)\n";
 }
 
 std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Args, AppOptions& o_Options) {
@@ -160,6 +169,11 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
             o_Options.NoSplash = true;
         } else if (a == "--print-state-hash") {
             o_Options.PrintStateHash = true;
+        } else if (a == "--watch") {
+            o_Options.Watch = true;
+        } else if (a == "--level-descriptions") {
+            if (!value(o_Options.Descriptions) || o_Options.Descriptions.empty())
+                return "--level-descriptions needs a folder";
         } else if (a == "--autoplay") {
             o_Options.Autoplay = true;
         } else if (a == "--levels") {
@@ -206,6 +220,7 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
     if (o_Options.Autoplay && !o_Options.Replay.empty())
         return "--autoplay and --replay both drive the input: use one of them";
     if (!o_Options.Autoplay && o_Options.AutoplayLevels > 0) return "--levels needs --autoplay";
+    if (!o_Options.Watch && !o_Options.Descriptions.empty()) return "--level-descriptions needs --watch";
     if (!o_Options.Autoplay && timeLimitGiven) return "--level-time-limit needs --autoplay";
     return std::nullopt;
 }

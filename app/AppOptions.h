@@ -35,6 +35,10 @@ struct AppOptions {
     std::string Ads;                   // the --ads text as given
     th::AdNetworkSettings AdsSettings; // parsed from it
 
+    // Live editing.
+    bool Watch = false;       // bring in edited levels, templates, configuration, scenes, remote config
+    std::string Descriptions; // --level-descriptions DIR: where the level descriptions are
+
     // Analytics and rate-us.
     int RateUsStars = 0; // 1 to 5: open the rate-us popup with that many stars lit (previews)
 };

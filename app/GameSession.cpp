@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "game/GameTypes.h"
+#include "game/liveedit/LiveEdit.h"
 #include "kit/KitTypes.h"
 #include "kit/engagement/InteractionManager.h"
 #include "kit/remoteconfig/RemoteConfigSource.h"
@@ -39,6 +40,7 @@
 #include "platform/sdk/analytics/AnalyticsLog.h"
 #include "platform/sdk/analytics/AnalyticsSdk.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/watch/FileWatcher.h"
 
 namespace {
 constexpr float k_HeadlessFrame = 1.f / 60.f;
@@ -179,6 +181,16 @@ GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
     InstallAnalytics(engine, i_Options);
     InstallAssets(engine, i_Options);
     th::AssetDatabase::Of(engine).InstallSceneResolver(engine);
+    if (i_Options.Watch) {
+        // A remote-config URL is not a file to watch.
+        const bool remoteFile = i_Options.RemoteConfig.find("://") == std::string::npos ||
+                                i_Options.RemoteConfig.rfind("file://", 0) == 0;
+        std::string remote = remoteFile ? i_Options.RemoteConfig : std::string();
+        if (remote.rfind("file://", 0) == 0) remote.erase(0, 7);
+        m_LiveEdit =
+            &LiveEdit::Install(engine, {th::AssetDatabase::Of(engine).Root(), i_Options.Descriptions, remote},
+                               th::FileWatcher::Create());
+    }
     OpenPresentation(i_Options, i_HiddenWindow);
     InstallAdNetwork(engine, i_Options);
     engine.SceneLoadFailed.AddLambda(

@@ -15,6 +15,8 @@ class InputReplay;
 class Renderer;
 } // namespace th
 
+class LiveEdit;
+
 class GameSession {
 public:
     /// Sets up the engine and loads the start scene; throws when the scene cannot be loaded or the
@@ -34,6 +36,8 @@ public:
     /// Off: windowed frames run back to back, each stepping 1/60 s, instead of waiting for the
     /// frame pacer (benchmarks of the frame's own cost). On by default.
     void SetPaced(bool i_On) { m_Paced = i_On; }
+    /// The live editor (--watch), or none.
+    LiveEdit* LiveEditor() const { return m_LiveEdit; }
     /// Why a scene load failed (the file, object and member), or empty.
     const std::string& LoadError() const { return m_LoadError; }
     /// Whether --record could not write its whole file (reported when it happened).
@@ -59,6 +63,7 @@ private:
     th::FramePacer m_Pacer;
     bool m_Quit = false;
     bool m_Paced = true;
+    LiveEdit* m_LiveEdit = nullptr;
     std::string m_LoadError;
     bool m_RecordingFailed = false;
 };

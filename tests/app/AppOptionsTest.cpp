@@ -38,6 +38,11 @@ TEST(AppOptions, ParsesTheDocumentedOptions) {
     EXPECT_TRUE(bot.Autoplay);
     EXPECT_EQ(bot.AutoplayLevels, 3);
     EXPECT_EQ(bot.LevelTimeLimit, 42.5);
+
+    AppOptions watch;
+    EXPECT_FALSE(ParseAppOptions({"--watch", "--level-descriptions", "levels"}, watch));
+    EXPECT_TRUE(watch.Watch);
+    EXPECT_EQ(watch.Descriptions, "levels");
 }
 
 // The bot's options: each bad value, or one without --autoplay, is refused naming the option.
@@ -52,6 +57,8 @@ TEST(AppOptions, AutoplayOptionsNameWhatIsWrong) {
         {{"--autoplay", "--level-time-limit", "nan"}, "--level-time-limit needs a number"},
         {{"--levels", "2"}, "--levels needs --autoplay"},
         {{"--level-time-limit", "60"}, "--level-time-limit needs --autoplay"},
+        {{"--level-descriptions", "tools/levels"}, "--level-descriptions needs --watch"},
+        {{"--watch", "--level-descriptions"}, "--level-descriptions needs a folder"},
         {{"--autoplay", "--replay", "a.rec"}, "--autoplay and --replay both drive the input"},
     };
     for (const auto& [args, message] : bad) {

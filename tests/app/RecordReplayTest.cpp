@@ -26,7 +26,7 @@ std::string HashOf(const th::test::TidyhandRun& i_Run) {
 } // namespace
 
 // The bot plays level 1 and records its touches: the same run again, and the recording replayed
-// without the bot, reach the same state; one touch moved in the recording reaches another.
+// without the bot, reach the same state; a touch moved in the recording reaches another.
 TEST(RecordReplay, AutoplayTwiceItsReplayAndAReplayWithOneFrameChanged) {
     th::test::TempDir dir;
     const std::string rec = (dir / "run.rec").string(), changed = (dir / "changed.rec").string();
@@ -45,18 +45,21 @@ TEST(RecordReplay, AutoplayTwiceItsReplayAndAReplayWithOneFrameChanged) {
     EXPECT_EQ(replay.Exit, 0) << replay.Err;
     EXPECT_EQ(HashOf(replay), HashOf(first));
 
-    // Move the thumb of one frame while it steers, halfway through the recording.
+    // Move the thumb of three frames while it steers, halfway through the recording (three: a
+    // frame without a physics step does not move the cleaner).
     std::ifstream in(rec);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     std::size_t at = lines.size() / 2;
-    while (at < lines.size() && lines[at].find(" D 1") == std::string::npos) ++at;
-    ASSERT_LT(at, lines.size()) << "no steering frame after the middle";
-    std::istringstream f(lines[at]);
-    std::string seconds, x, y, rest;
-    f >> seconds >> x >> y;
-    std::getline(f, rest);
-    lines[at] = seconds + " " + std::to_string(std::stof(x) - 60) + " " + y + rest;
+    while (at + 2 < lines.size() && lines[at].find(" D 1") == std::string::npos) ++at;
+    ASSERT_LT(at + 2, lines.size()) << "no steering frame after the middle";
+    for (std::size_t i = at; i < at + 3; ++i) {
+        std::istringstream f(lines[i]);
+        std::string seconds, x, y, rest;
+        f >> seconds >> x >> y;
+        std::getline(f, rest);
+        lines[i] = seconds + " " + std::to_string(std::stof(x) - 60) + " " + y + rest;
+    }
     std::ofstream out(changed);
     for (const auto& l : lines) out << l << "\n";
     out.close();

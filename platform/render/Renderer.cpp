@@ -82,9 +82,13 @@ uniform vec3 uCamPos;
 uniform float uDepthBias; // in the shadow map's depth units
 uniform vec2 uShadowTexel;
 out vec4 oColor;
+// The sRGB curve from three square roots (within half a step of 8 bits above the linear toe):
+// pow() is costly in software GL.
 vec3 ToSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    vec3 curve = 0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3;
+    return mix(c * 12.92, curve, step(vec3(0.0031308), c));
 }
 float Shadow() {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
@@ -131,7 +135,13 @@ void main() {
     float lit = 1.0;
 #endif
     vec3 h = normalize(l + v);
-    float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.15 * float(ndl > 0.0);
+#if CLASSIC
+    float s = pow(max(dot(n, h), 0.0), 32.0);
+#else
+    float s = max(dot(n, h), 0.0); // to the 32nd power by squaring, cheaper in software GL
+    s *= s; s *= s; s *= s; s *= s; s *= s;
+#endif
+    float specular = s * 0.15 * float(ndl > 0.0);
     vec3 base = uColor.rgb * tex.rgb;
 #if CLASSIC
     oColor = vec4(base * uLightColor * (uAmbient + ndl * lit) + uLightColor * specular * lit, uColor.a * tex.a);
@@ -214,12 +224,16 @@ uniform sampler2D uTex;
 uniform vec2 uTexel;
 out vec4 oColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+// The pixel and its diagonal neighbours read whole (unfiltered, edges clamped): software GL
+// filters every filtered lookup.
+vec3 Texel(ivec2 p, ivec2 hi) { return texelFetch(uTex, clamp(p, ivec2(0), hi), 0).rgb; }
 void main() {
-    vec3 m = texture(uTex, vUv).rgb;
-    float lNW = Luma(texture(uTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-    float lNE = Luma(texture(uTex, vUv + vec2(1.0, -1.0) * uTexel).rgb);
-    float lSW = Luma(texture(uTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-    float lSE = Luma(texture(uTex, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    ivec2 p = ivec2(gl_FragCoord.xy), hi = textureSize(uTex, 0) - 1;
+    vec3 m = Texel(p, hi);
+    float lNW = Luma(Texel(p + ivec2(-1, -1), hi));
+    float lNE = Luma(Texel(p + ivec2(1, -1), hi));
+    float lSW = Luma(Texel(p + ivec2(-1, 1), hi));
+    float lSE = Luma(Texel(p + ivec2(1, 1), hi));
     float lM = Luma(m);
     float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
     float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
@@ -508,6 +522,7 @@ struct Renderer::Impl {
     std::unordered_map<const Image2D*, TextureEntry> Textures;
     long Frame = 0;
     std::vector<FxVertex> FxVerts;
+    std::vector<const DrawnMesh*> Order; // the opaque pass's, kept for its storage
     StreamBuffer Particles;
     FrameView View;
     RenderStats* Stats = nullptr;
@@ -974,8 +989,29 @@ struct Renderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
+    // Solid meshes (untextured, fully opaque: blending them only replaces) nearest first, then the
+    // rest in gathering order, so the depth test spares the shading of whatever a solid mesh
+    // hides (the floor under the boxes). Classic keeps the gathering order.
+    void DrawOrder(std::vector<const DrawnMesh*>& o_Order) const {
+        const FrameView& f = View;
+        o_Order.clear();
+        for (const DrawnMesh& d : f.Meshes)
+            if (d.Gpu && d.Visible) o_Order.push_back(&d);
+        if (f.Classic) return;
+        auto solid = [](const DrawnMesh* i_D) {
+            const MeshRenderer& m = *i_D->Renderer;
+            return !m.GetTextureProvider() && !m.GetMaterial().Texture && m.GetMaterial().Color.a >= 1.f;
+        };
+        const auto rest = std::stable_partition(o_Order.begin(), o_Order.end(), solid);
+        auto distance = [&](const DrawnMesh* i_D) {
+            return glm::length((i_D->Lo + i_D->Hi) * 0.5f - f.CamPos);
+        };
+        std::stable_sort(o_Order.begin(), rest,
+                         [&](const DrawnMesh* a, const DrawnMesh* b) { return distance(a) < distance(b); });
+    }
+
     // Opaque meshes the camera sees: lit, shadowed and textured (a texture provider's image first,
-    // else the material's), depth-tested and alpha-blended in gathering order.
+    // else the material's), depth-tested and alpha-blended in DrawOrder's order.
     void OpaquePass() {
         const FrameView& f = View;
         glEnable(GL_DEPTH_TEST);
@@ -987,8 +1023,9 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         const TextureUse use = f.Classic ? eClassicSurface : eSurface;
         Program* prog = nullptr;
-        for (const DrawnMesh& d : f.Meshes) {
-            if (!d.Gpu || !d.Visible) continue;
+        DrawOrder(Order);
+        for (const DrawnMesh* drawn : Order) {
+            const DrawnMesh& d = *drawn;
             MeshRenderer* m = d.Renderer;
             const Material& mat = m->GetMaterial();
             const Matrix4& model = d.Model;

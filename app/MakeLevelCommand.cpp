@@ -1,12 +1,12 @@
 #include "app/MakeLevelCommand.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "game/levels/LevelBuilder.h"
 #include "platform/core/ProgramFolders.h"
 #include "platform/core/RegularFile.h"
+#include "platform/device/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -85,10 +85,10 @@ int RunMakeLevelCommand(const std::vector<std::string>& i_Args, std::FILE* i_Out
             }
             continue;
         }
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::fprintf(i_Err, "make-level: %s: cannot be written\n", path.string().c_str());
+        // A write that fails (a full disk) leaves the template that was there.
+        std::string error;
+        if (!th::AtomicFile::Write(path, text, &error)) {
+            std::fprintf(i_Err, "make-level: %s\n", error.c_str());
             return 1;
         }
         std::fprintf(i_Out, "wrote %s\n", path.string().c_str());

@@ -34,6 +34,8 @@ public:
     /// Why a scene load failed (the file, object and member), or empty.
     const std::string& LoadError() const { return m_LoadError; }
     bool SavePng(const std::string& i_Path) const;
+    /// Pauses or resumes the game as the window's focus loss does (a page hidden and shown).
+    void SetPaused(bool i_Paused) { m_Window.SetPaused(*m_Engine, i_Paused); }
     /// Runs the quit hooks and closes a recording (throws InputRecordingError when it could not be
     /// written).
     void Quit();

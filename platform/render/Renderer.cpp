@@ -1,7 +1,6 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Mesh.h"
@@ -373,7 +373,8 @@ struct Renderer::Impl {
         glGenTextures(1, &ShadowTex);
         glBindTexture(GL_TEXTURE_2D, ShadowTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, k_ShadowSize, k_ShadowSize, 0,
-                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr); // the type ES pairs with DEPTH_COMPONENT24
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

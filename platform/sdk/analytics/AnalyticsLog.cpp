@@ -62,12 +62,7 @@ AnalyticsLog::AnalyticsLog(std::filesystem::path i_File, Options i_Options)
 
 AnalyticsLog::~AnalyticsLog() {
     Flush();
-    {
-        std::lock_guard lock(m_Mutex);
-        m_Stop = true;
-    }
-    m_Wake.notify_all();
-    if (m_Worker.joinable()) m_Worker.join();
+    m_Worker.reset();
     Close();
 }
 
@@ -135,8 +130,9 @@ void AnalyticsLog::Close() {
 }
 
 void AnalyticsLog::StartWorker() {
-    if (m_Worker.joinable()) return;
-    m_Worker = std::thread([this] { Run(); });
+    if (m_Worker) return;
+    m_Worker = std::make_unique<BackgroundWork>([this] { CommitQueued(); });
+    m_Worker->Wake();
 }
 
 void AnalyticsLog::Write(AnalyticsRecord&& i_Record) {
@@ -152,13 +148,12 @@ void AnalyticsLog::Write(AnalyticsRecord&& i_Record) {
         }
         m_Queue.push_back({m_NextSeq++, std::move(i_Record)});
     }
-    m_Wake.notify_one();
+    if (m_Worker) m_Worker->Wake();
 }
 
 void AnalyticsLog::Flush() {
     StartWorker();
-    std::unique_lock lock(m_Mutex);
-    m_Idle.wait(lock, [&] { return m_Queue.empty() && !m_Busy; });
+    m_Worker->Finish();
 }
 
 std::uint64_t AnalyticsLog::Dropped() const {
@@ -166,26 +161,18 @@ std::uint64_t AnalyticsLog::Dropped() const {
     return m_Dropped;
 }
 
-void AnalyticsLog::Run() {
+void AnalyticsLog::CommitQueued() {
     std::deque<Queued> batch;
-    std::unique_lock lock(m_Mutex);
-    while (true) {
-        m_Wake.wait(lock, [&] { return m_Stop || !m_Queue.empty(); });
-        if (m_Queue.empty()) break; // stopping, nothing left
+    std::uint64_t dropped = 0;
+    {
+        std::lock_guard lock(m_Mutex);
         batch.swap(m_Queue);
-        m_Busy = true;
-        const std::uint64_t dropped = m_Dropped;
-        lock.unlock();
-        Commit(batch, dropped);
-        batch.clear();
-        lock.lock();
-        m_Busy = false;
-        if (m_Queue.empty()) m_Idle.notify_all();
+        dropped = m_Dropped;
     }
-    m_Idle.notify_all();
+    if (!batch.empty()) Commit(batch, dropped);
 }
 
-// Worker thread only (the connection is not touched elsewhere once the worker runs).
+// The worker only (the connection is not touched elsewhere once the worker runs).
 void AnalyticsLog::Commit(std::deque<Queued>& io_Batch, std::uint64_t i_Dropped) {
     int rc = sqlite3_exec(m_Db, "BEGIN", nullptr, nullptr, nullptr);
     for (Queued& q : io_Batch) {

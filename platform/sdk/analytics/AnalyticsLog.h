@@ -1,13 +1,13 @@
 #pragma once
-// The analytics log on disk: one SQLite database, one table per service, written on a worker thread.
-#include <condition_variable>
+// The analytics log on disk: one SQLite database, one table per service, written in the background.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/sdk/analytics/IAnalyticsSink.h"
 
 struct sqlite3;
@@ -19,7 +19,7 @@ namespace th {
 /// (id, session, seq, time, kind, name, params); params is a JSON object. Table "sessions" has one
 /// row per run (id, started as UTC text, dropped). seq orders the rows of a session across tables.
 /// Write() only queues the row (a bounded queue: when full, the oldest row is dropped and counted),
-/// and a worker thread commits batches in transactions, WAL journal, so a killed process leaves a
+/// and background work (BackgroundWork) commits batches in transactions, WAL journal, so a killed process leaves a
 /// readable database. A file that is not a readable database is moved aside (never deleted) and a
 /// fresh one is made; when none can be opened the rows are dropped and counted.
 /// Write, Flush and the accessors: one producer thread (the main thread).
@@ -68,7 +68,7 @@ private:
     };
     bool TryOpen(std::string& o_Error, int& o_Code);
     void Close();
-    void Run();
+    void CommitQueued();
     void Commit(std::deque<Queued>& io_Batch, std::uint64_t i_Dropped);
 
     std::filesystem::path m_File;
@@ -81,15 +81,11 @@ private:
     std::int64_t m_Session = 0;
 
     mutable std::mutex m_Mutex;
-    std::condition_variable m_Wake;
-    std::condition_variable m_Idle;
     std::deque<Queued> m_Queue;
     std::uint64_t m_NextSeq = 0;
     std::uint64_t m_Dropped = 0;
-    bool m_Busy = false;
-    bool m_Stop = false;
     bool m_ReportedFailure = false;
-    std::thread m_Worker;
+    std::unique_ptr<BackgroundWork> m_Worker; // last: stopped before the rest goes
 };
 
 } // namespace th

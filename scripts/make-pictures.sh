@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Makes every picture in docs/ from the game itself, rendered offscreen. Builds the release program first.
+# PICTURES="name ..." makes only those (docs/NAME.png; "levels" is the gallery).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
@@ -9,10 +10,13 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
+# wanted NAME: whether docs/NAME.png is to be made this time.
+wanted() { [[ -z "${PICTURES:-}" || " $PICTURES " == *" $1 "* ]]; }
 # shot NAME OPTIONS...: docs/NAME.png from a fresh data folder, without the splash (splash= keeps it).
 shot() {
   local name=$1
   shift
+  wanted "$name" || return 0
   "$prog" --data-dir "$data/$name" ${splash---no-splash} "$@" --screenshot "docs/$name.png" >/dev/null
   echo "docs/$name.png"
 }
@@ -22,8 +26,10 @@ shot game --scene Game --frames 70
 shot loading --frames 45
 shot rate-us --scene Game --rate-us 3 --frames 20
 # Play pictured by the level tests' own steering: dragging the body, then washing.
-TH_PICTURE_DIR=docs build/release/tests/game/levels/test_game_levels --gtest_filter='Pictures.*' >/dev/null
-echo docs/dragging.png docs/washing.png
+if wanted dragging || wanted washing; then
+  TH_PICTURE_DIR=docs build/release/tests/game/levels/test_game_levels --gtest_filter='Pictures.*' >/dev/null
+  echo docs/dragging.png docs/washing.png
+fi
 # The splash over the game scene: the logo before it fades (every other picture starts without it).
 splash= shot splash --scene Game --frames 3
 # still N: a recording of N steady frames of 1/60 s with no input, so a picture of a moment that
@@ -40,7 +46,7 @@ still() {
 }
 # The cross-promotion window sliding in over the game on a second launch, its video playing: a first
 # run counts the launch, then steady frames put the slide part-way at frame 9.
-"$prog" --data-dir "$data/promo" --no-splash --scene Game --headless --frames 1 >/dev/null
+wanted promo && "$prog" --data-dir "$data/promo" --no-splash --scene Game --headless --frames 1 >/dev/null
 shot promo --scene Game --replay "$(still 12)" --frames 9
 # The ads: the banner after the start-up time-out, the countdown before the launch interstitial
 # (switched on through a remote-config file) and the interstitial itself once its close button
@@ -52,11 +58,26 @@ shot ads-preview --scene Game --frames 125 --replay "$(still 125)" --ads fill=1,
 shot ads-interstitial --scene Game --frames 420 --replay "$(still 420)" --ads fill=1,latency=0.2 \
   --remote-config "$data/ads-launch.json"
 shot ads-debugger --scene Game --frames 240 --replay "$(still 240)" --ads fill=1,latency=0.2,debugger=1
+# The ads test panel, opened by five taps on the clear square in the top-left corner (an editor run:
+# no remote switch needed), over the start screen.
+{
+  echo "tidyhand-input 1"
+  echo "screen 540 960 160"
+  for _ in $(seq 30); do echo "0.016666668 35 925 - 0"; done
+  for _ in $(seq 5); do
+    echo "0.016666668 35 925 DP 1"
+    echo "0.016666668 35 925 R 0"
+  done
+  for _ in $(seq 20); do echo "0.016666668 35 925 - 0"; done
+  echo "end 60"
+} >"$data/debug-taps.rec"
+shot ads-debug-panel --scene Game --frames 60 --replay "$data/debug-taps.rec" --ads fill=0
 # The level gallery: every shipped level as it opens (--level opens the game scene without the splash),
 # a little over a second in (the HUD has counted the bodies, no bomb has gone off yet), captioned
 # with the place its description names, four to a row.
 gallery=()
 n=0
+wanted levels || exit 0
 for template in $(grep -o '"templates/[^"]*\.json"' assets/config/GameConfig.json | tr -d '"'); do
   n=$((n + 1))
   name=$(basename "$template" .json)

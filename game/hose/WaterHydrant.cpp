@@ -35,6 +35,9 @@ void WaterHydrant::ShowIndication() {
 }
 
 void WaterHydrant::Use(th::GameObject* i_Hands) {
+    // The end is the first child only of a fresh hose: once in a hand it has left the root, whose
+    // first child is then a rope point.
+    const bool reused = RopeInstance && WaterHoes.Get() == RopeInstance.Get() && WaterHoesEnd;
     if (!RopeInstance) {
         const th::Template* hose = RopeTemplate.Get();
         if (!hose)
@@ -44,7 +47,7 @@ void WaterHydrant::Use(th::GameObject* i_Hands) {
     }
     th::GameObject* root = RopeInstance.Get();
     WaterHoes = root;
-    WaterHoesEnd = root->ChildCount() > 0 ? root->Child(0) : nullptr;
+    if (!reused) WaterHoesEnd = root->ChildCount() > 0 ? root->Child(0) : nullptr;
     root->SetActive(true);
     if (th::GameObject* end = WaterHoesEnd.Get(); end && i_Hands) {
         end->SetParent(i_Hands, false);

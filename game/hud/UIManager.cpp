@@ -74,9 +74,10 @@ void UIManager::DisableAllCanvases() {
 
 void UIManager::StartScreenUI() {
     DisableAllCanvases();
-    InputManager::Instance()->IsPointerDown = false;
+    InputManager::Instance()->ClearPointer();
     ShowStartScreen();
     SetLevelText();
+    UpdateDeadBodies(); // the new level's counts from its first frame, not the last level's
 }
 
 Screen_Welcome* UIManager::Welcome() const {
@@ -108,13 +109,13 @@ void UIManager::InGameScreenUI() {
 void UIManager::LevelFailedUI() {
     DisableAllCanvases();
     Show(LevelFailedCanvas, true);
-    InputManager::Instance()->IsPointerDown = false;
+    InputManager::Instance()->ClearPointer();
 }
 
 void UIManager::LevelCompletedUI() {
     DisableAllCanvases();
     Show(LevelCompletedCanvas, true);
-    InputManager::Instance()->IsPointerDown = false;
+    InputManager::Instance()->ClearPointer();
     GameSounds::Play(eGameSound::LevelCompleted);
 }
 

@@ -53,7 +53,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Screens.
+    // Screens. The start, failed and completed screens end the hold and hide the joystick.
+    /// At the end of every level load: the start screen, the title and the new level's counts.
     void StartScreenUI() override;
     void InGameScreenUI();
     void LevelFailedUI();

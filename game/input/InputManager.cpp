@@ -75,6 +75,11 @@ void InputManager::ResetInput() {
     }
 }
 
+void InputManager::ClearPointer() {
+    IsPointerDown = false;
+    ShowJoystick(false);
+}
+
 void InputManager::PointerDown() {
     const th::Vector3 p = SamplePointer();
     IntialPointerPosition = p;

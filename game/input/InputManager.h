@@ -61,6 +61,8 @@ public:
     void ActionButtonPressed();
     /// Hides the joystick, ends the hold and sizes the joystick to JoystickSize x screen width.
     void ResetInput();
+    /// Ends the hold and hides the joystick (the HUD, when a screen comes over the play).
+    void ClearPointer();
 
     /// The knob's travel radius in pixels, taken at each pointer-down (half the root's width).
     float JoystickSize() const { return m_JoystickSize; }

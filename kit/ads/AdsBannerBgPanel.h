@@ -30,15 +30,19 @@ public:
     void OnBannerShown(const std::string& i_PlacementId);
     void OnBannerHidden(const std::string& i_PlacementId);
 
-    /// The panel's height in the units of the game's main canvas.
+    /// The panel's height in the units of the game's main canvas (m_MainCanvas).
     float MainHeight() { return GetHeight(); }
     float GetHeight() { return GetHeight(m_MainCanvas()); }
-    /// The panel's height in i_MainCanvas's units; 0 when a canvas or the rectangle is missing or the
-    /// panel is not active in the hierarchy.
+    /// The panel's height in i_MainCanvas's units: the banner's pixels divided by that canvas's scale
+    /// (75 for a 150 px banner on a canvas laid out at half the screen's pixels). The panel itself is
+    /// sized in the ads canvas's units, so that on any canvas scale it covers exactly the banner's
+    /// pixels. 0 when a canvas or the rectangle is missing or the panel is not active in the
+    /// hierarchy.
     float GetHeight(th::Canvas* i_MainCanvas) const;
     /// The game's main canvas: the first canvas in camera mode, else the first one; cached.
     th::Canvas* m_MainCanvas();
-    /// The banner's height in pixels (32, 50 or 90 dp by the screen's height).
+    /// The banner's height in pixels (32, 50 or 90 dp by the screen's height; an unknown density
+    /// counts as 160).
     int getBannerSize() const;
     bool IsBannerShown() const { return m_IsBannerShown; }
 

@@ -37,7 +37,7 @@ void AdsDebugButtons::Awake() {
         m_TapToken = target->OnClick.AddLambda([self = th::Ref<AdsDebugButtons>(this)] {
             if (AdsDebugButtons* panel = self.Get()) panel->ShowTestSuite();
         });
-    if (!AdapterSupport::IsEditor(*this)) GetGameObject().SetActive(false);
+    if (!AdapterSupport::IsEditor(*this) || !ShowInEditor) GetGameObject().SetActive(false);
     ClickCounter = ClickCounterDefault;
 }
 

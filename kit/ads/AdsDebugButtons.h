@@ -18,6 +18,9 @@ public:
     int ClickCounterDefault = -1;
     /// The hidden target whose taps reveal the panel; outside the panel, which starts hidden.
     th::Ref<th::Button> TestSuiteTapTarget;
+    /// Inside the editor the panel stays up from creation; a scene may keep it hidden there too
+    /// (its taps then open it without the remote switch), so that editor runs look like a device.
+    bool ShowInEditor = true;
 
     /// The hidden target's tap.
     void ShowTestSuite();
@@ -32,15 +35,16 @@ public:
     void TestShowRewardVideo();
     void TestFailShowRewardVideo();
 
-    /// Binds the buttons; outside the editor the panel hides itself; ClickCounter takes
-    /// ClickCounterDefault.
+    /// Binds the buttons; outside the editor (or inside it without ShowInEditor) the panel hides
+    /// itself; ClickCounter takes ClickCounterDefault.
     void Awake() override;
     void OnDestroy() override;
 
     static void Reflect(th::Reflector<AdsDebugButtons>& r) {
         r.Field("ClickCounter", &AdsDebugButtons::ClickCounter)
             .Field("ClickCounterDefault", &AdsDebugButtons::ClickCounterDefault)
-            .Field("TestSuiteTapTarget", &AdsDebugButtons::TestSuiteTapTarget);
+            .Field("TestSuiteTapTarget", &AdsDebugButtons::TestSuiteTapTarget)
+            .Field("ShowInEditor", &AdsDebugButtons::ShowInEditor);
     }
 
 private:

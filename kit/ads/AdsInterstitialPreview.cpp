@@ -5,11 +5,21 @@
 
 #include "kit/core/Utils.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ErrorReport.h"
 
 namespace VelmoraSDKSlim {
 
 void AdsInterstitialPreview::Show(std::function<void()> i_Callback) {
     m_Callback = std::move(i_Callback);
+    if (!GetGameObject().ActiveInHierarchy()) {
+        // No routine runs on an inactive object: say so, and let the ad come without its countdown
+        // rather than never.
+        th::ErrorReport::Error("AdsInterstitialPreview on '", GetGameObject().Path(),
+                               "' is inactive, so its countdown cannot run; the interstitial is asked for "
+                               "without it");
+        Close();
+        return;
+    }
     ShowCount(StepCount);
     if (th::GameObject* root = Root.Get()) root->SetActive(true);
     StartRoutine(Countdown());

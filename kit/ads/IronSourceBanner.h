@@ -16,6 +16,10 @@ public:
     std::string AndroidPlacementId = "banner_android";
     std::string IOSPlacementId = "banner_ios";
 
+    /// The banner's ad unit: the game settings' IronSourceAndroidID on Android, IronSourceAppleID
+    /// elsewhere (the app key's choice). Throws std::logic_error when no GameSettings asset exists.
+    const std::string& AdUnitId() const;
+
     void Initialize() override {}
     void ShowBanner(std::shared_ptr<BannerEvents>) override {}
     void ShowBanner() {}

@@ -37,6 +37,10 @@ void IronSourceMediation::SetRefs() {
 // ---------------------------------------------------------------------------------------------
 // Banner
 
+const std::string& IronSourceBanner::AdUnitId() const {
+    return AdapterSupport::AdsSettings().IronSourceAppId();
+}
+
 void IronSourceBanner::OnBannerAdScreenPresentedEvent(const std::string&) {
     if (m_BannerEventsDummy) m_BannerEventsDummy->OnShown();
 }

@@ -16,6 +16,7 @@
 #include "kit/remoteconfig/RemoteSettingsManager.h"
 #include "kit/storage/StorageManagerBase.h"
 #include "platform/core/Application.h"
+#include "platform/core/RunMode.h"
 #include "platform/device/DeviceId.h"
 #include "platform/device/PreferencesSystem.h"
 #include "platform/sdk/analytics/AnalyticsLimits.h"
@@ -51,22 +52,20 @@ std::string TwoDigits(int i_Level) {
 // Facebook drops an event with a text value over 100 characters (the launch summary is longer), so
 // text values are cut to that length, at a character boundary.
 void FitFacebookValues(th::AnalyticsParams& io_Dictionary) {
-    const bool fits =
-        std::all_of(io_Dictionary.begin(), io_Dictionary.end(), [](const th::AnalyticsParam& p) {
-            const auto* text = std::get_if<std::string>(&p.Value);
-            return !text || text->size() <= th::AnalyticsLimits::k_FacebookValueMax;
-        });
-    if (fits) return; // the usual case: the reused dictionary stays as it is
+    using th::AnalyticsLimits;
+    const auto fits = [](const th::AnalyticsParam& p) {
+        const auto* text = std::get_if<std::string>(&p.Value);
+        return !text || AnalyticsLimits::CharacterCount(*text) <= AnalyticsLimits::k_FacebookValueMax;
+    };
+    if (std::all_of(io_Dictionary.begin(), io_Dictionary.end(), fits))
+        return; // the usual case: the reused dictionary stays as it is
     th::AnalyticsParams fitted;
     for (const th::AnalyticsParam& p : io_Dictionary) {
-        const auto* text = std::get_if<std::string>(&p.Value);
-        if (!text || text->size() <= th::AnalyticsLimits::k_FacebookValueMax) {
+        if (fits(p))
             fitted.TryAdd(p.Key, p.Value);
-            continue;
-        }
-        std::size_t end = th::AnalyticsLimits::k_FacebookValueMax;
-        while (end > 0 && (static_cast<unsigned char>((*text)[end]) & 0xC0) == 0x80) --end;
-        fitted.TryAdd(p.Key, text->substr(0, end));
+        else
+            fitted.TryAdd(p.Key, std::string(AnalyticsLimits::FirstCharacters(
+                                     std::get<std::string>(p.Value), AnalyticsLimits::k_FacebookValueMax)));
     }
     io_Dictionary = std::move(fitted);
 }
@@ -200,12 +199,14 @@ void AnalyticsManagerBase::logAppLaunchEventDelayed() {
     Invoke([this] { LogAppLaunchEvent(); }, k_LaunchEventDelay, k_LaunchInvokeName);
 }
 
+bool AnalyticsManagerBase::IsRunningInEditor() const { return th::RunMode::IsEditor(GetEngine()); }
+
 void AnalyticsManagerBase::OnFirebaseInitialized() { OnFirebaseInitializedEvent.Raise(); }
 
 void AnalyticsManagerBase::InitAppsFlyer() {
     const GeneralEditor& general = Settings().General;
-    // The desktop build stands in for Android.
-    const std::string& appId = general.GooglePlayId;
+    // The store the game runs from: the App Store on an iPhone, Google Play elsewhere.
+    const std::string& appId = th::RunMode::IsIPhone(GetEngine()) ? general.AppStoreId : general.GooglePlayId;
     th::AppsFlyerClient& af = Sdk().AppsFlyer();
     af.SetIsDebug(false);
     af.InitSDK(general.AppsFlyerId, appId, this);
@@ -238,7 +239,7 @@ void AnalyticsManagerBase::OnApplicationPause(bool i_Paused) {
 void AnalyticsManagerBase::LogEvent(const std::string& i_EventCategory, const std::string& i_EventAction,
                                     const std::string& i_EventLabel, std::int64_t i_Value,
                                     const std::vector<VelmoraSDKSlim::kv>& i_FirebaseEventTypes) {
-    if (m_IsRunningInEditor) return;
+    if (IsRunningInEditor()) return;
     if (HasFlag(AnalyticsServices, eAnalyticsServices::Facebook) && m_IsFacebookAnalyticsInitialized) {
         m_AnalyticsDictionary.Clear();
         if (i_EventLabel == Constants::k_None)

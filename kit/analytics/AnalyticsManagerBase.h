@@ -197,9 +197,8 @@ public:
     void onAppOpenAttribution(std::string_view i_AttributionData) override;
     void onAppOpenAttributionFailure(std::string_view i_Error) override;
 
-    /// Whether this runs inside the engine's editor (tools set it; the game never does).
-    bool IsRunningInEditor() const { return m_IsRunningInEditor; }
-    void SetRunningInEditor(bool i_InEditor) { m_IsRunningInEditor = i_InEditor; }
+    /// Whether the program runs as the editor would (th::RunMode; --no-splash sets it).
+    bool IsRunningInEditor() const;
     bool IsGameAnalyticsInitialized() const { return m_IsGameAnalyticsInitialized; }
     bool IsFirebaseInitialized() const { return m_IsFirebaseInitialized; }
     bool IsFacebookAnalyticsInitialized() const { return m_IsFacebookAnalyticsInitialized; }
@@ -233,7 +232,6 @@ private:
     VelmoraSDKSlim::kv m_DummyKV;
     std::string m_AppMetricaTupleLogs;
     std::string m_DeviceId;
-    bool m_IsRunningInEditor = false;
     bool m_ListensToFirebase = false;
     bool m_ListensToAds = false;
 };

@@ -16,7 +16,8 @@ class UVPannerPerformance : public th::Component {
 public:
     /// The renderer whose own material scrolls (this object's when none is set).
     th::Ref<th::MeshRenderer> Material;
-    /// The texture of the material; a material has one, named "_MainTex".
+    /// Kept for scenes that name it, and not read: a material has one texture, and that one is
+    /// always the one scrolled, whatever the name.
     std::string TextureName = "_MainTex";
     float AnimationSpeed = 0;
     th::Vector2 AnimationDir{0, 0};

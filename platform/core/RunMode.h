@@ -25,6 +25,11 @@ public:
         const RunMode* mode = i_Engine.FindSystem<RunMode>();
         return mode && mode->Platform == eDevicePlatform::Android;
     }
+    /// Whether the engine runs as on an iPhone; a desktop when no run mode was added.
+    static bool IsIPhone(const Engine& i_Engine) {
+        const RunMode* mode = i_Engine.FindSystem<RunMode>();
+        return mode && mode->Platform == eDevicePlatform::IPhone;
+    }
 };
 
 } // namespace th

@@ -13,11 +13,14 @@ int HeightUnits(int i_ScreenHeightPixels, float i_Dpi) {
     return 90;
 }
 
-int HeightPixels(int i_ScreenHeightPixels, float i_Dpi) {
+float PixelsPerUnit(float i_Dpi) {
     const float scale = i_Dpi / 160.f;
+    return std::isfinite(scale) && scale > 0 ? scale : 1.f;
+}
+
+int HeightPixels(int i_ScreenHeightPixels, float i_Dpi) {
     const int units = HeightUnits(i_ScreenHeightPixels, i_Dpi);
-    if (!std::isfinite(scale) || scale <= 0) return units;
-    return static_cast<int>(std::nearbyint(static_cast<double>(scale) * units));
+    return static_cast<int>(std::nearbyint(static_cast<double>(PixelsPerUnit(i_Dpi)) * units));
 }
 
 } // namespace th::BannerSize

@@ -176,21 +176,25 @@ void TestAdViews::SyncBanner(const AdScreenState& i_State) {
     const AdScreenState::Banner& b = i_State.Banners.front();
     const Screen* screen = m_Engine.FindSystem<Screen>();
     const Screen defaults;
-    const int height = BannerSize::HeightUnits(screen ? screen->Height : defaults.Height,
-                                               screen ? screen->Dpi : defaults.Dpi);
+    const int screenHeight = screen ? screen->Height : defaults.Height;
+    const float dpi = screen ? screen->Dpi : defaults.Dpi;
+    const int units = BannerSize::HeightUnits(screenHeight, dpi);
+    // Exactly the strip the game makes room for (AdsBannerBgPanel), whatever scale the views take.
+    const Canvas* canvas = m_Root->GetComponent<Canvas>();
+    const float scale = canvas ? canvas->EffectiveScaleFactor() : 1.f;
+    const float height = static_cast<float>(BannerSize::HeightPixels(screenHeight, dpi)) / scale;
     if (RectTransform* r = m_BannerRect.Get()) {
         const bool top = b.Position == eMaxBannerPosition::TopCenter;
         r->AnchorMin = {0, top ? 1.f : 0.f};
         r->AnchorMax = {1, top ? 1.f : 0.f};
         r->Pivot = {0.5f, top ? 1.f : 0.f};
-        r->SizeDelta = {0, static_cast<float>(height)};
+        r->SizeDelta = {0, height};
     }
     // A 320 (or, on a tall screen, 728) dp ad, inset on its background where the screen is narrower.
-    const Canvas* canvas = m_Root->GetComponent<Canvas>();
     const float across = canvas ? canvas->Size().x : 320.f;
-    const float nominal = height >= 90 ? 728.f : 320.f;
+    const float nominal = units >= 90 ? 728.f : 320.f;
     if (RectTransform* r = m_CreativeRect.Get())
-        r->SizeDelta = {std::min(nominal, across - 16.f), static_cast<float>(height - 8)};
+        r->SizeDelta = {std::min(nominal, across - 16.f), std::max(height - 8.f, 0.f)};
     if (Image* bg = m_BannerBackground.Get()) bg->Colour = b.Background;
     if (Image* c = m_Creative.Get()) c->Colour = CreativeColour(b.Creative);
     SetText(m_BannerLabel, "Test Ad  ·  " + (b.Placement.empty() ? std::string("banner") : b.Placement));

@@ -36,6 +36,8 @@ public:
     Button* CloseButton() const { return m_CloseButton.Get(); }
     Button* AdButton() const { return m_AdButton.Get(); }
     Button* DebuggerCloseButton() const { return m_DebuggerClose.Get(); }
+    /// The banner's strip, once made.
+    RectTransform* BannerRect() const { return m_BannerRect.Get(); }
 
 private:
     void Build();

@@ -29,8 +29,14 @@ protected:
     /// parameters). Main thread.
     void Record(eAnalyticsRecordKind i_Kind, std::string_view i_Name, AnalyticsParams i_Params,
                 const std::vector<LimitBreach>& i_Breaches = {});
+    /// Only the warning rows, for a call that records nothing itself (a setting); i_Of says what
+    /// kind of call it was. Main thread.
+    void Warn(std::string_view i_Name, std::string_view i_Of, const std::vector<LimitBreach>& i_Breaches);
 
 private:
+    void WriteWarnings(double i_Now, std::string_view i_Name, std::string_view i_Of,
+                       const std::vector<LimitBreach>& i_Breaches);
+
     eAnalyticsService m_Service;
     IAnalyticsSink& m_Sink;
     Clock m_Clock;

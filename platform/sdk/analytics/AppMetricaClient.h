@@ -15,7 +15,7 @@ public:
     std::string ApiKey;
 
     void ReportEvent(std::string_view i_Name, const AnalyticsParams& i_Params) {
-        Record(eAnalyticsRecordKind::Event, i_Name, i_Params);
+        Record(eAnalyticsRecordKind::Event, i_Name, i_Params, AnalyticsLimits::AppMetrica(i_Name, i_Params));
         ++m_Buffered;
     }
     /// Sends the buffered events now.

@@ -21,7 +21,7 @@ void AppsFlyerClient::Pump() {
 }
 
 void AppsFlyerClient::SendEvent(std::string_view i_Name, const AnalyticsParams& i_Values) {
-    Record(eAnalyticsRecordKind::Event, i_Name, i_Values, AnalyticsLimits::AppsFlyer(i_Name));
+    Record(eAnalyticsRecordKind::Event, i_Name, i_Values, AnalyticsLimits::AppsFlyer(i_Name, i_Values));
 }
 
 void AppsFlyerClient::AFLog(std::string_view i_Tag, std::string_view i_Message) {

@@ -30,7 +30,8 @@ void FacebookClient::LogAppEvent(std::string_view i_Name, std::optional<float> i
 void FacebookClient::UpdateUserProperties(const AnalyticsParams& i_Properties) {
     AnalyticsParams row{{"user_id", m_UserId}};
     for (const AnalyticsParam& p : i_Properties) row.TryAdd(p.Key, p.Value);
-    Record(eAnalyticsRecordKind::UserProperties, "user_properties", std::move(row));
+    Record(eAnalyticsRecordKind::UserProperties, "user_properties", std::move(row),
+           AnalyticsLimits::FacebookUserProperties(i_Properties));
 }
 
 } // namespace th

@@ -75,20 +75,27 @@ TEST_F(WaterHydrantTest, TakingTheHoseTwiceReusesTheInstanceAndAReleaseMakesTheN
                                   QuaternionFromEuler({30, 0, 0}))),
                 1, 1e-5f);
 
-    // Again without a release: the same hose, its end re-attached to the new hand.
+    // Again without a release: the same hose, the same end (nozzle and water) re-attached to the new
+    // hand, and no rope point taken for it.
+    GameObject* end = hydrant->WaterHoesEnd.Get();
+    const Ref<GameObject> endRef(end);
     GameObject* other = engine.CreateObject("OtherHand");
     hydrant->Use(other);
     EXPECT_EQ(hydrant->RopeInstance.Get(), first);
-    EXPECT_EQ(hydrant->WaterHoesEnd->Parent(), other);
+    EXPECT_EQ(hydrant->WaterHoesEnd.Get(), end);
+    EXPECT_EQ(end->Parent(), other);
+    EXPECT_EQ(first->FindChild("P0")->Parent(), first);
 
     hydrant->Release();
     EXPECT_FALSE(first->ActiveSelf());
-    EXPECT_EQ(hydrant->WaterHoesEnd->Parent(), first);
+    EXPECT_EQ(end->Parent(), first) << "back in the hose, so it goes with it";
+    EXPECT_EQ(other->ChildCount(), 0u);
     EXPECT_FALSE(hydrant->RopeInstance); // gone already, though freed at the end of the frame
     hydrant->Use(hand);                  // the same frame: a fresh hose from the template's rest shape
     EXPECT_NE(hydrant->RopeInstance.Get(), first);
     Step();
     EXPECT_FALSE(firstRef); // the old one was destroyed
+    EXPECT_FALSE(endRef) << "and its end (the water) with it";
     ASSERT_TRUE(hydrant->RopeInstance);
     EXPECT_EQ(hydrant->RopeInstance->FindChild("P2")->GetTransform().LocalPosition(), Vector3(0, 0, 2));
 }

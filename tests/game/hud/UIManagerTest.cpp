@@ -137,6 +137,34 @@ TEST_F(UIManagerTest, RefreshRunsASecondAfterEnableThenEveryQuarterSecondAndAtEa
     EXPECT_EQ(hud->DeadBodiesProgressText->GetText(), "2/2");
 }
 
+TEST_F(UIManagerTest, TheCountsAreTheNewLevelsFromTheFrameOfItsLoad) {
+    // Each level's floor is all blood; the last level ended with its body gone and its floor washed.
+    GameObject* level = config->Levels.Levels[0]->Root();
+    auto* paint = level->AddComponent<PaintSurface>();
+    paint->Width = paint->Height = 4;
+    paint->Splats.push_back({{0, 0}, 20.f, ColorCounter().Color, 1.f});
+    level->AddComponent<ColorCounter>();
+    config->GamePlay.BloodToFloorRatio = 1;
+    game->ResetLevel();
+    Step();
+    auto* washed = game->CurrentLevelInstance->GetComponent<PaintSurface>();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) washed->SetTexel(x, y, Rgba8::FromColor(washed->BaseColor));
+    game->DeadBodies = game->DeadBodiesDisposed = 1;
+    hud->UpdateDeadBodies();
+    ASSERT_EQ(hud->DeadBodiesProgressText->GetText(), "1/1");
+    ASSERT_EQ(hud->BloodProgressText->GetText(), "100%");
+
+    hud->TapToStart();
+    hud->TapToContinue(); // the next level loads at once
+    EXPECT_EQ(hud->DeadBodiesProgressText->GetText(), "0/0");
+    EXPECT_EQ(hud->BloodProgressText->GetText(), "0%");
+    EXPECT_FALSE(game->IsCleaningComplete);
+    Step();
+    EXPECT_EQ(hud->DeadBodiesProgressText->GetText(), "0/0");
+    EXPECT_EQ(hud->BloodProgressText->GetText(), "0%");
+}
+
 TEST_F(UIManagerTest, ProgressBarsTextsAndTheCleanFlag) {
     struct Case {
         const char* What;

@@ -63,6 +63,18 @@ int Count(InputEvent& i_Event, int& o_Counter) {
 
 } // namespace
 
+TEST_F(InputManagerTest, AScreenOverThePlayHidesTheJoystickUnderAThumbStillDown) {
+    for (void (UIManager::*screen)() :
+         {&UIManager::LevelCompletedUI, &UIManager::LevelFailedUI, &UIManager::StartScreenUI}) {
+        Pointer({200, 300}, true);
+        ASSERT_TRUE(root->ActiveSelf());
+        (hud->*screen)();
+        EXPECT_FALSE(inputs->IsPointerDown);
+        EXPECT_FALSE(root->ActiveSelf()) << "not left frozen under the screen";
+        Pointer({200, 300}, false);
+    }
+}
+
 TEST_F(InputManagerTest, ResetHidesTheJoystickAndSizesItToAShareOfTheScreenWidth) {
     config->Input.JoystickSize = 0.5f;
     inputs->IsPointerDown = true;

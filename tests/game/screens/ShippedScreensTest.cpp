@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "game/effects/FootstepDust.h"
+#include "kit/ads/AdsDebugButtons.h"
+#include "kit/ads/AdsScreensDummy.h"
 #include "kit/menu/MenuManager.h"
 #include "kit/pool/PoolManager.h"
+#include "kit/remoteconfig/RemoteSettingsManager.h"
+#include "platform/core/RunMode.h"
+#include "platform/ui/Button.h"
 #include "tests/game/support/PlayedGame.h"
 
 using namespace th;
@@ -66,4 +71,35 @@ TEST(ShippedScreens, RunningRaisesDustFromThePoolWithoutMakingObjects) {
     EXPECT_GT(dust->PuffCount(), 2);
     const std::size_t out = pool->ActiveObjects.At(VelmoraSDKSlim::ePoolType::PerProject).List.size();
     EXPECT_EQ(idle.size() + out, made); // the copies made up front, handed out and taken back
+}
+
+// The ads test panel: hidden from the start, opened by taps on a clear square in the top-left
+// corner (five of them), on a device only while the remote switch is on.
+TEST(ShippedScreens, TheHiddenCornerTargetsTapsOpenTheAdsTestPanel) {
+    PlayedGame g;
+    auto* panel = g.Find<VelmoraSDKSlim::AdsDebugButtons>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->TestSuiteTapTarget.Get(), nullptr);
+    EXPECT_FALSE(panel->GetGameObject().ActiveSelf()) << "hidden at creation, in editor runs too";
+    const Vector2 corner = PlayedGame::CentreOf(&panel->TestSuiteTapTarget->GetGameObject());
+    EXPECT_LT(corner.x, g.ScreenSize().x * 0.1f);
+    EXPECT_GT(corner.y, g.ScreenSize().y * 0.9f);
+
+    // As on a device, with the switch off: taps do not count down.
+    g.GetEngine().FindSystem<RunMode>()->InEditor = false;
+    for (int i = 0; i < 6; ++i) g.Tap(corner);
+    EXPECT_FALSE(panel->GetGameObject().ActiveSelf());
+    EXPECT_EQ(g.Game().GameState, VelmoraSDKSlim::GameManagerV1::eGameState::Idle)
+        << "the start screen missed them";
+
+    VelmoraSDKSlim::RootRemoteSettings().FirebaseRemoteConfig.IsTestSuiteEnabled.SetValue(true);
+    for (int i = 0; i < 4; ++i) g.Tap(corner);
+    EXPECT_FALSE(panel->GetGameObject().ActiveSelf());
+    g.Tap(corner);
+    EXPECT_TRUE(panel->GetGameObject().ActiveSelf()) << "the fifth tap";
+    // Its buttons are bound: the first one opens the network's mediation debugger.
+    GameObject* debugger = panel->GetGameObject().FindChild("ShowMediationDebugPanel");
+    ASSERT_NE(debugger, nullptr);
+    EXPECT_GE(debugger->GetComponent<Button>()->OnClick.Count(), 1u);
+    EXPECT_NE(g.Find<VelmoraSDKSlim::AdsScreensDummy>(), nullptr);
 }

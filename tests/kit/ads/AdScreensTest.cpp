@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "tests/kit/ads/AdsTestScene.h"
 #include "tests/kit/ads/FakeMediation.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -98,6 +100,35 @@ TEST(BannerBgPanel, AnInactivePanelHasNoHeight) {
     s.Panel->GetGameObject().SetActive(false);
     EXPECT_EQ(s.Panel->GetHeight(s.MainCanvas), 0);
     EXPECT_EQ(s.Panel->GetHeight(nullptr), 0);
+}
+
+// The shipped game scene's ads canvas scales with the screen (540 x 960 layout): the panel is sized in
+// that canvas's units, so on screen it covers exactly the banner's pixels, and GetHeight answers in
+// the main canvas's units (the pixels divided by that canvas's scale). A density that is not a
+// positive number counts as 160, as the network's own views take it, never a strip of 0 or less.
+TEST(BannerBgPanel, OnAScaledAdsCanvasCoversTheBannersPixelsAtAnyDensity) {
+    struct Case {
+        float Dpi;
+        int Pixels;
+    };
+    for (const Case& c : {Case{480, 150}, Case{160, 90}, Case{40, 22}, Case{0, 90}, Case{-160, 90},
+                          Case{std::numeric_limits<float>::quiet_NaN(), 90}}) {
+        PanelScene s;
+        th::Canvas* ads = s.Panel->GetGameObject().Parent()->GetComponent<th::Canvas>();
+        ads->ScaleMode = th::eCanvasScaleMode::ScaleWithScreenSize;
+        ads->ReferenceResolution = {540, 960};
+        ads->MatchWidthOrHeight = 0.5f;
+        SetScreen(s.E, 1080, 1920, c.Dpi);
+        s.Panel->OnBannerShown("None");
+        EXPECT_EQ(s.Panel->getBannerSize(), c.Pixels) << c.Dpi;
+        const th::RectTransform& rect = *s.Panel->BannerBgPanelImage->Rect();
+        EXPECT_FLOAT_EQ(rect.ScreenRect().Height, static_cast<float>(c.Pixels)) << "on screen, at " << c.Dpi;
+        EXPECT_FLOAT_EQ(s.Height(), c.Pixels / 2.f) << "in the ads canvas's units, at " << c.Dpi;
+        // The main canvas lays out 540 x 960 too: half the pixels; a 1080 x 1920 one takes them all.
+        EXPECT_FLOAT_EQ(s.Panel->GetHeight(s.MainCanvas), c.Pixels / 2.f) << c.Dpi;
+        s.MainCanvas->ReferenceResolution = {1080, 1920};
+        EXPECT_FLOAT_EQ(s.Panel->GetHeight(s.MainCanvas), static_cast<float>(c.Pixels)) << c.Dpi;
+    }
 }
 
 TEST(BannerHelpManager, GivesTheBannerHeightInACanvassUnitsWhileABannerIsUp) {
@@ -192,13 +223,29 @@ TEST(AdsInterstitialPreview, TheAdsManagerAsksForTheInterstitialWhenTheCountdown
     EXPECT_FALSE(scene.Preview->Root->ActiveSelf());
 }
 
+TEST(AdsInterstitialPreview, AnInactiveHostSaysSoByNameAndTheInterstitialComesWithoutTheCountdown) {
+    FakeMediation* adapter = nullptr;
+    AdsTestOptions o = th::test::WithFakeAdapter<AdsTestOptions>(adapter);
+    o.WithPreview = true;
+    AdsTestScene scene(std::move(o));
+    scene.EnableAllAds();
+    scene.Frame();
+    scene.Preview->GetGameObject().SetActive(false);
+    th::test::LogCapture log;
+    scene.Ads->ShowInterstitial(nullptr, "None", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(
+        log.HasReport(th::eLogLevel::Error, {"AdsInterstitialPreview", "AdsManager/Preview", "inactive"}));
+    EXPECT_EQ(adapter->InterstitialShows, 1);
+    EXPECT_FALSE(scene.Preview->Root->ActiveSelf());
+}
+
 // ---------------------------------------------------------------------------------------------
 
 class AdsDebugButtonsTest : public ::testing::Test {
 protected:
-    void Make(bool i_InEditor, int i_ClickCounterDefault) {
+    void Make(bool i_InEditor, int i_ClickCounterDefault, bool i_ShowInEditor = true) {
         AdsTestOptions o = th::test::WithFakeAdapter<AdsTestOptions>(m_Adapter);
-        o.Configure = [this, i_InEditor, i_ClickCounterDefault](AdsTestScene& s) {
+        o.Configure = [this, i_InEditor, i_ClickCounterDefault, i_ShowInEditor](AdsTestScene& s) {
             if (i_InEditor) s.E.AddSystem<th::RunMode>().InEditor = true;
             th::GameObject* target = s.E.CreateObject("Secret");
             target->AddComponent<th::Image>();
@@ -209,6 +256,7 @@ protected:
             m_Buttons = panel->AddComponent<VelmoraSDKSlim::AdsDebugButtons>();
             m_Buttons->TestSuiteTapTarget = tap;
             m_Buttons->ClickCounterDefault = i_ClickCounterDefault;
+            m_Buttons->ShowInEditor = i_ShowInEditor;
             m_Tap = tap;
         };
         m_Scene = std::make_unique<AdsTestScene>(std::move(o));
@@ -258,6 +306,15 @@ TEST_F(AdsDebugButtonsTest, TheDeclaredDefaultsOpenItAtTheFirstTapAndTheEditorNe
     m_Tap->Click();
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(m_Buttons->ClickCounterDefault, -1) << "recorded from the counter at the first tap";
+}
+
+TEST_F(AdsDebugButtonsTest, KeptHiddenInTheEditorItOpensAtTheNthTapWithoutTheSwitch) {
+    Make(true, 2, false);
+    EXPECT_FALSE(PanelShown());
+    m_Tap->Click();
+    EXPECT_FALSE(PanelShown());
+    m_Tap->Click();
+    EXPECT_TRUE(PanelShown());
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/RunMode.h"
 #include "tests/kit/ads/AdsTestScene.h"
 
 namespace {
@@ -44,6 +46,21 @@ protected:
     AdsTestScene m_Scene;
     HeardEvents m_Heard;
 };
+
+TEST_F(IronSourceTest, TheBannersAdUnitIsTheAndroidIdOnAndroidAndTheAppleIdElsewhere) {
+    m_Scene.Settings->AdsMediation.IronSourceAndroidID = "is-android";
+    m_Scene.Settings->AdsMediation.IronSourceAppleID = "is-apple";
+    const auto* banner = dynamic_cast<const VelmoraSDKSlim::IronSourceBanner*>(m_Adapter->Banner());
+    ASSERT_NE(banner, nullptr);
+    th::RunMode& mode = m_Scene.E.GetOrAddSystem<th::RunMode>();
+    for (const auto& [platform, id] : {std::pair{th::eDevicePlatform::Android, "is-android"},
+                                       std::pair{th::eDevicePlatform::IPhone, "is-apple"},
+                                       std::pair{th::eDevicePlatform::Desktop, "is-apple"}}) {
+        mode.Platform = platform;
+        EXPECT_EQ(banner->AdUnitId(), id) << static_cast<int>(platform);
+        EXPECT_EQ(banner->AdUnitId(), m_Scene.Settings->AdsMediation.IronSourceAppId()) << "as the app key";
+    }
+}
 
 TEST_F(IronSourceTest, AnAdsManagerBoundToItNeverInitialisesAndDropsEveryShow) {
     m_Scene.RunFor(3, 0.25f);

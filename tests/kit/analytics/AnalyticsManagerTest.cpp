@@ -2,6 +2,8 @@
 // analytics SDK's memory log.
 #include "tests/kit/analytics/AnalyticsFixture.h"
 
+#include "platform/core/RunMode.h"
+
 namespace VelmoraSDKSlim::test {
 namespace {
 
@@ -54,10 +56,13 @@ TEST_F(AnalyticsManagerTest, KvSettersLeaveExactlyOneFlag) {
     EXPECT_EQ(p.key, "k");
 }
 
+// The editor mode is the program's own (th::RunMode, which --no-splash sets).
 TEST_F(AnalyticsManagerTest, InsideTheEditorLogEventSendsNothingButAppMetricaAndAppsFlyerStillDo) {
     BootReady();
     ClearRecords();
-    m_Analytics->SetRunningInEditor(true);
+    EXPECT_FALSE(m_Analytics->IsRunningInEditor());
+    m_Engine.AddSystem<th::RunMode>().InEditor = true;
+    EXPECT_TRUE(m_Analytics->IsRunningInEditor());
     m_Analytics->LogEvent("ad_show", "banner", "true", 0, {});
     m_Analytics->LogAppMetricaEvent("rate_us", {{"rate_result", Text("No")}});
     m_Analytics->LogAppsFlyerEvent("ad_banner", {{"Place", Text("p")}});
@@ -65,6 +70,20 @@ TEST_F(AnalyticsManagerTest, InsideTheEditorLogEventSendsNothingButAppMetricaAnd
     EXPECT_TRUE(Of(GA).empty());
     EXPECT_EQ(Names(AM), Strings{"rate_us"});
     EXPECT_EQ(Names(AF), Strings{"ad_banner"});
+}
+
+TEST_F(AnalyticsManagerTest, AppsFlyerStartsWithTheStoreIdOfThePlatformItRunsOn) {
+    m_Settings->General.AppStoreId = "id1234567890";
+    th::RunMode& mode = m_Engine.AddSystem<th::RunMode>();
+    mode.Platform = th::eDevicePlatform::IPhone;
+    Boot();
+    Step();
+    EXPECT_EQ(Sdk().AppsFlyer().AppId(), "id1234567890");
+    for (const auto platform : {th::eDevicePlatform::Android, th::eDevicePlatform::Desktop}) {
+        mode.Platform = platform;
+        m_Analytics->InitAppsFlyer();
+        EXPECT_EQ(Sdk().AppsFlyer().AppId(), "com.velmora.tidyhand") << static_cast<int>(platform);
+    }
 }
 
 TEST_F(AnalyticsManagerTest, TheLaunchEventComesTwoSecondsAfterStartWithoutFirebase) {
@@ -89,6 +108,18 @@ TEST_F(AnalyticsManagerTest, TheLaunchEventComesTwoSecondsAfterStartWithoutFireb
                        "Name: Tidyhand Config: 0.1");
     EXPECT_EQ(fb[1].Params.Items()[0].Value, th::AnalyticsValue(summary.substr(0, 100)));
     EXPECT_EQ(fb.size(), 3u) << "no warning row: " << fb.back().Name; // then the UDID property
+}
+
+TEST_F(AnalyticsManagerTest, FacebookValuesAreCutAtOneHundredCharactersNotBytes) {
+    BootReady();
+    ClearRecords();
+    std::string hundred, longer;
+    for (int i = 0; i < 100; ++i) hundred += "\xc3\xa9"; // "é", two bytes each
+    longer = hundred + "\xe2\x82\xac";
+    m_Analytics->LogEvent("Long", "Fits", hundred, 0, {m_Analytics->kv("Cut", longer)});
+    const auto fb = Of(FB);
+    ASSERT_EQ(fb.size(), 1u) << "no warning row";
+    EXPECT_EQ(fb[0].Params, (th::AnalyticsParams{{"Fits", hundred}, {"Cut", hundred}}));
 }
 
 TEST_F(AnalyticsManagerTest, WithFirebaseTheLaunchWaitsForTheReadySignal) {

@@ -66,6 +66,7 @@ TEST(UVPannerTest, ThePerformanceFormMovesTheMaterialOffsetAFrameLate) {
     auto* panner = belt->AddComponent<UVPannerPerformance>();
     panner->AnimationDir = {0, 1};
     panner->AnimationSpeed = 5;
+    panner->TextureName = "_DetailTex"; // a material has one texture: it scrolls whatever the name
     belt->SetActive(true);
     th::Material& material = belt->GetComponent<th::MeshRenderer>()->GetMaterial();
     e.Step(k_HelperFrame);

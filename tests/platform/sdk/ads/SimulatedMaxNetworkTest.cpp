@@ -14,9 +14,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/sdk/ads/BannerSize.h"
 #include "platform/sdk/ads/TestAdViews.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/FrameRunner.h"
@@ -344,6 +346,31 @@ TEST(BannerSize, FollowsTheScreensHeightInDensityIndependentPixels) {
     }
     EXPECT_EQ(th::BannerSize::HeightUnits(1000, std::numeric_limits<float>::quiet_NaN()), 90);
     EXPECT_EQ(th::BannerSize::HeightPixels(1000, std::numeric_limits<float>::quiet_NaN()), 90);
+    // An unknown density (zero or negative) counts as 160: the 90 unit banner at one pixel each.
+    EXPECT_EQ(th::BannerSize::HeightPixels(1000, 0), 90);
+    EXPECT_EQ(th::BannerSize::HeightPixels(1000, -160), 90);
+}
+
+// The drawn banner is exactly as tall as the strip the game makes room for, also where the views
+// keep a larger scale than the density's so that they stay legible.
+TEST(TestAdViews, DrawTheBannerAtTheHeightTheGameMakesRoomFor) {
+    for (const float dpi : {480.f, 160.f, 40.f, 1.f, 0.f, -160.f, std::numeric_limits<float>::quiet_NaN()}) {
+        th::Engine E;
+        E.AddSystem<th::UiSystem>(E);
+        th::Screen& screen = E.AddSystem<th::Screen>();
+        screen.Width = 1080;
+        screen.Height = 1920;
+        screen.Dpi = dpi;
+        SimulatedMaxNetwork net(E, Quick());
+        th::TestAdViews views(E, net);
+        th::AdScreenState state;
+        state.Banners.push_back({});
+        views.Sync(state);
+        ASSERT_NE(views.BannerRect(), nullptr);
+        EXPECT_FLOAT_EQ(views.BannerRect()->ScreenRect().Height,
+                        static_cast<float>(th::BannerSize::HeightPixels(1920, dpi)))
+            << dpi;
+    }
 }
 
 } // namespace

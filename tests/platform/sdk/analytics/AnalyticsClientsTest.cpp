@@ -46,6 +46,7 @@ TEST_F(Sdk, ABreachIsAWarningRowAfterTheUnchangedEvent) {
 
 TEST_F(Sdk, GameAnalyticsShapes) {
     GameAnalyticsClient& ga = sdk.GameAnalytics();
+    ga.SetAvailableCustomDimensions01({"ConfigVersion_0.1"});
     ga.AddDesignEvent("a:b", 2.5f);
     ga.SetCustomDimension01("ConfigVersion_0.1");
     ga.AddProgressionEvent(eGAProgressionStatus::Complete, "07");
@@ -56,6 +57,51 @@ TEST_F(Sdk, GameAnalyticsShapes) {
     EXPECT_EQ(Rows()[1].Kind, eAnalyticsRecordKind::Progression);
     EXPECT_EQ(Rows()[1].Name, "Complete:07");
     EXPECT_EQ(Rows()[2].Params, (AnalyticsParams{{"custom_01", std::string("ConfigVersion_0.1")}}));
+}
+
+// Each client checks what its service documents; every breach follows the call, which is kept as
+// it came (the rows name the rule and what kind of call broke it).
+TEST_F(Sdk, EachClientWarnsAfterWhatBreaksItsServicesLimits) {
+    const std::string euro101 = [] {
+        std::string s;
+        for (int i = 0; i < 101; ++i) s += "\xe2\x82\xac";
+        return s;
+    }();
+    sdk.Facebook().LogAppEvent("e", std::nullopt, {{"a.b", std::string("v")}});
+    sdk.Facebook().UpdateUserProperties({{"k", euro101}});
+    sdk.AppsFlyer().SendEvent("ad_banner", {{"Count", std::int64_t{3}}});
+    sdk.AppMetrica().ReportEvent("", {{"level", std::int64_t{1}}});
+    GameAnalyticsClient& ga = sdk.GameAnalytics();
+    ga.SetAvailableCustomDimensions01({"ConfigVersion_0.1"});
+    ga.SetAvailableCustomDimensions02({std::string(33, 'x')});
+    ga.SetCustomDimension01("ConfigVersion_9");
+    ga.AddDesignEvent("a");
+
+    std::vector<std::string> rows;
+    for (const AnalyticsRecord& r : Rows()) {
+        std::string row = std::string(ServiceName(r.Service)) + " " + std::string(RecordKindName(r.Kind));
+        if (r.Kind == eAnalyticsRecordKind::Warning)
+            row += " " + std::get<std::string>(*r.Params.Find("rule")) + " of " +
+                   std::get<std::string>(*r.Params.Find("of"));
+        rows.push_back(row + " " + r.Name);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "facebook event e",
+                        "facebook warning key_characters of event e",
+                        "facebook user_properties user_properties",
+                        "facebook warning value_length of user_properties user_properties",
+                        "appsflyer event ad_banner",
+                        "appsflyer warning value_type of event ad_banner",
+                        "appmetrica event ",
+                        "appmetrica warning name_length of event ",
+                        "gameanalytics warning dimension_length of custom_dimensions custom_dimensions_02",
+                        "gameanalytics warning dimension_value of custom_dimension custom_01",
+                        "gameanalytics design a",
+                    }));
+    EXPECT_EQ(Rows()[2].Params.Find("k")->index(), 0u);
+    EXPECT_EQ(std::get<std::string>(*Rows()[2].Params.Find("k")), euro101) << "sent unchanged";
+    EXPECT_EQ(Rows().back().Params, (AnalyticsParams{{"custom_01", std::string("ConfigVersion_9")}}))
+        << "kept all the same";
 }
 
 struct Listener : IAppsFlyerConversionListener {

@@ -19,6 +19,7 @@
 #include "game/autoplay/GameObserver.h"
 #include "game/bot/GameSnapshot.h"
 #include "kit/storage/StorageManagerBase.h"
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/StateHash.h"
 #include "platform/device/IPreferenceStore.h"
 #include "platform/device/PreferencesSystem.h"
@@ -63,9 +64,9 @@ void Publish() {
         EM_ASM({ Module.tidyhandLook(UTF8ToString($0), $1, $2); }, k_Screens[static_cast<int>(look.Screen)],
                look.Player.Position.x, look.Player.Position.z);
     }
-    EM_ASM({ Module.tidyhandPublish(UTF8ToString($0), $1, $2, $3, $4, $5); },
+    EM_ASM({ Module.tidyhandPublish(UTF8ToString($0), $1, $2, $3, $4, $5, $6); },
            engine.ActiveScene().Name().c_str(), level, completed, launches, static_cast<double>(frame),
-           g_Page->Ended ? 1 : 0);
+           g_Page->Ended ? 1 : 0, th::BackgroundWork::MainThreadSeconds() * 1000);
 }
 
 // The run is over (the bot's levels are done, the game quit or a scene failed): as the desktop

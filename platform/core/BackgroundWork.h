@@ -12,6 +12,9 @@ class BackgroundWork {
 public:
     /// Whether steps run on a thread of their own (false in the browser: they run between frames).
     static bool OwnThread();
+    /// Seconds the steps of all background work have run on the main thread so far (0 where they
+    /// have threads of their own): what doing without threads costs the frames.
+    static double MainThreadSeconds();
 
     /// Nothing runs until the first Wake().
     explicit BackgroundWork(std::function<void()> i_Step);

@@ -1,8 +1,14 @@
 #include <emscripten/emscripten.h>
 
+#include <chrono>
+
 #include "platform/core/BackgroundWork.h"
 
 namespace th {
+
+namespace {
+double s_MainThreadSeconds = 0;
+} // namespace
 
 // Single-threaded: a wake schedules one asynchronous call; the call runs the step unless the work
 // was finished or destroyed in between.
@@ -15,7 +21,10 @@ struct BackgroundWork::State {
     void RunPending() {
         while (Pending && !Gone) {
             Pending = false;
+            const auto start = std::chrono::steady_clock::now();
             Step();
+            s_MainThreadSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
     }
 };
@@ -30,6 +39,8 @@ void RunScheduled(void* i_State) {
 } // namespace
 
 bool BackgroundWork::OwnThread() { return false; }
+
+double BackgroundWork::MainThreadSeconds() { return s_MainThreadSeconds; }
 
 BackgroundWork::BackgroundWork(std::function<void()> i_Step) : m_State(std::make_shared<State>()) {
     m_State->Step = std::move(i_Step);

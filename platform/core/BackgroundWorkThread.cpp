@@ -34,6 +34,8 @@ struct BackgroundWork::State {
 
 bool BackgroundWork::OwnThread() { return true; }
 
+double BackgroundWork::MainThreadSeconds() { return 0; }
+
 BackgroundWork::BackgroundWork(std::function<void()> i_Step) : m_State(std::make_shared<State>()) {
     m_State->Step = std::move(i_Step);
     m_State->Thread = std::thread([s = m_State.get()] { s->Loop(); });

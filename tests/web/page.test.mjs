@@ -1,12 +1,11 @@
 // The page in headless chromium at phone size with touch: node --test tests/web/
 // TH_WEB_PAGE names the folder with index.html and game.* (default build/web/page).
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launch, phonePage, waitFor } from './browser.mjs';
+import { launch, phonePage, serve, waitFor } from './browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const pageDir = process.env.TH_WEB_PAGE || path.join(root, 'build/web/page');
@@ -15,13 +14,10 @@ let server, base;
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(pageDir, 'game.wasm')), `no web build in ${pageDir}: cmake --build --preset web`);
-  server = spawn('python3', [path.join(root, 'scripts/serve-web.py'), pageDir, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  base = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (d) => { const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d)); if (m) resolve(m[0]); });
-    server.on('exit', (c) => reject(new Error('the static server exited: ' + c)));
-  });
+  server = await serve(pageDir);
+  base = server.base;
 });
-after(() => server?.kill());
+after(() => server?.stop());
 
 async function open(browser, query = '', setup) {
   const page = await phonePage(browser);

@@ -14,7 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
-import { launch, openUntil as run, serve } from '../../tests/web/browser.mjs';
+import { launch, openUntil as run, phonePage, serve, waitFor } from '../../tests/web/browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const pageDir = process.argv[2] || path.join(root, 'build/web/page');
@@ -50,17 +50,25 @@ await withServer(async (base) => {
     out.load.push(await page.evaluate(() => ({ firstFrameMs: window.tidyhand.firstFrameMs, gameSceneMs: window.tidyhand.gameSceneMs })));
     await browser.close();
   }
-  const { browser } = await launch();
+  let { browser } = await launch();
   const l8 = await run(browser, base + 'index.html?level=8&autoplay=1&levels=1&record=/data/level8.rec', () => window.tidyhand.ended, 600000);
   out.level8Page = stats(frameSeconds(await l8.evaluate(() => FS.readFile('/data/level8.rec', { encoding: 'utf8' }))));
   // What background work (analytics commits, file reads) cost on the main thread, per frame.
   out.level8Page.backgroundMsPerFrame = await l8.evaluate(() => window.tidyhand.backgroundMs / window.tidyhand.frame);
+  await browser.close();
+  ({ browser } = await launch()); // level 1 as its profile's first launch, like the native runs
   const rec = await run(browser, base + 'index.html?level=1&autoplay=1&levels=1&print-state-hash=1&record=/data/level1.rec', () => window.tidyhand.ended, 300000);
   out.hashPageAutoplay = await rec.evaluate(() => window.tidyhand.stateHashAtEnd);
-  await rec.evaluate(() => new Promise((r) => FS.syncfs(false, r)));
-  const rep = await run(browser, base + 'index.html?level=1&replay=/data/level1.rec&print-state-hash=1', () => window.tidyhand.ended, 300000);
-  out.hashPageReplay = await rep.evaluate(() => window.tidyhand.stateHashAtEnd);
+  const recording = await rec.evaluate(() => FS.readFile('/data/level1.rec', { encoding: 'utf8' }));
   await browser.close();
+  // The replay in a fresh profile, as the recording's run was its profile's first launch.
+  const fresh = await launch();
+  const page = await phonePage(fresh.browser);
+  await page.evaluateOnNewDocument((text) => { window.tidyhandBeforeMain = (fs) => fs.writeFile('/level1.rec', text); }, recording);
+  await page.goto(base + 'index.html?level=1&replay=/level1.rec&print-state-hash=1', { waitUntil: 'load' });
+  await waitFor(page, () => window.tidyhand.ended, 300000, 'the replay');
+  out.hashPageReplay = await page.evaluate(() => window.tidyhand.stateHashAtEnd);
+  await fresh.browser.close();
 });
 
 if (fs.existsSync(native)) {

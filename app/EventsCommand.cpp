@@ -64,9 +64,16 @@ int RunEvents(const EventsOptions& i_Options, std::FILE* i_Out, std::FILE* i_Err
     std::vector<th::AnalyticsLogRow> rows;
     std::vector<th::AnalyticsLogSession> sessions;
     try {
-        th::AnalyticsLogReader reader(folder / th::AnalyticsLog::k_FileName);
+        const std::filesystem::path file = folder / th::AnalyticsLog::k_FileName;
+        th::AnalyticsLogReader reader(file);
         rows = reader.Rows(i_Options.Service, i_Options.Since);
         sessions = reader.Sessions();
+        if (reader.MissedNewestRows())
+            std::fprintf(
+                i_Err,
+                "tidyhand events: the newest rows of '%s' are in its write-ahead log, which could not be "
+                "read; they are missing here\n",
+                file.c_str());
     } catch (const std::exception& e) {
         std::fprintf(i_Err, "tidyhand events: %s\n", e.what());
         return 1;

@@ -81,9 +81,9 @@ std::unique_ptr<th::DataFolderLock> InstallPreferences(th::Engine& io_Engine, co
 // The analytics service clients log what they receive to the data folder's analytics log.
 void InstallAnalytics(th::Engine& io_Engine, const AppOptions& i_Options) {
     th::DataFolder folder(i_Options.DataDir);
-    auto log = std::make_unique<th::AnalyticsLog>(folder.File(th::AnalyticsLog::k_FileName));
-    if (!log->Problem().empty()) std::fprintf(stderr, "tidyhand: %s\n", log->Problem().c_str());
-    io_Engine.AddSystem<th::AnalyticsSdk>(io_Engine, std::move(log));
+    // It opens the file on its own thread and reports its problems itself.
+    io_Engine.AddSystem<th::AnalyticsSdk>(
+        io_Engine, std::make_unique<th::AnalyticsLog>(folder.File(th::AnalyticsLog::k_FileName)));
 }
 
 // The assets folder: --assets, else the packaged one beside the program. A folder without scenes

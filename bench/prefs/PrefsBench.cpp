@@ -153,6 +153,43 @@ void BM_RawSqlite_UpsertInt(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqlite_UpsertInt)->Arg(0)->Arg(1);
 
+// A start-up: opening a store of k_Keys entries (integrity check, every row read, the room its writes
+// need taken on the disk) beside raw SQLite opening the same kind of file and reading every row.
+void BM_Store_Open(benchmark::State& state) {
+    const fs::path file = BenchFile("store-open.sqlite3");
+    const auto keys = Keys();
+    {
+        SqlitePreferenceStore store(file);
+        for (int i = 0; i < k_Keys; ++i) store.SetInt(keys[i], i);
+    }
+    for (auto _ : state) {
+        SqlitePreferenceStore store(file);
+        benchmark::DoNotOptimize(store.GetInt(keys[0], -1));
+    }
+}
+BENCHMARK(BM_Store_Open);
+
+void BM_RawSqlite_OpenAndReadAll(benchmark::State& state) {
+    const fs::path file = BenchFile("raw-open.sqlite3");
+    const auto keys = Keys();
+    {
+        RawSqlite raw(file, false);
+        for (int i = 0; i < k_Keys; ++i) raw.Set(keys[i], i);
+    }
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_stmt* all = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &all, nullptr);
+        int rows = 0;
+        while (sqlite3_step(all) == SQLITE_ROW) ++rows;
+        sqlite3_finalize(all);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_RawSqlite_OpenAndReadAll);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -2,9 +2,11 @@
 
 #include "platform/core/ErrorReport.h"
 #include "platform/device/DataFolder.h"
+#include "platform/device/ReadOnlyDatabase.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +31,16 @@ constexpr int k_KindString = 2;
 // at start-up. Writes never wait: a write that meets a lock is kept and retried.
 constexpr int k_OpenWaitMs = 250;
 
+// Pages the write-ahead log holds before SQLite folds it back into the file and starts it again from
+// its beginning. A level's end commits about 2.6 pages (42 in 16 bot levels), so this is a fold every
+// 25 levels or so, and the log needs about 400 KB of disk at most (SQLite's own 1000 would be 4 MB).
+constexpr int k_WalPages = 64;
+// Room for the write-ahead log taken on the disk at open: its pages until the fold, and a backlog
+// written in one transaction on top (a large remote value is a few pages).
+constexpr int k_WalReservedPages = k_WalPages + 32;
+// Free pages kept inside the file for growth: 64 KiB, some hundreds of keys.
+constexpr int k_SparePages = 16;
+
 constexpr const char* k_Schema = "CREATE TABLE IF NOT EXISTS prefs("
                                  "key TEXT PRIMARY KEY NOT NULL, "
                                  "kind INTEGER NOT NULL CHECK(kind IN (0, 1, 2)), "
@@ -45,22 +57,6 @@ std::string_view ColumnText(sqlite3_stmt* i_Statement, int i_Column) {
 void BindKey(sqlite3_stmt* i_Statement, std::string_view i_Key) {
     // SQLITE_STATIC: the key outlives the step that follows at once.
     sqlite3_bind_text(i_Statement, 1, i_Key.data(), static_cast<int>(i_Key.size()), SQLITE_STATIC);
-}
-
-// "file:" URI of a database on a read-only folder whose -shm cannot be made: read as it is.
-std::string ImmutableUri(const fs::path& i_File) {
-    static const char* k_Hex = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (unsigned char ch : fs::absolute(i_File).string()) {
-        if (std::isalnum(ch) || std::strchr("/-._~", ch)) {
-            uri += static_cast<char>(ch);
-        } else {
-            uri += '%';
-            uri += k_Hex[ch >> 4];
-            uri += k_Hex[ch & 15];
-        }
-    }
-    return uri + "?mode=ro&immutable=1";
 }
 
 // What the operating system says about reading and writing the file and its folder, in the game's
@@ -241,7 +237,8 @@ SqlitePreferenceStore::Failure SqlitePreferenceStore::LoadEntries() {
 SqlitePreferenceStore::Failure SqlitePreferenceStore::PrepareForWriting() {
     const char* sync =
         m_Options.Sync == eSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    for (const char* sql : {"PRAGMA journal_mode=WAL", sync, k_Schema}) {
+    const std::string walPages = "PRAGMA wal_autocheckpoint=" + std::to_string(k_WalPages);
+    for (const char* sql : {"PRAGMA journal_mode=WAL", sync, walPages.c_str(), k_Schema}) {
         const int rc = sqlite3_exec(m_Db, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(rc, sql);
     }
@@ -266,33 +263,78 @@ SqlitePreferenceStore::Failure SqlitePreferenceStore::PrepareForWriting() {
         if (rc != SQLITE_OK) return Fail(rc, "prepare");
     }
     m_ReadyToWrite = true;
+    ReserveRoom();
     return {};
 }
 
-bool SqlitePreferenceStore::OpenForReading(const Failure& i_WhyNotWritable) {
-    const std::string name = m_File.string();
-    Failure f = Connect(name, SQLITE_OPEN_READONLY);
-    if (!f.Code) f = Inspect();
-    const int primary = f.Code & 0xff;
-    if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) {
-        // A WAL file in a folder the game cannot write: without its -shm it can only be read as it is.
-        Close(true);
-        f = Connect(ImmutableUri(m_File), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-        if (!f.Code) f = Inspect();
+// Takes the room the store's writes need on the disk now, so that they succeed on a disk that
+// something else fills once the game has started: spare pages inside the file, which SQLite uses
+// before it grows the file (new keys, longer values), and the disk blocks its write-ahead log reaches
+// before each fold. The log's blocks lie beyond its end (its size is unchanged, so SQLite sees
+// nothing) and SQLite never shortens it while the store is open. What cannot be had (a nearly full
+// disk, a file system without the call) is skipped: the store then relies on the other writers'
+// free-space floors.
+void SqlitePreferenceStore::ReserveRoom() {
+    auto number = [&](const char* i_Sql, int i_Default) {
+        sqlite3_stmt* s = nullptr;
+        int value = i_Default;
+        if (sqlite3_prepare_v2(m_Db, i_Sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            value = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        return value;
+    };
+    const int pageBytes = number("PRAGMA page_size", 4096);
+    if (const int missing = k_SparePages - number("PRAGMA freelist_count", 0); missing > 0) {
+        // A blob's pages go to the free list when its table is dropped, in the same transaction.
+        const std::string sql = "SAVEPOINT spare; CREATE TABLE spare_pages(x); INSERT INTO spare_pages "
+                                "VALUES(zeroblob(" +
+                                std::to_string(missing * (pageBytes - 4)) +
+                                ")); DROP TABLE spare_pages; RELEASE spare";
+        if (sqlite3_exec(m_Db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK &&
+            !sqlite3_get_autocommit(m_Db))
+            sqlite3_exec(m_Db, "ROLLBACK TO spare; RELEASE spare", nullptr, nullptr, nullptr);
     }
+    // Every page into the file itself, so that no fold has to grow it (a log left by a killed run,
+    // or the spare pages just made; an empty log costs nothing).
+    std::error_code ec;
+    if (fs::file_size(m_File.string() + "-wal", ec) > 0 && !ec)
+        sqlite3_exec(m_Db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+#ifdef FALLOC_FL_KEEP_SIZE
+    constexpr off_t k_WalHeader = 32, k_FrameHeader = 24;
+    const off_t length = k_WalHeader + static_cast<off_t>(k_WalReservedPages) * (pageBytes + k_FrameHeader);
+    // The log SQLite has made; never created here, nor followed through a link.
+    const int fd = open((m_File.string() + "-wal").c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) (void)fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length);
+    close(fd);
+#endif
+}
+
+bool SqlitePreferenceStore::OpenForReading(const Failure& i_WhyNotWritable) {
+    ReadOnlyDatabase::Opened opened = ReadOnlyDatabase::Open(m_File, k_OpenWaitMs);
+    m_Db = opened.Db;
+    Failure f = m_Db ? Inspect() : Failure{opened.Code, "open: " + opened.Error};
     Close(true);
     if (f.Code) {
         LoadedEntries().Clear();
         return false;
     }
     m_Mode = eMode::ReadOnly;
-    if (!m_Options.ReadOnly) m_OpenProblem = ReadOnlyProblem(Reason(i_WhyNotWritable));
+    m_WalUnread = opened.WalUnread;
+    if (m_Options.ReadOnly && m_WalUnread)
+        m_OpenProblem = ReadOnlyProblem("it is opened for reading only");
+    else if (!m_Options.ReadOnly)
+        m_OpenProblem = ReadOnlyProblem(Reason(i_WhyNotWritable));
     return true;
 }
 
 std::string SqlitePreferenceStore::ReadOnlyProblem(const std::string& i_Why) const {
-    return "preference store '" + m_File.string() + "' cannot be written (" + i_Why +
-           "): its progress is loaded, but nothing changed in this run is saved";
+    const std::string head = "preference store '" + m_File.string() + "' cannot be written (" + i_Why + "): ";
+    if (!m_WalUnread) return head + "its progress is loaded, but nothing changed in this run is saved";
+    return head + "its progress is loaded as the file itself holds it, but its newest changes, in '" +
+           m_File.string() + "-wal', could not be read, so some values may be older; nothing changed in " +
+           "this run is saved";
 }
 
 void SqlitePreferenceStore::RunInMemory(const std::string& i_Why) {

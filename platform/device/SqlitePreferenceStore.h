@@ -21,6 +21,10 @@ namespace th {
 /// the session: reads see it, it stays unsaved and is retried with the next write and at Save(), and
 /// the failure is reported once. No write waits for a lock.
 ///
+/// At open, a writable store takes on the disk the room its writes need (free pages inside the file
+/// for new keys, and the blocks its write-ahead log reaches before SQLite folds it back every 64
+/// pages), so its writes succeed on a disk that something else fills after the game started.
+///
 /// At open, only a file that SQLite reports as damaged (not a database, corrupt, failing the
 /// integrity check) or that holds a `prefs` table of another layout is moved aside and replaced by
 /// a fresh store. A healthy file the game cannot write (permissions, a read-only folder or file
@@ -74,6 +78,9 @@ public:
     /// What kept the file from being used normally at open, naming the file and the reason; empty
     /// when nothing did (or it was opened read-only on purpose).
     const std::string& OpenProblem() const { return m_OpenProblem; }
+    /// True when the file was read without the newest commits in its write-ahead log (a read-only
+    /// folder that SQLite cannot index the log in): values may be older, and OpenProblem() says so.
+    bool MissedNewestCommits() const { return m_WalUnread; }
     /// Entries changed in this run that are not in the file yet.
     std::size_t UnsavedCount() const;
 
@@ -93,6 +100,7 @@ private:
     Failure Inspect();
     Failure LoadEntries();
     Failure PrepareForWriting();
+    void ReserveRoom();
     void Close(bool i_KeepFileAsIs);
     bool OpenForReading(const Failure& i_WhyNotWritable);
     void RunInMemory(const std::string& i_Why);
@@ -115,6 +123,7 @@ private:
     bool m_ClearUnsaved = false;                  // DeleteAll not yet in the file
     bool m_FailureReported = false;               // until a save succeeds again
     bool m_ReadyToWrite = false;                  // WAL, schema and statements in place
+    bool m_WalUnread = false;                     // read without the commits in its -wal file
 
     sqlite3* m_Db = nullptr;
     sqlite3_stmt* m_Upsert = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/sdk/analytics/FacebookClient.h"
 #include "platform/sdk/analytics/GameAnalyticsClient.h"
 #include "tests/app/TidyhandRun.h"
+#include "tests/support/ScopedFileSystemUser.h"
 #include "tests/support/StoredPrefs.h"
 #include "tests/support/TempDir.h"
 
@@ -53,12 +54,7 @@ TEST(EventsOptions, BadValuesNameTheOption) {
     EXPECT_TRUE(o.Json && o.Check);
 }
 
-int Count(const std::string& i_Text, const std::string& i_Piece) {
-    int n = 0;
-    for (std::size_t at = i_Text.find(i_Piece); at != std::string::npos; at = i_Text.find(i_Piece, at + 1))
-        ++n;
-    return n;
-}
+using th::test::Count;
 
 // 300 frames: the loading scene, the game scene, and the launch report two seconds into it.
 TEST(EventsCommand, ListsAGameRunAndChecksItThenFlagsBrokenNames) {
@@ -139,6 +135,63 @@ TEST(EventsCommand, FourAutoplayedLevelsReachEveryServiceWithTheInterstitialsWat
     EXPECT_EQ(Count(am, R"("ad_type":"interstitial")"), watched);
     const auto check = RunTidyhand({"events", "--data-dir", data, "--check"});
     EXPECT_EQ(check.Exit, 0) << check.Out;
+}
+
+std::string Slurp(std::FILE* i_File) {
+    std::rewind(i_File);
+    std::string text;
+    for (int c; (c = std::fgetc(i_File)) != EOF;) text += static_cast<char>(c);
+    std::fclose(i_File);
+    return text;
+}
+
+// Another user's log: it may be read, but its folder not written, so SQLite cannot put the files it
+// reads a write-ahead log through beside it. Read once as the game left it, and once with rows that
+// are still only in the log's write-ahead file.
+TEST(EventsCommand, ReadsALogWhoseFolderItCannotWrite) {
+    th::test::TempDir dir;
+    const fs::path data = dir / "data";
+    fs::create_directory(data);
+    const fs::path file = data / th::AnalyticsLog::k_FileName;
+    {
+        th::AnalyticsLog log(file);
+        th::FacebookClient(log, nullptr).LogAppEvent("written_by_the_game", std::nullopt, {});
+    }
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir.Path(), readOnly | fs::perms::owner_write);
+    for (bool rowInLog : {false, true}) {
+        SCOPED_TRACE(rowInLog ? "a row only in the write-ahead log" : "as the game left it");
+        fs::permissions(data, fs::perms::owner_all);
+        if (rowInLog) {
+            sqlite3* db = nullptr;
+            sqlite3_open(file.c_str(), &db);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_exec(db,
+                         "INSERT INTO facebook(session, seq, time, kind, name, params) "
+                         "VALUES(1, 9, 0, 'event', 'only_in_the_wal', '{}')",
+                         nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            fs::remove(file.string() + "-shm");
+            ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+        }
+        fs::permissions(data, readOnly);
+        EventsOptions options;
+        options.DataDir = data.string();
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        int exit = -1;
+        {
+            th::test::ScopedFileSystemUser nobody;
+            exit = RunEvents(options, out, err);
+        }
+        const std::string printed = Slurp(out), complaint = Slurp(err);
+        EXPECT_EQ(exit, 0) << complaint;
+        EXPECT_EQ(complaint, "");
+        EXPECT_EQ(Count(printed, " written_by_the_game "), 1) << printed;
+        EXPECT_EQ(Count(printed, " only_in_the_wal "), rowInLog ? 1 : 0) << printed;
+    }
+    fs::permissions(data, fs::perms::owner_all);
 }
 
 std::string Query(const fs::path& i_Db, const char* i_Sql) {

@@ -18,6 +18,14 @@ struct TidyhandRun {
     std::string Err;
 };
 
+/// How many times i_Piece occurs in i_Text (overlaps counted).
+inline int Count(const std::string& i_Text, const std::string& i_Piece) {
+    int n = 0;
+    for (std::size_t at = i_Text.find(i_Piece); at != std::string::npos; at = i_Text.find(i_Piece, at + 1))
+        ++n;
+    return n;
+}
+
 /// Starts tidyhand with its standard output and error going to the given files; returns its pid.
 /// i_Env entries are "NAME=value".
 inline pid_t SpawnTidyhand(std::vector<std::string> i_Args, const std::string& i_Out,

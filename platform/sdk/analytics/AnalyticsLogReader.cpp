@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/device/ReadOnlyDatabase.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -26,8 +28,11 @@ AnalyticsLogReader::AnalyticsLogReader(const std::filesystem::path& i_File) : m_
         throw std::runtime_error("no analytics log at '" + m_File.string() + "'");
     // A constructor that throws runs no destructor: the connection is closed here on every failure.
     try {
-        if (sqlite3_open_v2(m_File.c_str(), &m_Db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) Fail("open");
-        sqlite3_busy_timeout(m_Db, 2000);
+        // Also where the reader may not write the log's folder (another user's log).
+        ReadOnlyDatabase::Opened opened = ReadOnlyDatabase::Open(m_File, 2000);
+        m_Db = opened.Db;
+        m_WalUnread = opened.WalUnread;
+        if (!m_Db) throw std::runtime_error("analytics log '" + m_File.string() + "': open: " + opened.Error);
         Statement s;
         if (sqlite3_prepare_v2(
                 m_Db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'sessions'", -1,

@@ -29,7 +29,8 @@ struct AnalyticsLogSession {
     std::int64_t Dropped = 0;
 };
 
-/// Opens the database read-only; safe while a game writes to it. Not thread-safe.
+/// Opens the database read-only; safe while a game writes to it, and works without the right to
+/// write its folder. Not thread-safe.
 class AnalyticsLogReader {
 public:
     /// Throws std::runtime_error naming the file when it is missing or is not an analytics log.
@@ -43,12 +44,15 @@ public:
     std::vector<AnalyticsLogRow> Rows(std::optional<eAnalyticsService> i_Service = std::nullopt,
                                       std::int64_t i_SinceSession = 0) const;
     std::vector<AnalyticsLogSession> Sessions() const;
+    /// True when the newest rows, still in the log's write-ahead file, could not be read.
+    bool MissedNewestRows() const { return m_WalUnread; }
 
 private:
     [[noreturn]] void Fail(const std::string& i_What) const;
 
     std::filesystem::path m_File;
     sqlite3* m_Db = nullptr;
+    bool m_WalUnread = false;
 };
 
 } // namespace th

@@ -8,6 +8,7 @@
 #include "platform/device/SqlitePreferenceStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedFileSystemUser.h"
+#include "tests/support/SqliteSleeps.h"
 #include "tests/support/StoredPrefs.h"
 #include "tests/support/TempDir.h"
 
@@ -33,34 +34,6 @@ std::string Stored(const fs::path& i_File, const char* i_Key) {
 constexpr int k_Launches = 5;
 constexpr int k_Max = std::numeric_limits<int>::max();
 
-// Counts SQLite's waits on a lock while it is alive. The busy handler sleeps through the file
-// system layer of the connection, so a write that waits for a lock shows up here however fast or
-// loaded the machine is.
-class LockWaits {
-public:
-    LockWaits() : m_Vfs(*Base()) {
-        m_Vfs.zName = "th-counted-sleeps";
-        m_Vfs.xSleep = [](sqlite3_vfs*, int i_Us) {
-            ++s_Count;
-            return Base()->xSleep(Base(), i_Us);
-        };
-        sqlite3_vfs_register(&m_Vfs, 1);
-    }
-    ~LockWaits() { sqlite3_vfs_unregister(&m_Vfs); }
-    LockWaits(const LockWaits&) = delete;
-    LockWaits& operator=(const LockWaits&) = delete;
-    void Reset() { s_Count = 0; }
-    int Count() const { return s_Count; }
-
-private:
-    static sqlite3_vfs* Base() {
-        static sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
-        return base;
-    }
-    static inline std::atomic<int> s_Count{0};
-    sqlite3_vfs m_Vfs;
-};
-
 void StoreProgress(const fs::path& i_File, int i_Launches) {
     SqlitePreferenceStore store(i_File);
     store.SetInt("GameLaunchCount", i_Launches);
@@ -72,7 +45,9 @@ void StoreProgress(const fs::path& i_File, int i_Launches) {
 struct Situation {
     SqlitePreferenceStore::Options Options;
     bool AsUnprivilegedUser = false;
+    std::function<void()> MidPlay;    // before the play's last write
     std::function<void()> BeforeQuit; // e.g. the other program lets go of its lock
+    bool WritableAgain = false;       // the store says once that it can be written again
     std::function<void()> AfterRun;   // puts permissions back
 };
 
@@ -103,10 +78,10 @@ TEST_P(StoreFailure, ProgressIsKeptTheSessionSeesItsWritesAndNoWriteStalls) {
     ASSERT_EQ(stat(file.c_str(), &before), 0);
     const bool loaded = !c.Damaged && c.Expected != Mode::Memory;
     const int launchesNow = loaded ? StorageManager::CountedUp(c.Launches) : 1;
-    const std::string blob(20000, 'x'); // a big remote value: more than a full store can take
+    const std::string blob(200000, 'x'); // a big remote value: more than a full store has room for
 
     th::test::LogCapture log;
-    LockWaits waits;
+    th::test::SqliteSleeps waits;
     {
         th::test::ScopedFileSystemUser user(s.AsUnprivilegedUser);
         th::Engine engine;
@@ -130,6 +105,7 @@ TEST_P(StoreFailure, ProgressIsKeptTheSessionSeesItsWritesAndNoWriteStalls) {
             if (frame == 10) store.SetString("RemoteBlob", blob);
             if (frame == 20) storage->SetIsMusicMuted(true);
             if (frame == 30) storage->SetCurrentLevel(4);
+            if (frame == 35 && s.MidPlay) s.MidPlay();
             if (frame == 40) storage->SetGameOverSessionAttempts(1);
         }
         EXPECT_TRUE(storage->IsMusicMuted());
@@ -137,6 +113,9 @@ TEST_P(StoreFailure, ProgressIsKeptTheSessionSeesItsWritesAndNoWriteStalls) {
         EXPECT_EQ(storage->TotalAttempts(), (loaded ? 9 : 0) + 1);
         EXPECT_EQ(store.GetString("RemoteBlob"), blob);
 
+        if (s.MidPlay) {
+            EXPECT_EQ(store.UnsavedCount(), 0u) << "the write after the lock went saved nothing";
+        }
         if (s.BeforeQuit) s.BeforeQuit();
         engine.SendApplicationQuit();
         EXPECT_EQ(store.Save(), c.Saved == eSaved::Everything);
@@ -168,9 +147,20 @@ TEST_P(StoreFailure, ProgressIsKeptTheSessionSeesItsWritesAndNoWriteStalls) {
     } else {
         EXPECT_EQ(log.Count(th::eLogLevel::Error, {}), 0);
     }
+    EXPECT_EQ(log.Count(th::eLogLevel::Warning, {file.string(), "can be written again"}),
+              s.WritableAgain ? 1 : 0);
 }
 
 void SetMode(const fs::path& i_Path, fs::perms i_Perms) { fs::permissions(i_Path, i_Perms); }
+
+void MakeFolderReadOnly(const th::test::TempDir& i_Dir, const fs::path& i_File, Situation& o_S) {
+    SetMode(i_File, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    SetMode(i_Dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    o_S.AsUnprivilegedUser = true;
+    o_S.AfterRun = [p = i_Dir.Path()] { SetMode(p, fs::perms::owner_all); };
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Game, StoreFailure,
@@ -185,16 +175,25 @@ INSTANTIATE_TEST_SUITE_P(
                         o_S.AsUnprivilegedUser = true;
                     },
                     Mode::ReadOnly, false, eSaved::Nothing, "the file cannot be written: Permission denied"},
-        FailureCase{"ReadOnlyFolder",
+        FailureCase{"ReadOnlyFolder", MakeFolderReadOnly, Mode::ReadOnly, false, eSaved::Nothing,
+                    "cannot be written: Permission denied"},
+        // Read-only, and the newest progress only in the write-ahead log, with no shared-memory file
+        // to read it through: the newest must load all the same.
+        FailureCase{"ReadOnlyFolderNewestOnlyInItsLog",
                     [](const th::test::TempDir& i_Dir, const fs::path& i_File, Situation& o_S) {
-                        SetMode(i_File, fs::perms::owner_read | fs::perms::owner_write |
-                                            fs::perms::group_read | fs::perms::group_write |
-                                            fs::perms::others_read | fs::perms::others_write);
-                        SetMode(i_Dir.Path(), fs::perms::owner_read | fs::perms::owner_exec |
-                                                  fs::perms::group_read | fs::perms::group_exec |
-                                                  fs::perms::others_read | fs::perms::others_exec);
-                        o_S.AsUnprivilegedUser = true;
-                        o_S.AfterRun = [p = i_Dir.Path()] { SetMode(p, fs::perms::owner_all); };
+                        auto write = [&](const char* i_Sql, bool i_KeepLog) {
+                            sqlite3* db = nullptr;
+                            sqlite3_open(i_File.c_str(), &db);
+                            if (i_KeepLog)
+                                sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                            ASSERT_EQ(sqlite3_exec(db, i_Sql, nullptr, nullptr, nullptr), SQLITE_OK);
+                            sqlite3_close(db);
+                        };
+                        write("UPDATE prefs SET value = value - 1", false); // older progress in the file
+                        write("UPDATE prefs SET value = value + 1", true);  // the newest, in its log only
+                        fs::remove(i_File.string() + "-shm");
+                        ASSERT_GT(fs::file_size(i_File.string() + "-wal"), 0u);
+                        MakeFolderReadOnly(i_Dir, i_File, o_S);
                     },
                     Mode::ReadOnly, false, eSaved::Nothing, "cannot be written: Permission denied"},
         FailureCase{"ReadOnlyOnPurpose",
@@ -209,6 +208,23 @@ INSTANTIATE_TEST_SUITE_P(
                             sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
                             sqlite3_close(other);
                         };
+                        o_S.WritableAgain = true;
+                    },
+                    Mode::ReadWrite, false, eSaved::Everything, "another program holds a lock on it"},
+        // A store in the older rollback journal that another program is writing while the game
+        // opens it: the switch to the write-ahead log fails at open and must be made at a later write.
+        FailureCase{"LockedInRollbackJournalThenFreed",
+                    [](const auto&, const fs::path& i_File, Situation& o_S) {
+                        sqlite3* other = nullptr;
+                        sqlite3_open(i_File.c_str(), &other);
+                        sqlite3_exec(other, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+                        sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('Other', 0, 1)",
+                                     nullptr, nullptr, nullptr);
+                        o_S.MidPlay = [other] {
+                            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+                            sqlite3_close(other);
+                        };
+                        o_S.WritableAgain = true;
                     },
                     Mode::ReadWrite, false, eSaved::Everything, "another program holds a lock on it"},
         FailureCase{"DiskFull",

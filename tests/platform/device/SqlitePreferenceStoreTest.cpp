@@ -2,6 +2,7 @@
 #include "platform/device/SqlitePreferenceStore.h"
 #include "Numbered.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,33 @@ TEST(SqlitePreferenceStore, EmptyFileIsAnEmptyStore) {
     EXPECT_FALSE(store.WasRecovered());
     EXPECT_TRUE(store.IsPersistent());
     EXPECT_TRUE(store.SetInt("a", 1));
+}
+
+// Something else takes every free byte once the store is open: the store's writes still succeed,
+// through the folds of its write-ahead log, because it took the log's room on the disk at open.
+TEST(SqlitePreferenceStore, WritesGoOnOnADiskThatFillsAfterItOpened) {
+    test::TempDir dir;
+    test::SmallDisk disk(dir / "disk", "2m");
+    if (!disk.Error().empty()) GTEST_SKIP() << "cannot mount a small file system here: " << disk.Error();
+    const fs::path file = dir / "disk" / SqlitePreferenceStore::k_FileName;
+    test::LogCapture log;
+    SqlitePreferenceStore(file).SetInt("HighScoreLevel", 1); // an earlier run's store
+    {
+        SqlitePreferenceStore store(file);
+        ASSERT_TRUE(disk.FillLeaving(0));
+        ASSERT_LT(disk.FreeBytes(), 4096u);
+        // 600 level ends: about ten folds of the log.
+        // Keys the file did not have, longer than its pages have room for.
+        for (int key = 0; key < 8; ++key)
+            ASSERT_TRUE(store.SetString("Remote" + std::to_string(key), std::string(1000, 'r'))) << key;
+        for (int level = 2; level <= 601; ++level) {
+            ASSERT_TRUE(store.SetInt("HighScoreLevel", level)) << "level " << level;
+            ASSERT_TRUE(store.SetInt("CurrentLevelAttempts", level % 3)) << "level " << level;
+        }
+    }
+    EXPECT_EQ(log.Count(eLogLevel::Error, {}), 0);
+    EXPECT_EQ(Query(file, "SELECT value FROM prefs WHERE key = 'HighScoreLevel'"),
+              std::vector<std::string>{"601"});
 }
 
 } // namespace

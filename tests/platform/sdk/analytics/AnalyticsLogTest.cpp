@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <fstream>
 
+#include "platform/core/Engine.h"
 #include "platform/sdk/analytics/AnalyticsLogReader.h"
+#include "platform/sdk/analytics/AnalyticsSdk.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SqliteSleeps.h"
 #include "tests/support/TempDir.h"
 
 namespace th {
@@ -28,6 +33,7 @@ TEST(AnalyticsLog, RowsComeBackInWriteOrderAcrossTablesAndSessions) {
     const auto file = dir / AnalyticsLog::k_FileName;
     {
         AnalyticsLog log(file);
+        log.Flush();
         EXPECT_EQ(log.Session(), 1);
         log.Write(
             Row(eAnalyticsService::Facebook, "first", {{"k", std::string("'); DROP TABLE facebook; --")}}));
@@ -36,6 +42,7 @@ TEST(AnalyticsLog, RowsComeBackInWriteOrderAcrossTablesAndSessions) {
     }
     {
         AnalyticsLog log(file);
+        log.Flush();
         EXPECT_EQ(log.Session(), 2);
         log.Write(Row(eAnalyticsService::GameAnalytics, "later"));
         log.Flush();
@@ -73,6 +80,7 @@ TEST(AnalyticsLog, ADamagedFileIsMovedAsideAndAFreshLogStarts) {
     const auto file = dir / AnalyticsLog::k_FileName;
     std::ofstream(file) << "this is not a database, just some bytes that are long enough to matter";
     AnalyticsLog log(file);
+    log.Flush();
     ASSERT_TRUE(log.IsOpen());
     EXPECT_TRUE(log.WasRecovered());
     EXPECT_NE(log.Problem().find("damaged"), std::string::npos) << log.Problem();
@@ -89,11 +97,101 @@ TEST(AnalyticsLog, ADamagedFileIsMovedAsideAndAFreshLogStarts) {
 TEST(AnalyticsLog, AnUnopenableFileDropsRowsAndSaysWhy) {
     test::TempDir dir;
     AnalyticsLog log(dir / "missing-folder" / AnalyticsLog::k_FileName);
-    EXPECT_FALSE(log.IsOpen());
+    log.Flush();
+    EXPECT_EQ(log.State(), AnalyticsLog::eState::Unusable);
     EXPECT_NE(log.Problem().find("cannot be used"), std::string::npos) << log.Problem();
     log.Write(Row(eAnalyticsService::Facebook, "lost"));
     log.Flush();
     EXPECT_EQ(log.Dropped(), 1u);
+}
+
+// Another program holds a lock on the log while the game starts and plays: no SQLite call waits for
+// it (not the start, not a frame's write, not a flush at quit), the rows are kept, and they are all
+// written once the lock goes.
+TEST(AnalyticsLog, ALockedLogStallsNothingKeepsItsRowsAndWritesThemOnceFree) {
+    struct Lock {
+        const char* Name;
+        const char* Journal;
+        const char* Begin; // what the other program holds
+    } locks[] = {
+        {"a writer in the write-ahead log", "PRAGMA journal_mode=WAL", "BEGIN IMMEDIATE"},
+        {"an exclusive lock in the rollback journal", "PRAGMA journal_mode=DELETE", "BEGIN EXCLUSIVE"},
+    };
+    for (const Lock& l : locks) {
+        SCOPED_TRACE(l.Name);
+        test::TempDir dir;
+        const auto file = dir / AnalyticsLog::k_FileName;
+        AnalyticsLog(file).Flush(); // the log of an earlier run: session 1
+        sqlite3* other = nullptr;
+        sqlite3_open(file.c_str(), &other);
+        ASSERT_EQ(sqlite3_exec(other, l.Journal, nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, l.Begin, nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(other, "INSERT INTO sessions(started) VALUES('other')", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+
+        test::SqliteSleeps sleeps;
+        test::LogCapture reports;
+        {
+            Engine engine;
+            AnalyticsLog& log = static_cast<AnalyticsLog&>(
+                engine.AddSystem<AnalyticsSdk>(engine, std::make_unique<AnalyticsLog>(file)).Sink());
+            for (int frame = 0; frame < 120; ++frame) {
+                engine.Step(1.f / 60);
+                log.Write(Row(eAnalyticsService::GameAnalytics, "frame_" + std::to_string(frame)));
+                if (frame == 59) {
+                    log.Flush(); // as at a quit: one try, no wait
+                    EXPECT_EQ(log.State(), AnalyticsLog::eState::Locked);
+                    EXPECT_NE(log.Problem().find("locked by another program"), std::string::npos);
+                    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+                    sqlite3_close(other);
+                }
+            }
+            log.Flush();
+            EXPECT_EQ(log.State(), AnalyticsLog::eState::Open);
+            EXPECT_EQ(log.Problem(), "");
+            EXPECT_EQ(log.Dropped(), 0u);
+        }
+        EXPECT_EQ(sleeps.Count(), 0) << "an SQLite call waited for the lock";
+        EXPECT_EQ(reports.Count(eLogLevel::Error, {file.string(), "locked by another program"}), 1);
+        EXPECT_EQ(reports.Count(eLogLevel::Warning, {file.string(), "can be written again"}), 1);
+        AnalyticsLogReader reader(file);
+        EXPECT_EQ(reader.Rows().size(), 120u);
+        EXPECT_EQ(reader.Sessions().size(), 3u);
+    }
+}
+
+// Free space on the log's disk reaches the floor: the log stops for the run, folds its write-ahead
+// log into the file and cuts it to nothing, says so once, and drops the rest of the run's rows even
+// when room comes back.
+TEST(AnalyticsLog, AtTheFreeSpaceFloorTheLogStopsGivesBackItsWalAndSaysSoOnce) {
+    test::TempDir dir;
+    const auto file = dir / AnalyticsLog::k_FileName;
+    std::atomic<std::uint64_t> free{100u << 20};
+    test::LogCapture reports;
+    {
+        AnalyticsLog log(file,
+                         {.FreeFloor = 16u << 20, .FreeBytes = [&] { return std::optional(free.load()); }});
+        auto write = [&](int i_Rows) {
+            for (int i = 0; i < i_Rows; ++i)
+                log.Write(Row(eAnalyticsService::AppMetrica, "row", {{"i", std::int64_t{i}}}));
+            log.Flush();
+        };
+        write(50);
+        EXPECT_EQ(log.State(), AnalyticsLog::eState::Open);
+        EXPECT_GT(std::filesystem::file_size(file.string() + "-wal"), 0u);
+        free = 16u << 20;
+        write(10);
+        EXPECT_EQ(log.State(), AnalyticsLog::eState::Stopped);
+        EXPECT_EQ(std::filesystem::file_size(file.string() + "-wal"), 0u);
+        free = 100u << 20;
+        write(10);
+        EXPECT_EQ(log.State(), AnalyticsLog::eState::Stopped);
+        EXPECT_EQ(log.Dropped(), 20u);
+    }
+    EXPECT_EQ(reports.Count(eLogLevel::Error, {file.string(), "16 MiB free or less", "stops writing"}), 1);
+    EXPECT_EQ(reports.Count(eLogLevel::Error, {}), 1);
+    EXPECT_EQ(AnalyticsLogReader(file).Rows().size(), 50u);
 }
 
 TEST(AnalyticsLogReader, NamesAMissingOrForeignFile) {

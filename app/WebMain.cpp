@@ -129,16 +129,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tidyhand_state_hash() {
 int main() {
     g_Page = new Page(); // lives as long as the page: the loop runs after main has returned
     const std::string query = emscripten_run_script_string("location.search");
-    if (auto error = ParseQueryOptions(query, g_Page->Options)) {
-        Fail(*error);
-        return 2;
-    }
+    // The page refuses to start as the program does: the message, and the exit code it would give.
+    auto refuse = [](const std::string& i_Why, int i_Code) {
+        Fail(i_Why);
+        EM_ASM({ Module.tidyhandEnded($0); }, i_Code);
+        return i_Code;
+    };
+    if (auto error = ParseQueryOptions(query, g_Page->Options)) return refuse(*error, 2);
     try {
         g_Page->Game = std::make_unique<GameSession>(g_Page->Options);
-    } catch (const std::exception& e) {
-        Fail(e.what());
-        return 1;
-    }
+    } catch (const std::exception& e) { return refuse(e.what(), 1); }
     if (g_Page->Options.Autoplay)
         g_Page->Bot = std::make_unique<AutoplayRun>(
             g_Page->Game->Engine(),

@@ -88,7 +88,8 @@ test('a remote config that fails is reported and the game goes on; a bad query v
     const page = await open(browser, '?remote-config=' + encodeURIComponent(base + 'missing-remote-config.json'));
     await waitFor(page, () => window.tidyhand.scene === 'Game' && window.tidyhand.log.some((l) => /remote/i.test(l) && /404|fail/i.test(l)), 30000, 'the remote-config failure');
     const bad = await open(browser, '?level=abc');
-    await waitFor(bad, () => window.tidyhand.errors.length > 0, 20000, 'the bad value message');
+    await waitFor(bad, () => window.tidyhand.ended, 20000, 'the page refusing to start');
+    assert.equal(await bad.evaluate(() => window.tidyhand.exitCode), 2);
     const text = await bad.$eval('#message', (e) => e.textContent);
     assert.equal(text, 'tidyhand: --level needs a whole number of 1 or more');
     assert.ok(bad.consoleLines.some((l) => l.includes('--level needs a whole number of 1 or more')));

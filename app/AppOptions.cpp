@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "platform/input/InputRecording.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -23,6 +25,36 @@ bool ParseNumber(const std::string& i_Text, long& o_Value, long i_Min = std::num
 // A run of a billion frames is some 190 days at 60 frames a second.
 constexpr long k_MaxFrames = 1'000'000'000;
 constexpr long k_MaxDpi = 10'000;
+constexpr long k_MaxLevel = 1'000'000; // levels to play and the level to start at
+constexpr double k_MaxLevelTimeLimit = 1e7;
+constexpr long k_MaxScreenSide = th::InputRecording::k_MaxScreenSide;
+
+// "WxH" (or "W,H"), each side 1 to k_MaxScreenSide pixels.
+bool ParseSize(const std::string& i_Text, int& o_Width, int& o_Height) {
+    const std::size_t x = i_Text.find_first_of("x,");
+    long w = 0, h = 0;
+    if (x == std::string::npos || !ParseNumber(i_Text.substr(0, x), w, 1, k_MaxScreenSide) ||
+        !ParseNumber(i_Text.substr(x + 1), h, 1, k_MaxScreenSide))
+        return false;
+    o_Width = int(w), o_Height = int(h);
+    return true;
+}
+
+// "T,B,L,R": four insets of 0 to k_MaxScreenSide pixels.
+bool ParseInsets(const std::string& i_Text, th::ScreenInsets& o_Insets) {
+    long v[4] = {};
+    std::size_t from = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? i_Text.find(',', from) : i_Text.size();
+        if (comma == std::string::npos ||
+            !ParseNumber(i_Text.substr(from, comma - from), v[i], 0, k_MaxScreenSide))
+            return false;
+        from = comma + 1;
+    }
+    if (from != i_Text.size() + 1) return false;
+    o_Insets = {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+    return true;
+}
 } // namespace
 
 const char* AppUsage() {
@@ -36,15 +68,21 @@ const char* AppUsage() {
            "  --remote-config SRC   remote configuration source: a JSON file or an http(s) URL\n"
            "  --dpi N               screen density, 1 to 10000, to stand in for a phone's (default: the\n"
            "                        display's)\n"
+           "  --size WxH            the window's size in pixels, each side 1 to 16384 (default 540x960;\n"
+           "                        headless: the screen's); a replay opens at its recording's size\n"
+           "  --safe-area T,B,L,R   pixels the screen keeps clear at its top, bottom, left and right edges\n"
+           "                        (a notch, a home bar), each 0 to 16384 (default: what the platform\n"
+           "                        reports; e.g. 132,102,0,0 for a 1125x2436 phone)\n"
            "  --record FILE         write every frame's input and frame time to FILE\n"
            "  --replay FILE         play FILE's input back instead of the real input; stops at its end\n"
            "  --print-state-hash    print a hash of the game's state at exit (the same for the same\n"
            "                        input and options)\n"
            "  --autoplay            a bot plays through the touch input (headless or watchable in the\n"
            "                        window) and prints one line per completed level\n"
-           "  --levels K            with --autoplay: stop after K completed levels and exit 0\n"
+           "  --levels K            with --autoplay: stop after K completed levels (1 to 1000000) and\n"
+           "                        exit 0\n"
            "  --level-time-limit S  with --autoplay: game seconds the bot may spend on a level before\n"
-           "                        the run fails (default 300)\n"
+           "                        the run fails, above 0 to 10000000 (default 300)\n"
            "  --rate-us STARS       open the rate-us popup over the game with STARS (1 to 5) lit\n"
            "  --ads SETTINGS        the simulated ad network: key=value,... or a JSON file with the\n"
            "                        same keys: fill, latency, thread (network|main), load_fail,\n"
@@ -52,11 +90,20 @@ const char* AppUsage() {
            "                        banner_refresh, debugger (e.g. fill=0.8,latency=1.5,autoclose=2)\n"
            "  --no-splash           start without the game scene's splash (runs as the editor would;\n"
            "                        for pictures and scripted runs)\n"
-           "  --level N             start at level N (1 or more) instead of the highest level reached,\n"
+           "  --level N             start at level N (1 to 1000000) instead of the highest level reached,\n"
            "                        straight in the game scene (no loading scene, no splash)\n"
+           "  --watch               live editing: an edited level description or template, configuration\n"
+           "                        asset, scene or --remote-config file is brought into the running\n"
+           "                        game (the level playing starts again in place); a broken edit\n"
+           "                        keeps the last good version and shows its error over the game;\n"
+           "                        with --autoplay the bot plays each reloaded level (docs/levels.md)\n"
+           "  --level-descriptions DIR  with --watch: the level descriptions (default: tools/levels\n"
+           "                        beside the assets folder)\n"
            "  --help                show this text\n"
            "       tidyhand events [--data-dir DIR] [--service NAME] [--since N] [--json] [--check]\n"
-           "                        print the analytics log (tidyhand events --help)\n";
+           "                        print the analytics log (tidyhand events --help)\n"
+           "       tidyhand make-level [--check] [--views] [--assets DIR] DESCRIPTION...\n"
+           "                        write level templates from descriptions (tidyhand make-level --help)\n";
 }
 
 std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Args, AppOptions& o_Options) {
@@ -101,6 +148,14 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
             if (!value(v) || !ParseNumber(v, n, 1, k_MaxDpi))
                 return "--dpi needs a screen density, 1 to " + std::to_string(k_MaxDpi);
             o_Options.Dpi = static_cast<float>(n);
+        } else if (a == "--size") {
+            if (!value(v) || !ParseSize(v, o_Options.Width, o_Options.Height))
+                return "--size needs WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(k_MaxScreenSide) +
+                       " (e.g. 1125x2436)";
+        } else if (a == "--safe-area") {
+            if (!value(v) || !ParseInsets(v, o_Options.SafeArea))
+                return "--safe-area needs four pixel insets TOP,BOTTOM,LEFT,RIGHT, each 0 to " +
+                       std::to_string(k_MaxScreenSide) + " (e.g. 132,102,0,0)";
         } else if (a == "--record") {
             if (!value(o_Options.Record) || o_Options.Record.empty()) return "--record needs a file name";
         } else if (a == "--replay") {
@@ -115,31 +170,46 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
             o_Options.NoSplash = true;
         } else if (a == "--print-state-hash") {
             o_Options.PrintStateHash = true;
+        } else if (a == "--watch") {
+            o_Options.Watch = true;
+        } else if (a == "--level-descriptions") {
+            if (!value(o_Options.Descriptions) || o_Options.Descriptions.empty())
+                return "--level-descriptions needs a folder";
         } else if (a == "--autoplay") {
             o_Options.Autoplay = true;
         } else if (a == "--levels") {
             long n = 0;
-            if (!value(v) || !ParseNumber(v, n, 1, 1'000'000))
-                return "--levels needs a whole number of levels (1 or more)";
+            if (!value(v) || !ParseNumber(v, n, 1, k_MaxLevel))
+                return "--levels needs a whole number of levels, 1 to " + std::to_string(k_MaxLevel);
             o_Options.AutoplayLevels = static_cast<int>(n);
         } else if (a == "--level-time-limit") {
             char* end = nullptr;
             const double s = value(v) && !v.empty() ? std::strtod(v.c_str(), &end) : 0;
-            if (!end || *end != '\0' || !(s > 0) || s > 1e7)
-                return "--level-time-limit needs a number of game seconds above 0";
+            if (!end || *end != '\0' || !(s > 0) || s > k_MaxLevelTimeLimit)
+                return "--level-time-limit needs a number of game seconds, above 0 to 10000000";
             o_Options.LevelTimeLimit = s;
             timeLimitGiven = true;
         } else if (a == "--level") {
             long n = 0;
-            if (!value(v) || !ParseNumber(v, n, 1, 1'000'000))
-                return "--level needs a whole number of 1 or more";
+            if (!value(v) || !ParseNumber(v, n, 1, k_MaxLevel))
+                return "--level needs a level number, 1 to " + std::to_string(k_MaxLevel);
             o_Options.Level = static_cast<int>(n);
         } else {
             return "unknown option '" + a + "'";
         }
     }
+    {
+        const th::Screen defaults;
+        const int w = o_Options.Width > 0 ? o_Options.Width : defaults.Width;
+        const int h = o_Options.Height > 0 ? o_Options.Height : defaults.Height;
+        const th::ScreenInsets& in = o_Options.SafeArea;
+        if (in.Top + in.Bottom >= h || in.Left + in.Right >= w)
+            return "--safe-area leaves nothing of the " + std::to_string(w) + "x" + std::to_string(h) +
+                   " screen: the insets must add up to less than its height (top and bottom) and its "
+                   "width (left and right)";
+    }
     if (!o_Options.Screenshot.empty() && o_Options.Frames < 1)
-        return "--screenshot needs --frames N (N of 1 or more)";
+        return "--screenshot needs --frames N (N of 1 to " + std::to_string(k_MaxFrames) + ")";
     if (!o_Options.Record.empty() && o_Options.Record == o_Options.Replay)
         return "--record and --replay name the same file";
     // A level asked for by number opens straight in the game scene, past the loading scene and
@@ -151,6 +221,7 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
     if (o_Options.Autoplay && !o_Options.Replay.empty())
         return "--autoplay and --replay both drive the input: use one of them";
     if (!o_Options.Autoplay && o_Options.AutoplayLevels > 0) return "--levels needs --autoplay";
+    if (!o_Options.Watch && !o_Options.Descriptions.empty()) return "--level-descriptions needs --watch";
     if (!o_Options.Autoplay && timeLimitGiven) return "--level-time-limit needs --autoplay";
     return std::nullopt;
 }
@@ -181,8 +252,8 @@ std::optional<std::string> ParseQueryOptions(std::string_view i_Query, AppOption
     // The options that take no value on the command line; the ones that name the machine's files
     // or its terminal have no meaning in a page.
     static const std::vector<std::string> k_Flags = {"no-splash", "print-state-hash", "autoplay"};
-    static const std::vector<std::string> k_NotInPage = {"headless", "help", "data-dir", "assets",
-                                                         "screenshot"};
+    static const std::vector<std::string> k_NotInPage = {"headless",   "help",  "data-dir",          "assets",
+                                                         "screenshot", "watch", "level-descriptions"};
     if (!i_Query.empty() && i_Query.front() == '?') i_Query.remove_prefix(1);
     std::vector<std::string> args;
     while (!i_Query.empty()) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Screen.h"
 #include "platform/sdk/ads/AdNetworkSettings.h"
 
 struct AppOptions {
@@ -16,7 +17,10 @@ struct AppOptions {
     std::string Screenshot;
     std::string RemoteConfig;
     float Dpi = 0; // 0: the display's own
-    int Level = 0; // 0: resume at the highest level reached
+    int Width = 0; // --size WxH: the window's (or the headless screen's) pixels; 0: 540 x 960
+    int Height = 0;
+    th::ScreenInsets SafeArea; // --safe-area T,B,L,R: pixels kept clear at each edge
+    int Level = 0;             // 0: resume at the highest level reached
     bool Help = false;
     bool NoSplash = false; // run as the editor does: the game scene's splash stays off
 
@@ -31,6 +35,10 @@ struct AppOptions {
     // The simulated ad network.
     std::string Ads;                   // the --ads text as given
     th::AdNetworkSettings AdsSettings; // parsed from it
+
+    // Live editing.
+    bool Watch = false;       // bring in edited levels, templates, configuration, scenes, remote config
+    std::string Descriptions; // --level-descriptions DIR: where the level descriptions are
 
     // Analytics and rate-us.
     int RateUsStars = 0; // 1 to 5: open the rate-us popup with that many stars lit (previews)

@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -7,6 +8,7 @@
 #include <SDL.h>
 
 #include "game/GameTypes.h"
+#include "game/liveedit/LiveEdit.h"
 #include "kit/KitTypes.h"
 #include "kit/engagement/InteractionManager.h"
 #include "kit/remoteconfig/RemoteConfigSource.h"
@@ -31,12 +33,14 @@
 #include "platform/input/InputRecording.h"
 #include "platform/input/InputReplay.h"
 #include "platform/render/FramePacer.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/sdk/ads/SimulatedMaxNetwork.h"
 #include "platform/sdk/analytics/AnalyticsLog.h"
 #include "platform/sdk/analytics/AnalyticsSdk.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/watch/FileWatcher.h"
 
 namespace {
 constexpr float k_HeadlessFrame = 1.f / 60.f;
@@ -171,10 +175,22 @@ GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
     engine.AddSystem<th::RunMode>().InEditor = i_Options.NoSplash;
     auto& screen = engine.AddSystem<th::Screen>();
     if (i_Options.Dpi > 0) screen.Dpi = i_Options.Dpi;
+    if (i_Options.Width > 0 && i_Options.Height > 0) screen.FitWindow(i_Options.Width, i_Options.Height);
+    screen.SafeArea = i_Options.SafeArea;
     m_FolderLock = InstallPreferences(engine, i_Options);
     InstallAnalytics(engine, i_Options);
     InstallAssets(engine, i_Options);
     th::AssetDatabase::Of(engine).InstallSceneResolver(engine);
+    if (i_Options.Watch) {
+        // A remote-config URL is not a file to watch.
+        const bool remoteFile = i_Options.RemoteConfig.find("://") == std::string::npos ||
+                                i_Options.RemoteConfig.rfind("file://", 0) == 0;
+        std::string remote = remoteFile ? i_Options.RemoteConfig : std::string();
+        if (remote.rfind("file://", 0) == 0) remote.erase(0, 7);
+        m_LiveEdit =
+            &LiveEdit::Install(engine, {th::AssetDatabase::Of(engine).Root(), i_Options.Descriptions, remote},
+                               th::FileWatcher::Create());
+    }
     OpenPresentation(i_Options, i_HiddenWindow);
     InstallAdNetwork(engine, i_Options);
     engine.SceneLoadFailed.AddLambda(
@@ -199,6 +215,10 @@ void GameSession::OpenPresentation(const AppOptions& i_Options, bool i_Hidden) {
     if (i_Options.Headless) return;
     th::WindowOptions wo;
     wo.Hidden = i_Hidden;
+    if (i_Options.Width > 0 && i_Options.Height > 0) {
+        wo.Width = i_Options.Width;
+        wo.Height = i_Options.Height;
+    }
     if (m_Replay && !m_Replay->AtEnd()) { // the screen it was recorded on
         wo.Width = m_Replay->Peek().ScreenWidth;
         wo.Height = m_Replay->Peek().ScreenHeight;
@@ -209,8 +229,7 @@ void GameSession::OpenPresentation(const AppOptions& i_Options, bool i_Hidden) {
         return;
     }
     auto& screen = engine.GetOrAddSystem<th::Screen>();
-    screen.Width = m_Window.DrawableWidth();
-    screen.Height = m_Window.DrawableHeight();
+    screen.FitWindow(m_Window.DrawableWidth(), m_Window.DrawableHeight());
     float ddpi = 0;
     if (i_Options.Dpi <= 0 &&
         SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(m_Window.Handle()), &ddpi, nullptr, nullptr) == 0 &&
@@ -242,6 +261,7 @@ void GameSession::AttachRecording(const AppOptions& i_Options) {
             screen.Width = first.ScreenWidth;
             screen.Height = first.ScreenHeight;
             screen.Dpi = first.ScreenDpi;
+            screen.SafeArea = first.SafeArea;
         }
     }
     if (!i_Options.Record.empty()) {
@@ -254,18 +274,39 @@ bool GameSession::Frame() {
     if (m_Replay && m_Replay->AtEnd()) return false;
     float dt = k_HeadlessFrame;
     if (Windowed()) {
-        m_Window.PumpEvents(*m_Engine);
-        if (m_Window.QuitRequested()) return false;
         const int rate = m_Engine->GetTime().TargetFrameRate;
         dt = static_cast<float>(m_Pacer.WaitForNextFrame(rate > 0 ? rate : k_WindowDefaultFrameRate));
+        // A longer frame (the machine slept) counts as a minute: what a recording may hold, and no
+        // catching up of hours of timers in one frame.
+        dt = std::min(dt, th::InputRecording::k_MaxFrameSeconds);
+        // Events are pumped after the wait, right before the frame samples them: a touch that came
+        // during the wait reaches this frame, not the next one.
+        m_Window.PumpEvents(*m_Engine);
+        if (m_Window.QuitRequested()) return false;
     }
     if (m_Replay) dt = m_Replay->Peek().Seconds; // paced as recorded, stepped exactly as recorded
     m_Engine->Step(dt);
     return !m_Engine->QuitRequested() && m_LoadError.empty();
 }
 
+// What the window shows: a letterboxed picture is saved with its bars.
 bool GameSession::SavePng(const std::string& i_Path) const {
-    return m_Renderer && m_Renderer->SavePng(i_Path);
+    if (!m_Renderer) return false;
+    const th::Screen* s = m_Engine->FindSystem<th::Screen>();
+    if (!s || s->WindowWidth <= 0 || (s->OffsetX == 0 && s->OffsetY == 0)) return m_Renderer->SavePng(i_Path);
+    const th::Image2D picture = m_Renderer->ReadPixels();
+    th::Image2D window;
+    window.Width = s->WindowWidth;
+    window.Height = s->WindowHeight;
+    window.Pixels.assign(std::size_t(window.Width) * std::size_t(window.Height) * 4, 0);
+    for (std::size_t i = 3; i < window.Pixels.size(); i += 4) window.Pixels[i] = 255;
+    for (int y = 0; y < picture.Height && y + s->OffsetY < window.Height; ++y) {
+        const int w = std::min(picture.Width, window.Width - s->OffsetX);
+        if (w <= 0) break;
+        std::copy_n(picture.Pixels.begin() + std::ptrdiff_t(y) * picture.Width * 4, std::size_t(w) * 4,
+                    window.Pixels.begin() + (std::ptrdiff_t(y + s->OffsetY) * window.Width + s->OffsetX) * 4);
+    }
+    return th::SavePng(window, i_Path);
 }
 
 void GameSession::Quit() {
@@ -277,6 +318,12 @@ void GameSession::Quit() {
     th::AnalyticsSdk::Of(*m_Engine).Flush();
     if (m_Recorder) {
         m_Engine->FindSystem<th::Input>()->SetRecorder(nullptr);
-        m_Recorder->Finish();
+        // A failed recording was reported when it failed; the run's own report still follows.
+        try {
+            m_Recorder->Finish();
+        } catch (const th::InputRecordingError& e) {
+            if (!m_Recorder->Failed()) th::ErrorReport::Error(e.what());
+            m_RecordingFailed = true;
+        }
     }
 }

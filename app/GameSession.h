@@ -15,6 +15,8 @@ class InputReplay;
 class Renderer;
 } // namespace th
 
+class LiveEdit;
+
 class GameSession {
 public:
     /// Sets up the engine and loads the start scene; throws when the scene cannot be loaded or the
@@ -31,11 +33,17 @@ public:
     /// has run out of frames or a scene failed to load. A replayed frame runs for its recorded
     /// seconds.
     bool Frame();
+    /// The live editor (--watch), or none.
+    LiveEdit* LiveEditor() const { return m_LiveEdit; }
     /// Why a scene load failed (the file, object and member), or empty.
     const std::string& LoadError() const { return m_LoadError; }
+    /// Whether --record could not write its whole file (reported when it happened).
+    bool RecordingFailed() const { return m_RecordingFailed; }
     bool SavePng(const std::string& i_Path) const;
     /// Pauses or resumes the game as the window's focus loss does (a page hidden and shown).
     void SetPaused(bool i_Paused) { m_Window.SetPaused(*m_Engine, i_Paused); }
+    /// The pacer a windowed frame waits on (a test puts one on a fake clock in its place).
+    th::FramePacer& Pacer() { return m_Pacer; }
     /// Runs the quit hooks and closes a recording (throws InputRecordingError when it could not be
     /// written).
     void Quit();
@@ -53,5 +61,7 @@ private:
     th::Renderer* m_Renderer = nullptr;
     th::FramePacer m_Pacer;
     bool m_Quit = false;
+    LiveEdit* m_LiveEdit = nullptr;
     std::string m_LoadError;
+    bool m_RecordingFailed = false;
 };

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/GameSession.h"
 #include "platform/core/Base64.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Screen.h"
 #include "platform/device/AtomicFile.h"
 #include "platform/render/Camera.h"
@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/video/VideoDecoder.h"
 #include "platform/video/VideoEncoder.h"
 
 namespace {
@@ -246,9 +247,11 @@ int main(int argc, char** argv) {
     std::printf("%s: %d frames, %jd bytes\n", o.Out.c_str(), frames,
                 static_cast<std::intmax_t>(std::filesystem::file_size(o.Out)));
     if (!o.Base64Out.empty()) {
-        std::ifstream in(o.Out, std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                              std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> bytes;
+        if (!th::RegularFile::Read(o.Out, th::VideoDecoder::k_MaxFileBytes, bytes, error)) {
+            std::fprintf(stderr, "tidyhand-promo-video: '%s' %s\n", o.Out.c_str(), error.c_str());
+            return 1;
+        }
         const std::string text = th::Base64::Encode(bytes);
         if (!th::AtomicFile::Write(o.Base64Out, text, &error)) {
             std::fprintf(stderr, "tidyhand-promo-video: %s\n", error.c_str());

@@ -14,7 +14,9 @@ void QuitSignals::Install() {
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    // No SA_RESTART: a call that blocks (opening a FIFO nobody reads, say) returns EINTR and fails,
+    // so the run gets back to its frame loop, which ends it.
+    action.sa_flags = SA_RESETHAND;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }

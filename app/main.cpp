@@ -7,11 +7,13 @@
 #include "app/AppOptions.h"
 #include "app/EventsCommand.h"
 #include "app/GameApp.h"
+#include "app/MakeLevelCommand.h"
 
 int main(int argc, char** argv) {
     AppOptions options;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "events") return RunEventsCommand({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "make-level") return RunMakeLevelCommand({args.begin() + 1, args.end()});
     if (auto error = ParseAppOptions(args, options)) {
         std::fprintf(stderr, "tidyhand: %s\n%s", error->c_str(), AppUsage());
         return 2;

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-5}"
 jobs="${TH_JOBS:-$(nproc)}"
-targets=(scene template config remote_config wav font)
+targets=(scene template config remote_config wav font recording ad_settings)
 
 cmake --preset fuzz >/dev/null
 # shellcheck disable=SC2046

@@ -72,6 +72,30 @@ shot ads-debugger --scene Game --frames 240 --replay "$(still 240)" --ads fill=1
   echo "end 60"
 } >"$data/debug-taps.rec"
 shot ads-debug-panel --scene Game --frames 60 --replay "$data/debug-taps.rec" --ads fill=0
+# Other screen shapes, the bot playing level 2 a few seconds in: a tall phone with its notch and
+# home bar kept clear, and a landscape window that shows the portrait play letterboxed.
+shot shape-1125x2436 --level 2 --autoplay --frames 400 --size 1125x2436 --dpi 458 --safe-area 132,102,0,0 \
+  --ads fill=1,latency=0.2
+shot shape-1280x720 --level 2 --autoplay --frames 400 --size 1280x720 --ads fill=1,latency=0.2
+# Live editing: a level description saved with a body off the floor, over the level still playing
+# (--watch builds the level from its description when that is newer than the template).
+if wanted live-edit-error; then
+  edit="$data/live-edit"
+  mkdir -p "$edit/tools"
+  cp -r assets "$edit/assets"
+  cp -r tools/levels "$edit/tools/levels"
+  python3 - "$edit/tools/levels/Level3.json" <<'PY'
+import re, sys
+p = sys.argv[1]
+s = open(p).read()
+s = re.sub(r'("bodies": \[\s*\{"at": \[)[^]]*\]', r'\g<1>9.5, 2]', s, count=1)
+open(p, "w").write(s)
+PY
+  touch "$edit/tools/levels/Level3.json"
+  (cd "$edit" && "$OLDPWD/$prog" --data-dir "$edit/data" --assets assets --watch --level 3 --replay "$(still 70)" \
+    --frames 70 --ads fill=0 --screenshot "$OLDPWD/docs/live-edit-error.png" >/dev/null 2>&1)
+  echo docs/live-edit-error.png
+fi
 # The level gallery: every shipped level as it opens (--level opens the game scene without the splash),
 # a little over a second in (the HUD has counted the bodies, no bomb has gone off yet), captioned
 # with the place its description names, four to a row.

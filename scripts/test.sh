@@ -2,9 +2,9 @@
 # Installs what is missing, builds, and runs the whole test suite in the debug preset (GCC) and
 # under the address+undefined sanitizers (clang), both as unity builds (the ci-* presets: the same
 # sources and flags, compiled a batch at a time, which keeps the run short on two cores); runs the
-# game under Xvfb for a screenshot, lets the bot play every shipped level headless, runs the test
-# programs that start threads under the thread sanitizer, builds the browser version and tests the
-# page in headless chromium, and runs each loader's fuzz target for a few seconds.
+# game under Xvfb for a screenshot, lets the bot play the shipped levels 25 times over headless,
+# runs the test programs that start threads under the thread sanitizer, builds the browser version
+# and tests the page in headless chromium, and runs each loader's fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -31,9 +31,12 @@ env -u DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 720x1280x24" \
 test -s "$shot_dir/out.png"
 echo "screenshot written: $(stat -c %s "$shot_dir/out.png") bytes"
 
-step "autoplay: the bot plays every shipped level headless, through the touch input alone"
-levels=$(grep -o '"templates/[^"]*\.json"' assets/config/GameConfig.json | wc -l)
-./build/ci-debug/app/tidyhand --headless --autoplay --levels "$levels" --data-dir "$shot_dir/autoplay"
+step "autoplay: the bot plays the shipped levels 25 times over in one run, headless, through the touch input alone"
+# The windows between levels differ from pass to pass (an interstitial, the rate-us popup, a
+# promotion), so each pass meets a level's bombs at another moment of its play.
+levels=$((25 * $(grep -o '"templates/[^"]*\.json"' assets/config/GameConfig.json | wc -l)))
+./build/ci-debug/app/tidyhand --headless --autoplay --levels "$levels" --data-dir "$shot_dir/autoplay" |
+  grep '^autoplay: '
 # The level a restart resumes at (the current level is a session value; the highest reached is stored).
 stored=$(sqlite3 "$shot_dir/autoplay/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'HighScoreLevel';")
 test "$stored" = "$((levels + 1))" || { echo "stored level is '$stored', not $((levels + 1))"; exit 1; }

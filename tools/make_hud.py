@@ -3,7 +3,10 @@
 
 Only the objects this tool owns (named in OWNED) are replaced in assets/scenes/Game.json; everything
 else in the scene is kept as it is, in its order. Layout is in canvas units of a 1080 x 1920
-reference screen (the canvases scale with the screen); the bottom 180 units stay clear for a banner.
+reference screen (the canvases scale with the screen, the whole reference fitting on any shape), but
+the in-play canvas (the action button) is in units of 1/160 inch and the joystick in pixels, so what
+the thumb presses is the same size on any screen; the bottom 180 units stay clear for a banner.
+Panels and buttons lay out inside the screen's safe area.
 Sorting: in-play 10, joystick 15, top bars 20, the start, completed and failed screens 25; windows
 that come over the HUD between levels (the cross-promotion) sort above 25.
 
@@ -22,9 +25,12 @@ OWNED = ["UIManager", "TopUICanvas", "InGameCanvas", "StartScreenCanvas", "Level
 RETIRED = ["HUD", "Floor", "Dumpster", "Hydrant", "Player", "Main Camera"]
 
 
-def rect(amin, amax, pivot, pos, size):
-    return {"type": "RectTransform", "AnchorMin": amin, "AnchorMax": amax, "Pivot": pivot,
-            "AnchoredPosition": pos, "SizeDelta": size}
+def rect(amin, amax, pivot, pos, size, safe=False):
+    r = {"type": "RectTransform", "AnchorMin": amin, "AnchorMax": amax, "Pivot": pivot,
+         "AnchoredPosition": pos, "SizeDelta": size}
+    if safe:  # laid out inside the screen's safe area (clear of a notch or a home bar)
+        r["FitSafeArea"] = True
+    return r
 
 
 def full():
@@ -49,6 +55,8 @@ def image(colour, shape=None, raycast=True, **kw):
     i = {"type": "Image", "Colour": colour}
     if shape:
         i["Shape"] = shape
+        if shape in ("RoundedRect", "Pill"):  # nine-sliced: the ends keep their shape at any width
+            i["Type"] = "Sliced"
     if not raycast:
         i["RaycastTarget"] = False
     i.update(kw)
@@ -64,13 +72,16 @@ def text(s, size, colour="#FFFFFF", bold=False, align="MiddleCenter", id=None):
     return t
 
 
-def canvas(name, sort, children, active=None, pixels=False):
+def canvas(name, sort, children, active=None, pixels=False, physical=False):
     c = {"type": "Canvas", "SortingOrder": sort}
     if pixels:
         c.update({"ScaleMode": "ConstantPixelSize", "ScaleFactor": 1})
+    elif physical:  # units of 1/160 inch: what the thumb presses is the same size on any screen
+        c.update({"ScaleMode": "ConstantPhysicalSize"})
     else:
+        # Expand: the whole reference layout fits on any shape, from a tall phone to a tablet.
         c.update({"ScaleMode": "ScaleWithScreenSize", "ReferenceResolution": [1080, 1920],
-                  "MatchWidthOrHeight": 0.5})
+                  "ScreenMatchMode": "Expand"})
     return obj(name, [{"type": "RectTransform"}, c], children, id=name, active=active)
 
 
@@ -78,25 +89,30 @@ def bar(name, anchor_right, label, fill_colour, fill_id, text_id, start_text):
     """A labelled progress bar panel in a top corner."""
     x = -40 if anchor_right else 40
     a = [1, 1] if anchor_right else [0, 1]
-    return obj(name, [rect(a, a, a, [x, -200], [470, 120]), image([0, 0, 0, 0.45], "RoundedRect", raycast=False)], [
+    return obj(name, [rect(a, a, a, [x, -200], [470, 120], safe=True),
+                      image([0, 0, 0, 0.45], "RoundedRect", raycast=False)], [
         obj("Label", [rect([0, 1], [0, 1], [0, 1], [28, -10], [300, 50]),
                       text(label, 34, "#FFFFFF", True, "MiddleLeft")]),
         obj("Value", [rect([1, 1], [1, 1], [1, 1], [-28, -10], [200, 50]),
                       text(start_text, 38, "#FFFFFF", True, "MiddleRight", id=text_id)]),
         obj("Track", [rect([0, 0], [1, 0], [0.5, 0], [0, 18], [-44, 38]),
-                      image([1, 1, 1, 0.25], "RoundedRect", raycast=False)]),
+                      image([1, 1, 1, 0.25], "Pill", raycast=False)]),
         obj("Fill", [rect([0, 0], [1, 0], [0.5, 0], [0, 18], [-44, 38]),
-                     image(fill_colour, "RoundedRect", raycast=False, FillMethod="Horizontal", FillAmount=0)],
+                     image(fill_colour, "Pill", raycast=False, FillMethod="Horizontal", FillAmount=0)],
             id=fill_id),
     ])
 
 
-def screen_button(name, id, dim, title, title_colour, hint, hint_y=330, title_y=None, pulse=False):
+def screen_button(name, id, dim, title, title_colour, hint, hint_y=330, title_y=None, pulse=False, hint_top=False):
     kids = []
     if title:
         kids.append(obj("Title", [rect([0, 0.5], [1, 0.5], [0.5, 0.5], [0, title_y or 180], [0, 140]),
                                   text(title, 96, title_colour, True)]))
-    hint_parts = [rect([0, 0], [1, 0], [0.5, 0], [0, hint_y], [0, 100]), text(hint, 64, "#FFFFFF", True)]
+    # hint_top: under the top bars, where the camera never puts the cleaner (it keeps him in the
+    # middle of the play area).
+    hint_rect = rect([0, 1], [1, 1], [0.5, 1], [0, -hint_y], [0, 100], safe=True) if hint_top else \
+        rect([0, 0], [1, 0], [0.5, 0], [0, hint_y], [0, 100])
+    hint_parts = [hint_rect, text(hint, 64, "#FFFFFF", True)]
     if pulse:  # the line to tap breathes in and out
         hint_parts.append({"type": "Scaler", "FinalScale": [1.12, 1.12, 1], "Duration": 0.55, "LoopType": "Yoyo",
                            "Ease": "InOutSine", "PlayWhenEnabled": True})
@@ -106,21 +122,23 @@ def screen_button(name, id, dim, title, title_colour, hint, hint_y=330, title_y=
 
 def hud():
     top = canvas("TopUICanvas", 20, [
-        obj("LevelText", [rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -60], [700, 110]),
+        obj("LevelText", [rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -60], [700, 110], safe=True),
                           text("Level 1", 76, "#FFFFFF", True, id="level_text")]),
         bar("BodiesBar", False, "BODIES", "#F2C230", "bodies_fill", "bodies_text", "0/0"),
         bar("BloodBar", True, "CLEAN", "#3DB5FF", "blood_fill", "blood_text", "0%"),
     ])
     in_game = canvas("InGameCanvas", 10, [
         obj("TouchArea", [full(), image([0, 0, 0, 0]), {"type": "TouchArea"}]),
-        obj("ActionButton", [rect([1, 0], [1, 0], [1, 0], [-60, 260], [330, 150]),
-                             image("#FF8C1A", "RoundedRect"), {"type": "Button", "id": "action_button"}], [
-            obj("Label", [full(), text("Hold", 60, "#FFFFFF", True, id="action_text")])],
+        # 17.5 x 7.9 mm, above the tallest banner (90 units of this canvas).
+        obj("ActionButton", [rect([1, 0], [1, 0], [1, 0], [-16, 104], [110, 50], safe=True),
+                             image("#FF8C1A", "RoundedRect", SliceScale=0.4),
+                             {"type": "Button", "id": "action_button"}], [
+            obj("Label", [full(), text("Hold", 22, "#FFFFFF", True, id="action_text")])],
             id="action", active=False),
-    ], active=False)
+    ], active=False, physical=True)
     start = canvas("StartScreenCanvas", 25, [
-        screen_button("TapToStart", "start", 0.12, None, None, "Tap to start", pulse=True),
-        obj("Steer", [rect([0, 0], [1, 0], [0.5, 0], [0, 240], [0, 70]),
+        screen_button("TapToStart", "start", 0.12, None, None, "Tap to start", hint_y=350, pulse=True, hint_top=True),
+        obj("Steer", [rect([0, 1], [1, 1], [0.5, 1], [0, -450], [0, 70], safe=True),
                       text("Hold and drag to steer", 44, "#FFFFFF")]),
     ], active=False)
     # The start canvas is the welcome screen: the HUD's start screen opens it through the menu

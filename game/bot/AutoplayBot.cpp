@@ -245,7 +245,7 @@ AutoplayBot::Goal AutoplayBot::WashGoal(const GameSnapshot& i_S) {
             if (b.Texels > 0 && glm::length(b.Center - m_Patch) < 1e-3f) current = &b;
     if (current && current->Texels < m_PatchTexels) m_PatchTexels = current->Texels, m_PatchSince = now;
     if (current && now - m_PatchSince > 5.0) { // the water does not get there
-        m_Skipped.push_back({current->Center, now + 20.0});
+        SkipPatch(now);
         current = nullptr;
     }
     if (!current || now - m_PatchChosenAt > 1.0) {
@@ -270,20 +270,21 @@ AutoplayBot::Goal AutoplayBot::WashGoal(const GameSnapshot& i_S) {
                  (m_Skipped.empty() ? ": waiting for the blood bar" : ": the blood left is out of reach");
         return g;
     }
-    g.Kind = eGoal::Blood;
-    g.What = "washing the blood at " + At(current->Center) + clean;
-    g.Noun = "the blood at " + At(current->Center);
     // The water lands ahead: blood closer than that is washed by stepping back and coming at it.
     const float distance = glm::length(current->Center - here);
     if (!m_StandingOff && distance < 0.7f * reach) {
-        m_StandingOff = true;
         const th::Vector2 away = distance > 1e-3f ? (here - current->Center) / distance : -forward;
-        const th::NavGrid& grid = Grid(i_S);
-        m_StandOffPoint = current->Center + away * (reach + 0.6f);
-        for (int k = 1; k < 8 && grid.IsBlocked(grid.CellAt(m_StandOffPoint)); ++k) // round to open floor
-            m_StandOffPoint = current->Center +
-                              Rotate(away, float((k + 1) / 2) * (k % 2 ? 0.785f : -0.785f)) * (reach + 0.6f);
+        if (!FindStandOff(i_S, current->Center, away, reach, m_StandOffPoint)) {
+            SkipPatch(now);
+            g.What =
+                "giving up on the blood at " + At(current->Center) + " for a while: no room to come at it";
+            return g;
+        }
+        m_StandingOff = true;
     }
+    g.Kind = eGoal::Blood;
+    g.What = "washing the blood at " + At(current->Center) + clean;
+    g.Noun = "the blood at " + At(current->Center);
     if (m_StandingOff && (glm::length(here - m_StandOffPoint) < 0.5f || distance > reach + 0.4f))
         m_StandingOff = false;
     if (m_StandingOff) {
@@ -296,6 +297,32 @@ AutoplayBot::Goal AutoplayBot::WashGoal(const GameSnapshot& i_S) {
     g.Aim = current->Center;
     g.AimWithSpray = true;
     return g;
+}
+
+// Where to come at a patch from: open floor the water's reach and a run-up away from it, a straight
+// walk from there until the water is on it, and a path there from here; tried round from the side
+// the cleaner is on, and with a shorter run-up where the room is tight.
+bool AutoplayBot::FindStandOff(const GameSnapshot& i_S, th::Vector2 i_Patch, th::Vector2 i_Away,
+                               float i_Reach, th::Vector2& o_At) {
+    const th::NavGrid& grid = Grid(i_S);
+    for (float runUp : {0.6f, 0.3f, 0.f})
+        for (int k = 0; k < 16; ++k) {
+            const th::Vector2 dir = Rotate(i_Away, float((k + 1) / 2) * (k % 2 ? 0.3927f : -0.3927f));
+            const th::Vector2 at = i_Patch + dir * (i_Reach + runUp);
+            if (grid.IsBlocked(grid.CellAt(at)) || !grid.LineOfSight(at, i_Patch + dir * (0.7f * i_Reach)))
+                continue;
+            if (PathLength(i_S, at, 0.3f) == k_Inf) continue;
+            o_At = at;
+            return true;
+        }
+    return false;
+}
+
+// Leaves the patch aimed at alone for a while: the water does not get there, or the cleaner not
+// near enough.
+void AutoplayBot::SkipPatch(double i_Now) {
+    if (m_HasPatch) m_Skipped.push_back({m_Patch, i_Now + 20.0});
+    m_HasPatch = m_StandingOff = false;
 }
 
 // ----- moving -----------------------------------------------------------------------------------
@@ -314,6 +341,11 @@ bool AutoplayBot::Plan(const GameSnapshot& i_S, const Goal& i_Goal) {
     }
     if (m_NoPathSince < 0) m_NoPathSince = now;
     if (now - m_NoPathSince >= m_Settings.NoPathSeconds) {
+        m_NoPathSince = -1;
+        if (i_Goal.Kind == eGoal::Blood) { // other blood first; this patch again later
+            SkipPatch(now);
+            return false;
+        }
         m_Failure = "no path to " + i_Goal.Noun;
         return false;
     }

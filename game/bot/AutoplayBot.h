@@ -73,6 +73,9 @@ private:
     bool TapScreens(const GameSnapshot& i_S);
     Goal ChooseGoal(const GameSnapshot& i_S);
     Goal WashGoal(const GameSnapshot& i_S);
+    bool FindStandOff(const GameSnapshot& i_S, th::Vector2 i_Patch, th::Vector2 i_Away, float i_Reach,
+                      th::Vector2& o_At);
+    void SkipPatch(double i_Now);
     void MoveTo(const GameSnapshot& i_S, const Goal& i_Goal);
     void SteerTowards(const GameSnapshot& i_S, th::Vector2 i_Point);
     void BackOff(const GameSnapshot& i_S);

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "game/camera/CameraFraming.h"
 #include "kit/core/ExecutionOrderAttribute.h"
 #include "platform/assets/Reflection.h"
 #include "platform/core/Component.h"
@@ -7,8 +10,9 @@
 
 /// Keeps its object trailing a target after every frame: the position moves towards the target's by
 /// frame time × the camera group's MouvementSpeed (clamped to [0, 1]) of the way; the rotation stays
-/// as placed. Put the camera on a child to set its offset and angle. Runs after everything else.
-/// Main thread only.
+/// as placed. Put the camera on a child to set its angle: in a level, the child's offset from the
+/// rig is then the framing's (CameraFraming), which keeps the play in view. Runs after everything
+/// else. Main thread only.
 class CameraBehaviour : public th::Component {
 public:
     VELMORA_EXECUTION_ORDER(VelmoraSDKSlim::eExecutionOrder::CameraBehaviour);
@@ -18,4 +22,9 @@ public:
     static void Reflect(th::Reflector<CameraBehaviour>& r) { r.Field("Target", &CameraBehaviour::Target); }
 
     void LateUpdate() override;
+    void OnEnable() override;
+
+private:
+    void Frame(float i_DeltaTime);
+    std::unique_ptr<CameraFraming> m_Framing;
 };

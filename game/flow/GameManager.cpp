@@ -34,6 +34,18 @@ void GameManager::OnCreatedEvent() {
 
 void GameManager::LevelLoaded() {
     GameManagerBase::LevelLoaded();
+    InstantiateLevel();
+}
+
+void GameManager::ReloadLevel() {
+    GameState = VelmoraSDKSlim::GameManagerV1::eGameState::Idle;
+    CurrContinueAmount = 0;
+    KillAllTweensWithExclusionsList();
+    GetEngine().GetTime().TimeScale = 1;
+    InstantiateLevel();
+}
+
+void GameManager::InstantiateLevel() {
     ThrewAllBodies = false;
     IsCleaningComplete = false;
     DeadBodies = 0;
@@ -52,6 +64,7 @@ void GameManager::LevelLoaded() {
         th::ErrorReport::Error("GameManager: current level ", level, " is below 1; no level loaded");
     } else {
         CurrentLevelIndex = (level - 1) % count;
+        if (PrepareLevel) PrepareLevel(CurrentLevelIndex);
         level_template = config->Levels.Levels[static_cast<std::size_t>(CurrentLevelIndex)].Get();
         if (!level_template)
             th::ErrorReport::Error("GameManager: GameConfig.Levels.Levels[", CurrentLevelIndex,
@@ -69,6 +82,9 @@ void GameManager::LevelLoaded() {
     if (!level_template) return; // no start screen: there is nothing to start
 
     CurrentLevelInstance = th::Instantiate(*level_template);
+    // Its physics steps (and so its bombs' throws) fall in the same frames after the load whatever
+    // frame it loaded in.
+    GetEngine().RestartFixedSteps();
     if (IGameHud* hud = Hud()) hud->StartScreenUI();
 }
 

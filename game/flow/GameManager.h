@@ -1,5 +1,7 @@
 #pragma once
 // The game's flow manager: the kit's state machine plus the level instance and the body counters.
+#include <functional>
+
 #include "kit/gameflow/GameEvent.h"
 #include "kit/gameflow/GameManagerBase.h"
 #include "platform/core/GameObject.h"
@@ -36,6 +38,14 @@ public:
     void LevelLoaded() override;
     /// The kit's completion (listeners still see the completed level), then the next level.
     void LevelCompleted() override;
+    /// Plays the current level again from its start with its template as it is now (edited while the
+    /// game runs): back to the start screen, the cleaner at the start, the body counters and the HUD
+    /// counted again. Unlike a reset it tells no one: no analytics, no stored progress or counters.
+    void ReloadLevel();
+    /// Called with the index into GameConfig's level list just before that level's template is
+    /// instantiated, so that a template edited while the game runs can be brought up to date first.
+    std::function<void(int i_LevelIndex)> PrepareLevel;
+
     /// Called by a body released inside an open disposal point.
     void DeadBodyDisposed();
 
@@ -49,4 +59,5 @@ protected:
 
 private:
     IGameHud* Hud() const;
+    void InstantiateLevel();
 };

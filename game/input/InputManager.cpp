@@ -70,6 +70,7 @@ void InputManager::ResetInput() {
     ShowJoystick(false);
     IsPointerDown = false;
     if (th::RectTransform* root = Joystick.Get()) {
+        // The picture's width: in a landscape window, that of the letterboxed portrait play.
         const float size = Settings().JoystickSize * ScreenWidth();
         root->SetSize({size, size});
     }

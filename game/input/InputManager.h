@@ -59,7 +59,8 @@ public:
     /// Drag scheme only: direction and distances of the step since the last sample.
     void Drag();
     void ActionButtonPressed();
-    /// Hides the joystick, ends the hold and sizes the joystick to JoystickSize x screen width.
+    /// Hides the joystick, ends the hold and sizes the joystick to JoystickSize x screen width (the
+    /// game's picture: in a landscape window, its letterboxed portrait part).
     void ResetInput();
     /// Ends the hold and hides the joystick (the HUD, when a screen comes over the play).
     void ClearPointer();

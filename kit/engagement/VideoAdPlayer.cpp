@@ -3,6 +3,7 @@
 #include "kit/engagement/PromoVideoFile.h"
 #include "platform/assets/Reflection.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/device/HttpRequest.h"
@@ -31,7 +32,19 @@ void VideoAdPlayer::Start() {
 th::Routine VideoAdPlayer::Download() {
     if (!m_Http) m_Http = std::make_unique<th::HttpClient>();
     const auto timeout = std::chrono::milliseconds(static_cast<long long>(RequestTimeoutSeconds * 1000.f));
-    m_Request = th::HttpRequest::Get(*m_Http, VideoAdUrlBase64, timeout);
+    // The body is decoded, written and checked on the client's worker: a large one costs no frame.
+    const std::filesystem::path file = VideoFile();
+    auto written = std::make_shared<std::string>(); // the worker's error; read once the request is done
+    m_Request = th::HttpRequest::Get(
+        *m_Http, VideoAdUrlBase64, timeout, k_MaxDownloadBytes,
+        [file, written, url = VideoAdUrlBase64](th::HttpResponse& io_Response) {
+            if (!io_Response.Ok()) return;
+            const std::string_view text(reinterpret_cast<const char*>(io_Response.Body.data()),
+                                        io_Response.Body.size());
+            if (!PromoVideoFile::Write(file, text, url, *written) && written->empty())
+                *written = "promotion video from '" + url + "' was not written";
+            std::vector<std::uint8_t>().swap(io_Response.Body); // freed here, not on the main thread
+        });
     // A named awaitable: GCC 12 destroys a temporary in a co_await operand twice.
     th::WaitUntil answered{[this] { return m_Request->IsDone(); }};
     co_await answered;
@@ -44,8 +57,11 @@ th::Routine VideoAdPlayer::Download() {
             "); no video is shown");
         co_return;
     }
-    PromoVideoFile::WriteAndPrepare(GetEngine(), response.BodyText(), k_AdName, request->Url(),
-                                    VideoPlayer.Get());
+    if (!written->empty()) {
+        th::ErrorReport::Error(*written);
+        co_return;
+    }
+    PromoVideoFile::Prepare(file, VideoPlayer.Get());
 }
 
 void VideoAdPlayer::Update() {

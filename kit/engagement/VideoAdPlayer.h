@@ -1,9 +1,12 @@
 #pragma once
 // Plays a promotion video fetched as base64 text from a configured address: the text is decoded,
 // written to "VideoAd.mp4" in the persistent folder and played from there. The address is fetched
-// as data only; nothing from it is run. A failed fetch (network error, time-out, HTTP error) or a
-// body that is not base64 writes no file and leaves the player as it was. Main thread.
+// as data only; nothing from it is run. The text is decoded, written and checked off the main thread
+// (on the HTTP client's worker). A failed fetch (network error, time-out, HTTP error, a body over
+// k_MaxDownloadBytes), a body that is not base64 or a file that is not a playable video leaves no
+// file and leaves the player as it was. Main thread.
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +26,8 @@ namespace VelmoraSDKSlim {
 class VideoAdPlayer : public th::Component {
 public:
     static constexpr const char* k_AdName = "VideoAd.mp4";
+    /// Longest base64 text fetched (some 48 MB of video); a longer body fails the download.
+    static constexpr std::size_t k_MaxDownloadBytes = 64u << 20;
 
     th::Ref<th::VideoPlayer> VideoPlayer;
     bool PlayWhenReady = true;

@@ -1,8 +1,5 @@
 #include "kit/engagement/VideoAdPlayerChunks.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "kit/core/ManagerAccess.h"
 #include "kit/engagement/PromoVideoFile.h"
 #include "kit/storage/StorageManagerBase.h"
@@ -11,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/ErrorReport.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/device/AtomicFile.h"
 #include "platform/video/VideoPlayer.h"
 
@@ -24,13 +22,10 @@ std::string ReadBuiltInVideo() {
     if (!engine) return {};
     const std::filesystem::path file =
         th::AssetDatabase::Of(*engine).Root() / VideoAdPlayerChunks::k_BuiltInVideo;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad())
-        th::ErrorReport::Error("VideoAdPlayerChunks: the built-in video '", file.string(),
-                               "' cannot be read");
-    return text.str();
+    std::string text, error;
+    if (!th::RegularFile::Read(file, VideoAdPlayerChunks::k_MaxBuiltInVideoBytes, text, error))
+        th::ErrorReport::Error("VideoAdPlayerChunks: the built-in video '", file.string(), "' ", error);
+    return text;
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // Plays the promotion video carried in the game as base64 text: at start the text is decoded,
 // written to "videoad.mp4" in the persistent folder and played from there, again each time it
 // stops. Also the tool that cuts the text into pieces of a few hundred kilobytes. Main thread.
+#include <cstddef>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -21,6 +22,8 @@ public:
     static constexpr const char* k_FileName = "videoad.mp4";
     /// Pieces ConvertToStringChunks writes at the most.
     static constexpr int k_MaxChunks = 5;
+    /// Largest built-in video text read.
+    static constexpr std::size_t k_MaxBuiltInVideoBytes = 64u << 20;
 
     th::Ref<th::VideoPlayer> VideoPlayer;
     /// The video as standard base64 text: the built-in promotion video unless the scene sets another.

@@ -114,7 +114,7 @@ Asset& AssetDatabase::LoadFile(const std::string& i_Path) {
         ~Pop() { L.pop_back(); }
     } pop{m_Loading};
 
-    const Json j = ReadJsonFile(m_Root / i_Path, i_Path);
+    const Json j = ReadDocument(i_Path);
     LoadContext ctx(i_Path, this);
     if (!j.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKind(j));
     if (!j.contains("type") || !j["type"].is_string()) ctx.Fail("missing \"type\"");
@@ -136,6 +136,45 @@ Asset& AssetDatabase::LoadFile(const std::string& i_Path) {
     return keep(std::move(asset), type,
                 j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
                                                             : fs::path(i_Path).stem().string());
+}
+
+Json AssetDatabase::ReadDocument(const std::string& i_Path) {
+    if (m_Source)
+        if (std::optional<Json> made = m_Source(i_Path)) return std::move(*made);
+    return ReadJsonFile(m_Root / i_Path, i_Path);
+}
+
+bool AssetDatabase::IsLoaded(const std::string& i_Path) const {
+    try {
+        return m_ByPath.count(NormalisePath(i_Path)) > 0;
+    } catch (const AssetError&) { return false; }
+}
+
+bool AssetDatabase::Reload(const std::string& i_Path) {
+    const std::string path = NormalisePath(i_Path);
+    auto it = m_ByPath.find(path);
+    if (it == m_ByPath.end()) return false;
+    Asset& asset = *it->second;
+    if (auto* t = dynamic_cast<Template*>(&asset)) {
+        auto roots = ReadObjectFile(Engine::Get(), path, "root");
+        t->SetRoot(std::move(roots.front()));
+        return true;
+    }
+    const TypeInfo* info = TypeRegistry::Instance().Find(asset.AssetTypeName());
+    if (!info || info->IsComponent) throw AssetError(path + ": an asset of this kind is not read again");
+    const Json j = ReadDocument(path);
+    LoadContext check(path, this);
+    if (!j.is_object()) check.Fail(std::string("expected an object, found ") + detail::JsonKind(j));
+    if (!j.contains("type") || j["type"] != asset.AssetTypeName())
+        check.Fail("the type is no longer '" + asset.AssetTypeName() + "'");
+    // Read into a scratch object first, so that a broken document leaves the asset as it was.
+    std::unique_ptr<Object> scratch = info->Create();
+    info->Read(*scratch, j, check, {"type", "name"});
+    check.ResolveFixups();
+    LoadContext ctx(path, this);
+    info->Read(asset, j, ctx, {"type", "name"});
+    ctx.ResolveFixups();
+    return true;
 }
 
 void AssetDatabase::LoadPackagedConfig() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -66,6 +67,23 @@ public:
     /// failed); empty when every one loaded.
     const std::vector<std::string>& PackagedFailures() const { return m_PackagedFailures; }
 
+    /// Makes the JSON document of a data file (path relative to the root) in place of reading the
+    /// file: a level built from its description, say. Returns nothing to have the file read; throws
+    /// AssetError for a document that cannot be made. Empty: every document is its file.
+    using DocumentSource = std::function<std::optional<Json>(const std::string& i_Path)>;
+    void SetDocumentSource(DocumentSource i_Source) { m_Source = std::move(i_Source); }
+    /// The document of a data file: the source's when it makes one, else the file's. Throws AssetError.
+    Json ReadDocument(const std::string& i_Path);
+
+    /// Whether the asset at a path (relative to the root) is loaded.
+    bool IsLoaded(const std::string& i_Path) const;
+    /// Reads a loaded JSON asset again into the same object, so every reference to it stays good: a
+    /// template's tree is replaced (instances made before keep theirs), a configuration asset's
+    /// members in the document are read over its fields (a member taken out keeps its last value).
+    /// The new document is read in full first: when it fails the asset is untouched and the
+    /// AssetError is thrown. False when the path is not loaded.
+    bool Reload(const std::string& i_Path);
+
     /// Makes the engine find scenes as scenes/<name>.json under the root.
     void InstallSceneResolver(Engine& i_Engine);
 
@@ -84,6 +102,7 @@ private:
     std::vector<std::string> m_Loading; // guards against a file that references itself
     bool m_PackagedLoaded = false;
     std::vector<std::string> m_PackagedFailures;
+    DocumentSource m_Source;
 };
 
 /// Reads JSON text from a regular file of at most AssetDatabase::k_MaxDataFileBytes; throws

@@ -5,10 +5,10 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
+
+#include "platform/core/RegularFile.h"
 
 namespace th {
 
@@ -118,11 +118,9 @@ AudioClip::AudioClip(std::string i_Name, std::vector<float> i_StereoSamples)
 
 std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::filesystem::path& i_Path) {
     const std::string name = i_Path.string();
-    std::ifstream in(i_Path, std::ios::binary);
-    if (!in) Fail(name, "cannot open file");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    if (in.bad()) Fail(name, "read error");
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!RegularFile::Read(i_Path, k_MaxFileBytes, bytes, error)) Fail(name, error);
     return FromStereo(i_Path.stem().string(), DecodeWav(bytes, name));
 }
 

@@ -14,10 +14,11 @@ namespace th {
 /// std::shared_ptr<const AudioClip>: a clip lives while any channel or voice still holds it.
 class AudioClip {
 public:
-    static constexpr int k_SampleRate = 48000;     ///< frames per second of every clip
-    static constexpr int k_Channels = 2;           ///< interleaved left, right
-    static constexpr int k_MinSourceRate = 1000;   ///< lowest sample rate a WAV file may have
-    static constexpr int k_MaxSourceRate = 384000; ///< highest
+    static constexpr int k_SampleRate = 48000;               ///< frames per second of every clip
+    static constexpr int k_Channels = 2;                     ///< interleaved left, right
+    static constexpr int k_MinSourceRate = 1000;             ///< lowest sample rate a WAV file may have
+    static constexpr int k_MaxSourceRate = 384000;           ///< highest
+    static constexpr std::size_t k_MaxFileBytes = 64u << 20; ///< largest WAV file LoadWav reads
 
     /// Loads a WAV file (FromWav); the name is the file's stem. Throws std::runtime_error naming
     /// the file and the fault.

@@ -95,6 +95,11 @@ public:
     void Step(float i_FrameSeconds);
     /// True while Step is running.
     bool InFrame() const { return m_InFrame; }
+    /// Drops what the accumulator holds towards the next physics step, so that the next one comes a
+    /// whole FixedDeltaTime of game time from now. Called when something is built that should play
+    /// the same whatever frame it was built in (a level): its objects then get their physics steps
+    /// in the same frames after it, every time.
+    void RestartFixedSteps() { m_Accumulator = 0; }
 
     // Objects.
     /// New active object at the root of the active scene, or under i_Parent.

@@ -13,10 +13,15 @@ bool AtomicFile::Write(const std::filesystem::path& i_File, std::span<const std:
                        std::string* o_Error) {
     const auto fail = [&](const char* i_What, int i_Errno) {
         if (o_Error)
-            *o_Error =
-                "cannot write '" + i_File.string() + "': " + i_What + " (" + std::strerror(i_Errno) + ")";
+            *o_Error = "cannot write '" + i_File.string() + "': " + i_What +
+                       (i_Errno ? std::string(" (") + std::strerror(i_Errno) + ")" : std::string());
         return false;
     };
+    // The rename would replace a link with the file, never write through it; but a link planted under
+    // the name is someone else's doing: it is reported and kept.
+    struct stat existing {};
+    if (::lstat(i_File.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode))
+        return fail("it is a symbolic link, which is left as it is", 0);
     // A unique name in the same folder, so the rename stays on one file system and two writers of
     // the same file never share a temporary.
     std::string temp = i_File.string() + ".tmp-XXXXXX";

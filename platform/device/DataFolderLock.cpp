@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,9 +12,21 @@ namespace th {
 
 DataFolderLock::DataFolderLock(const std::filesystem::path& i_Folder) {
     const std::filesystem::path file = i_Folder / k_FileName;
-    m_Fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link: one planted here would have the pid written over whatever it names.
+    m_Fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (m_Fd < 0) {
-        m_Problem = "cannot make the lock file '" + file.string() + "': " + std::strerror(errno);
+        const int error = errno;
+        m_Problem = error == ELOOP
+                        ? "the lock file '" + file.string() +
+                              "' is a symbolic link, which is not followed (it is left as it is)"
+                        : "cannot make the lock file '" + file.string() + "': " + std::strerror(error);
+        return;
+    }
+    struct stat info {};
+    if (fstat(m_Fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        m_Problem = "the lock file '" + file.string() + "' is not a regular file (it is left as it is)";
+        close(m_Fd);
+        m_Fd = -1;
         return;
     }
     if (flock(m_Fd, LOCK_EX | LOCK_NB) != 0) {

@@ -1,6 +1,7 @@
 #include "platform/device/DeviceId.h"
 
 #include "platform/core/ErrorReport.h"
+#include "platform/core/RegularFile.h"
 #include "platform/device/AtomicFile.h"
 #include "platform/device/DataFolder.h"
 
@@ -9,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -51,16 +51,27 @@ bool DeviceId::IsValid(std::string_view i_Text) {
 DeviceId::DeviceId(const fs::path& i_Folder) {
     const fs::path file = i_Folder / k_FileName;
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(file, ec))) {
-        std::ifstream in(file);
-        std::string text;
-        std::getline(in, text);
-        if (in && IsValid(text)) {
-            m_Value = text;
+    const fs::file_status status = fs::symlink_status(file, ec);
+    if (fs::is_symlink(status)) {
+        // Planted or not, the link and what it names stay as they are.
+        ErrorReport::Error("device id file '", file.string(),
+                           "' is a symbolic link, which is not followed; it is left as it is and a new id "
+                           "lasts for this run only");
+        m_Value = NewUuid();
+        m_Created = true;
+        return;
+    }
+    if (fs::exists(status)) {
+        std::string text, error;
+        const bool read = RegularFile::Read(file, k_MaxFileBytes, text, error, RegularFile::eLinks::Refuse);
+        const std::string line = text.substr(0, text.find('\n'));
+        if (read && IsValid(line)) {
+            m_Value = line;
             return;
         }
-        ErrorReport::Error("device id file '", file.string(),
-                           "' does not hold a valid id; moving it aside and making a new one");
+        ErrorReport::Error("device id file '", file.string(), "' ",
+                           read ? std::string("does not hold a valid id") : error,
+                           "; moving it aside and making a new one");
         m_Value = NewUuid();
         m_Created = true;
         if (DataFolder::MoveAside(file).empty()) {

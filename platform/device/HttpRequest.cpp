@@ -3,12 +3,17 @@
 namespace th {
 
 std::shared_ptr<HttpRequest> HttpRequest::Get(HttpClient& i_Client, std::string i_Url,
-                                              std::chrono::milliseconds i_Timeout) {
+                                              std::chrono::milliseconds i_Timeout, std::size_t i_MaxBodyBytes,
+                                              WorkerStep i_OnWorker) {
     auto request = std::make_shared<HttpRequest>(i_Url);
     // The worker holds the request until it has answered, whoever else lets go of it.
     i_Client.Get(
-        std::move(i_Url), [request](HttpResponse i_Response) { request->Finish(std::move(i_Response)); },
-        i_Timeout);
+        std::move(i_Url),
+        [request, step = std::move(i_OnWorker)](HttpResponse i_Response) {
+            if (step) step(i_Response);
+            request->Finish(std::move(i_Response));
+        },
+        i_Timeout, i_MaxBodyBytes);
     return request;
 }
 

@@ -3,6 +3,8 @@
 // with a th::WaitUntil, so no frame ever blocks on the network.
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,9 +17,15 @@ class HttpRequest {
 public:
     /// Queues a GET of i_Url on i_Client. The request outlives the client's completion, so the
     /// caller may drop it (or the client, which cancels it) at any time.
+    /// Work on the answer that must not cost a frame (decoding, writing a file): it runs on the
+    /// client's worker thread before the request turns done, and may change the response (free a
+    /// body it has used).
+    using WorkerStep = std::function<void(HttpResponse&)>;
+
     static std::shared_ptr<HttpRequest>
     Get(HttpClient& i_Client, std::string i_Url,
-        std::chrono::milliseconds i_Timeout = HttpClient::k_DefaultTimeout);
+        std::chrono::milliseconds i_Timeout = HttpClient::k_DefaultTimeout,
+        std::size_t i_MaxBodyBytes = HttpClient::k_DefaultMaxBodyBytes, WorkerStep i_OnWorker = {});
 
     const std::string& Url() const { return m_Url; }
     /// True once the answer (or the failure) has arrived. Any thread.

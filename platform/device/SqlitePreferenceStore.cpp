@@ -165,8 +165,9 @@ void SqlitePreferenceStore::Open() {
 }
 
 SqlitePreferenceStore::Failure SqlitePreferenceStore::Connect(const std::string& i_Name, int i_Flags) {
-    const int rc = sqlite3_open_v2(i_Name.c_str(), &m_Db,
-                                   i_Flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    const int rc = sqlite3_open_v2(
+        i_Name.c_str(), &m_Db, i_Flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW,
+        nullptr);
     if (m_Db) sqlite3_busy_timeout(m_Db, k_OpenWaitMs);
     return rc == SQLITE_OK ? Failure{} : Fail(rc, "open");
 }

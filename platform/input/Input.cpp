@@ -29,19 +29,33 @@ Vector2 Input::PixelSize() const {
 
 Vector2 Input::PointSize() const { return m_HasDisplaySize ? m_Points : PixelSize(); }
 
-// SDL reports the mouse as integer pixel indices from the top-left: take the pixel's centre and
-// flip it, so the top row maps to H - 0.5 and the bottom row to 0.5.
+const Screen* Input::Letterbox() const {
+    const Screen* s = m_Engine ? m_Engine->FindSystem<Screen>() : nullptr;
+    return !m_HasDisplaySize && s && s->WindowWidth > 0 && s->WindowHeight > 0 ? s : nullptr;
+}
+
+// Window pixels from the top-left to the picture's pixels from its bottom-left: flipped, and less
+// the letterbox bar where a landscape window shows the portrait play in its middle.
+Vector2 Input::ToPicture(Vector2 i_Window) const {
+    if (const Screen* s = Letterbox())
+        return {i_Window.x - float(s->OffsetX), float(s->WindowHeight) - i_Window.y - float(s->OffsetY)};
+    return {i_Window.x, PixelSize().y - i_Window.y};
+}
+
+// SDL reports the mouse as integer pixel indices from the top-left: take the pixel's centre, so
+// the top row maps to H - 0.5 and the bottom row to 0.5.
 Vector2 Input::FromSdlPoint(float i_X, float i_Y) const {
     const Vector2 px = PixelSize();
     const Vector2 pt = PointSize();
     const Vector2 scale{px.x / pt.x, px.y / pt.y};
-    return {(i_X + 0.5f) * scale.x, px.y - (i_Y + 0.5f) * scale.y};
+    return ToPicture({(i_X + 0.5f) * scale.x, (i_Y + 0.5f) * scale.y});
 }
 
-// Fingers come normalised to [0, 1] from the top-left.
+// Fingers come normalised to [0, 1] of the window from the top-left.
 Vector2 Input::FromSdlNormalized(float i_X, float i_Y) const {
-    const Vector2 px = PixelSize();
-    return {i_X * px.x, (1.f - i_Y) * px.y};
+    const Screen* s = Letterbox();
+    const Vector2 window = s ? Vector2(float(s->WindowWidth), float(s->WindowHeight)) : PixelSize();
+    return ToPicture({i_X * window.x, i_Y * window.y});
 }
 
 void Input::SetRawPointer(Vector2 i_Position, bool i_Down) {
@@ -121,6 +135,7 @@ InputFrame Input::SampleRaw(float i_Seconds) {
     f.ScreenWidth = screen->Width;
     f.ScreenHeight = screen->Height;
     f.ScreenDpi = screen->Dpi;
+    f.SafeArea = screen->SafeArea;
     f.Position = m_RawPosition;
     f.Held = m_RawDown;
     f.Pressed = m_LatchPressed;
@@ -144,6 +159,7 @@ void Input::ApplyReplayedScreen(const InputFrame& i_Frame) {
     screen.Width = i_Frame.ScreenWidth;
     screen.Height = i_Frame.ScreenHeight;
     screen.Dpi = i_Frame.ScreenDpi;
+    screen.SafeArea = i_Frame.SafeArea;
 }
 
 void Input::OnFrameBegin(float i_UnscaledDeltaTime) {

@@ -20,6 +20,7 @@ namespace th {
 class Engine;
 class InputRecorder;
 class InputReplay;
+class Screen;
 
 class Input : public EngineSystem {
 public:
@@ -79,6 +80,8 @@ private:
     InputFrame SampleRaw(float i_Seconds);
     void ApplyReplayedScreen(const InputFrame& i_Frame);
     Vector2 FromSdlPoint(float i_X, float i_Y) const;
+    const Screen* Letterbox() const;
+    Vector2 ToPicture(Vector2 i_Window) const;
     Vector2 FromSdlNormalized(float i_X, float i_Y) const;
     Vector2 PixelSize() const;
     Vector2 PointSize() const;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/core/Math.h"
+#include "platform/core/ScreenInsets.h"
 #include "platform/input/Key.h"
 
 namespace th {
@@ -19,6 +20,8 @@ struct InputFrame {
     int ScreenWidth = 0;
     int ScreenHeight = 0;
     float ScreenDpi = 0;
+    /// The screen's safe-area insets, pixels: the HUD lays out inside them.
+    ScreenInsets SafeArea;
 
     /// Primary pointer, screen pixels, origin bottom-left.
     Vector2 Position{0, 0};

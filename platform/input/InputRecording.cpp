@@ -3,19 +3,20 @@
 #include "platform/input/InputRecorder.h"
 
 #include <charconv>
-#include <cmath>
-#include <fstream>
-#include <sstream>
+#include <type_traits>
+
+#include "platform/core/RegularFile.h"
 
 namespace th {
 
 namespace {
-// Shortest text that reads back as the same float, whatever the locale.
-std::string FloatText(float i_V) {
+// Shortest text that reads back as the same number, whatever the locale.
+template <class T> std::string NumberText(T i_V) {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, i_V);
     return std::string(buf, r.ptr);
 }
+std::string FloatText(float i_V) { return NumberText(i_V); }
 
 std::string Flags(bool i_Held, bool i_Pressed, bool i_Released) {
     std::string s;
@@ -63,6 +64,12 @@ public:
                         : "line " + std::to_string(m_Line);
         throw InputRecordingError("input recording '" + m_Name + "': " + where + ": " + i_What);
     }
+    // The end line and what follows it: named by the frames they come after.
+    [[noreturn]] void FailAfter(std::size_t i_Frames, const std::string& i_What) const {
+        throw InputRecordingError("input recording '" + m_Name + "': after frame " +
+                                  std::to_string(i_Frames) + " (line " + std::to_string(m_Line) +
+                                  "): " + i_What);
+    }
     [[noreturn]] void FailAtEnd(const std::string& i_What) const {
         throw InputRecordingError("input recording '" + m_Name + "': " + i_What);
     }
@@ -80,8 +87,23 @@ template <class T> bool ParseNumber(std::string_view i_Text, T& o_Value) {
     return r.ec == std::errc() && r.ptr == end;
 }
 
-bool ParseFinite(std::string_view i_Text, float& o_Value) {
-    return ParseNumber(i_Text, o_Value) && std::isfinite(o_Value);
+// A number read whole and within [i_Min, i_Max] (which also keeps out infinities and NaN).
+template <class T> bool ParseInRange(std::string_view i_Text, T& o_Value, T i_Min, T i_Max) {
+    return ParseNumber(i_Text, o_Value) && o_Value >= i_Min && o_Value <= i_Max;
+}
+
+// Bounds in plain digits ("1000000", not "1e+06"), as the options write them.
+template <class T> std::string BoundText(T i_V) {
+    if constexpr (std::is_floating_point_v<T>) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, i_V, std::chars_format::fixed);
+        return std::string(buf, r.ptr);
+    } else {
+        return std::to_string(i_V);
+    }
+}
+template <class T> std::string Range(T i_Min, T i_Max) {
+    return BoundText(i_Min) + " to " + BoundText(i_Max);
 }
 
 bool ParseFlags(std::string_view i_Text, bool& o_Held, bool& o_Pressed, bool& o_Released) {
@@ -102,8 +124,12 @@ std::string Quote(std::string_view i_S) { return "'" + std::string(i_S) + "'"; }
 std::string InputRecording::HeaderLine() { return std::string(k_Magic) + " " + std::to_string(k_Version); }
 
 std::string InputRecording::ScreenLine(const InputFrame& i_F) {
-    return "screen " + std::to_string(i_F.ScreenWidth) + " " + std::to_string(i_F.ScreenHeight) + " " +
-           FloatText(i_F.ScreenDpi);
+    std::string line = "screen " + std::to_string(i_F.ScreenWidth) + " " + std::to_string(i_F.ScreenHeight) +
+                       " " + FloatText(i_F.ScreenDpi);
+    const ScreenInsets& in = i_F.SafeArea;
+    if (in != ScreenInsets{})
+        for (int v : {in.Top, in.Bottom, in.Left, in.Right}) line += " " + std::to_string(v);
+    return line;
 }
 
 std::string InputRecording::FrameLine(const InputFrame& i_F) {
@@ -124,16 +150,14 @@ std::string InputRecording::EndLine(std::size_t i_FrameCount) {
 
 bool InputRecording::SameScreen(const InputFrame& i_A, const InputFrame& i_B) {
     return i_A.ScreenWidth == i_B.ScreenWidth && i_A.ScreenHeight == i_B.ScreenHeight &&
-           i_A.ScreenDpi == i_B.ScreenDpi;
+           i_A.ScreenDpi == i_B.ScreenDpi && i_A.SafeArea == i_B.SafeArea;
 }
 
 InputRecording InputRecording::Load(const std::filesystem::path& i_File) {
-    std::ifstream in(i_File, std::ios::binary);
-    if (!in) throw InputRecordingError("input recording '" + i_File.string() + "': cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw InputRecordingError("input recording '" + i_File.string() + "': cannot be read");
-    return Parse(text.str(), i_File.string());
+    std::string text, error;
+    if (!RegularFile::Read(i_File, k_MaxFileBytes, text, error))
+        throw InputRecordingError("input recording '" + i_File.string() + "' " + error);
+    return Parse(text, i_File.string());
 }
 
 InputRecording InputRecording::Parse(std::string_view i_Text, const std::string& i_Name) {
@@ -153,18 +177,34 @@ InputRecording InputRecording::Parse(std::string_view i_Text, const std::string&
         if (f[0] == "end") {
             std::size_t count = 0;
             if (f.size() != 2 || !ParseNumber(f[1], count))
-                r.Fail("expected 'end <frames>', got " + Quote(line));
+                r.FailAfter(rec.Frames.size(), "expected 'end <frames>', got " + Quote(line));
             if (count != rec.Frames.size())
-                r.Fail("the end line counts " + std::to_string(count) + " frames but " +
-                       std::to_string(rec.Frames.size()) + " came before it");
-            if (r.NextLine(line)) r.Fail("text after the end line: " + Quote(line));
+                r.FailAfter(rec.Frames.size(), "the end line counts " + std::to_string(count) +
+                                                   " frames but " + std::to_string(rec.Frames.size()) +
+                                                   " came before it");
+            if (r.NextLine(line)) r.FailAfter(rec.Frames.size(), "text after the end line: " + Quote(line));
             return rec;
         }
         if (f[0] == "screen") {
-            if (f.size() != 4 || !ParseNumber(f[1], screen.ScreenWidth) ||
-                !ParseNumber(f[2], screen.ScreenHeight) || !ParseFinite(f[3], screen.ScreenDpi) ||
-                screen.ScreenWidth <= 0 || screen.ScreenHeight <= 0 || screen.ScreenDpi <= 0)
-                r.Fail("expected 'screen <width> <height> <dpi>' with positive numbers, got " + Quote(line),
+            ScreenInsets& in = screen.SafeArea;
+            in = {};
+            const bool insetsOk =
+                f.size() == 4 || (f.size() == 8 && ParseInRange(f[4], in.Top, 0, k_MaxScreenSide) &&
+                                  ParseInRange(f[5], in.Bottom, 0, k_MaxScreenSide) &&
+                                  ParseInRange(f[6], in.Left, 0, k_MaxScreenSide) &&
+                                  ParseInRange(f[7], in.Right, 0, k_MaxScreenSide));
+            if ((f.size() != 4 && f.size() != 8) ||
+                !ParseInRange(f[1], screen.ScreenWidth, 1, k_MaxScreenSide) ||
+                !ParseInRange(f[2], screen.ScreenHeight, 1, k_MaxScreenSide) ||
+                !ParseInRange(f[3], screen.ScreenDpi, 0.f, k_MaxScreenDpi) || screen.ScreenDpi <= 0 ||
+                !insetsOk || in.Top + in.Bottom >= screen.ScreenHeight ||
+                in.Left + in.Right >= screen.ScreenWidth)
+                r.Fail("expected 'screen <width> <height> <dpi>' with a width and height of " +
+                           Range(1, k_MaxScreenSide) + " pixels and a density above 0 to " +
+                           BoundText(k_MaxScreenDpi) + ", got " + Quote(line) +
+                           " (safe-area insets '<top> <bottom> <left> <right>' may follow: 0 or more pixels "
+                           "that "
+                           "leave part of the screen)",
                        frame);
             haveScreen = true;
             continue;
@@ -174,16 +214,20 @@ InputRecording InputRecording::Parse(std::string_view i_Text, const std::string&
         if (f.size() < 5)
             r.Fail("expected '<seconds> <x> <y> <pointer> <touches> [key:flags ...]', got " + Quote(line),
                    frame);
-        if (!ParseFinite(f[0], fr.Seconds) || fr.Seconds < 0)
-            r.Fail("the frame time " + Quote(f[0]) + " is not a number of seconds (0 or more)", frame);
-        if (!ParseFinite(f[1], fr.Position.x) || !ParseFinite(f[2], fr.Position.y))
+        if (!ParseInRange(f[0], fr.Seconds, 0.f, k_MaxFrameSeconds))
+            r.Fail("the frame time " + Quote(f[0]) + " is not a number of seconds, " +
+                       Range(0.f, k_MaxFrameSeconds),
+                   frame);
+        if (!ParseInRange(f[1], fr.Position.x, -k_MaxCoordinate, k_MaxCoordinate) ||
+            !ParseInRange(f[2], fr.Position.y, -k_MaxCoordinate, k_MaxCoordinate))
             r.Fail("the pointer position " + Quote(std::string(f[1]) + " " + std::string(f[2])) +
-                       " is not two numbers",
+                       " is not two numbers of pixels, " + Range(-k_MaxCoordinate, k_MaxCoordinate),
                    frame);
         if (!ParseFlags(f[3], fr.Held, fr.Pressed, fr.Released))
             r.Fail("the pointer state " + Quote(f[3]) + " is not '-' or letters of D, P, R", frame);
-        if (!ParseNumber(f[4], fr.TouchCount) || fr.TouchCount < 0)
-            r.Fail("the touch count " + Quote(f[4]) + " is not a whole number (0 or more)", frame);
+        if (!ParseInRange(f[4], fr.TouchCount, 0, k_MaxTouches))
+            r.Fail("the touch count " + Quote(f[4]) + " is not a whole number, " + Range(0, k_MaxTouches),
+                   frame);
         for (std::size_t i = 5; i < f.size(); ++i) {
             const std::size_t colon = f[i].find(':');
             const eKey key =

@@ -22,6 +22,14 @@ class InputRecording {
 public:
     static constexpr std::string_view k_Magic = "tidyhand-input";
     static constexpr int k_Version = 1;
+    /// Largest file Load reads: some nine hours of frames at 60 a second.
+    static constexpr std::size_t k_MaxFileBytes = 64u << 20;
+    /// The ranges of the numbers a file may hold; anything outside is refused naming the frame.
+    static constexpr float k_MaxFrameSeconds = 60; ///< a frame time, 0 to this (a minute's stall)
+    static constexpr int k_MaxScreenSide = 16384;  ///< screen width and height, 1 to this
+    static constexpr float k_MaxScreenDpi = 10000; ///< screen density, above 0 to this
+    static constexpr float k_MaxCoordinate = 1e6f; ///< pointer x and y, within this either way
+    static constexpr int k_MaxTouches = 100;       ///< fingers on the screen, 0 to this
 
     std::vector<InputFrame> Frames;
 

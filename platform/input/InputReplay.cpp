@@ -10,6 +10,7 @@ InputFrame InputReplay::Take() {
         idle.ScreenWidth = last.ScreenWidth;
         idle.ScreenHeight = last.ScreenHeight;
         idle.ScreenDpi = last.ScreenDpi;
+        idle.SafeArea = last.SafeArea;
         idle.Seconds = last.Seconds;
         idle.Position = last.Position;
     }

@@ -245,6 +245,13 @@ void PhysicsWorld::DropJointsOf(const Rigidbody& i_Body) {
 void PhysicsWorld::Sync() {
     if (!m_Dirty) return;
     m_Dirty = false;
+    // Bullet's broadphase numbers its proxies on and keeps its tree's shape, and the order of its
+    // contact pairs (so the solver's) follows both: an emptied world starts its history again, so
+    // the same objects added in the same order (a level loaded again) move the same way.
+    if (m_DynamicsWorld->getNumCollisionObjects() == 0) {
+        m_Bullet->Broadphase.resetPool(&m_Bullet->Dispatcher);
+        m_Bullet->Solver.reset();
+    }
     for (std::size_t i = 0; i < m_Colliders.size(); ++i)
         if (m_Colliders[i]->m_Dirty) PlaceCollider(*m_Colliders[i]);
     for (Rigidbody* rb : m_Bodies)

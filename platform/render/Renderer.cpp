@@ -685,12 +685,21 @@ struct Renderer::Impl {
     }
 
     // The target copied to the window, whose buffers are then swapped.
-    void Present(Window* i_Window) {
+    // A landscape window shows the picture letterboxed in the part th::Screen says, bars black.
+    void Present(Window* i_Window, const Screen* i_Screen) {
         if (!i_Window || !i_Window->IsOpen()) return;
+        int x = 0, y = 0, w = i_Window->DrawableWidth(), h = i_Window->DrawableHeight();
+        const bool letterboxed =
+            i_Screen && i_Screen->WindowWidth > 0 && (i_Screen->OffsetX > 0 || i_Screen->OffsetY > 0);
+        if (letterboxed)
+            x = i_Screen->OffsetX, y = i_Screen->OffsetY, w = i_Screen->Width, h = i_Screen->Height;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, Fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, View.Width, View.Height, 0, 0, i_Window->DrawableWidth(),
-                          i_Window->DrawableHeight(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        if (letterboxed) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glBlitFramebuffer(0, 0, View.Width, View.Height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         i_Window->SwapBuffers();
         glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
     }
@@ -830,7 +839,7 @@ void Renderer::RenderFrame() {
     glBindVertexArray(0);
     g.EvictIdleTextures();
     g.EvictIdleMeshes();
-    g.Present(m_Window);
+    g.Present(m_Window, m_Engine.FindSystem<Screen>());
 }
 
 Image2D Renderer::ReadPixels() const {

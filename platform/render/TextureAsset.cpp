@@ -3,22 +3,19 @@
 #include <stb/stb_image.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/assets/Reflection.h"
+#include "platform/core/RegularFile.h"
 
 namespace th {
 
 std::unique_ptr<TextureAsset> TextureAsset::LoadPng(const std::filesystem::path& i_File,
                                                     const std::string& i_DisplayName) {
-    std::ifstream in(i_File, std::ios::binary);
-    if (!in) throw AssetError(i_DisplayName + ": cannot open file");
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
-    if (bytes.size() > static_cast<std::size_t>(1) << 30)
-        throw AssetError(i_DisplayName + ": file too large");
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!RegularFile::Read(i_File, k_MaxFileBytes, bytes, error))
+        throw AssetError(i_DisplayName + ": " + error);
     const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels))

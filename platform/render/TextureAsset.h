@@ -1,6 +1,7 @@
 #pragma once
 // An image file under assets/ (PNG), loaded once and shared: UI sprites and mesh textures name it
 // by its path ("images/logo.png") in data files. Main thread only.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,8 @@ public:
 
     /// Images larger than this many pixels are refused (a broken or hostile header).
     static constexpr long long k_MaxPixels = 4096LL * 4096LL;
+    /// Largest image file read; a PNG of k_MaxPixels is well within it.
+    static constexpr std::size_t k_MaxFileBytes = 128u << 20;
 
     /// Decodes a PNG file; throws AssetError naming i_DisplayName when it is missing, not an
     /// image or too large.

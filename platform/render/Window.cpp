@@ -77,10 +77,7 @@ void Window::SwapBuffers() {
 }
 
 void Window::ApplySize(Engine& i_Engine) {
-    if (Screen* s = i_Engine.FindSystem<Screen>()) {
-        s->Width = DrawableWidth();
-        s->Height = DrawableHeight();
-    }
+    if (Screen* s = i_Engine.FindSystem<Screen>()) s->FitWindow(DrawableWidth(), DrawableHeight());
 }
 
 void Window::SetPaused(Engine& i_Engine, bool i_Paused) {

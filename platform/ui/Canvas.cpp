@@ -35,8 +35,19 @@ float Canvas::EffectiveScaleFactor() const {
         // 0.5 gives 1, not 1.25.
         const float lw = std::log2(screen.x / ReferenceResolution.x);
         const float lh = std::log2(screen.y / ReferenceResolution.y);
+        switch (ScreenMatchMode) {
+            case eScreenMatchMode::Expand: return std::exp2(std::min(lw, lh));
+            case eScreenMatchMode::Shrink: return std::exp2(std::max(lw, lh));
+            case eScreenMatchMode::MatchWidthOrHeight: break;
+        }
         const float m = std::clamp(MatchWidthOrHeight, 0.f, 1.f);
         return std::exp2(lw + (lh - lw) * m);
+    }
+    if (ScaleMode == eCanvasScaleMode::ConstantPhysicalSize) {
+        const Screen* s = GetEngine().FindSystem<Screen>();
+        const float dpi = s && s->Dpi > 0 ? s->Dpi : Screen().Dpi;
+        const float scale = dpi / 160.f * PhysicalUnitScale;
+        return scale > 0 ? scale : 1;
     }
     return ScaleFactor > 0 ? ScaleFactor : 1;
 }

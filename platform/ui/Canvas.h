@@ -11,7 +11,12 @@ namespace th {
 template <class T> class Reflector;
 
 enum class eCanvasRenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
-enum class eCanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+enum class eCanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1, ConstantPhysicalSize = 2 };
+/// ScaleWithScreenSize: how the reference resolution meets a screen of another shape.
+/// MatchWidthOrHeight blends the two by MatchWidthOrHeight; Expand scales so the reference fits
+/// inside the screen (the canvas grows on the other axis, nothing authored is lost); Shrink so
+/// the screen fits inside the reference.
+enum class eScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
 class Canvas : public Component {
 public:
@@ -24,10 +29,14 @@ public:
     eCanvasScaleMode ScaleMode = eCanvasScaleMode::ConstantPixelSize;
     /// Pixels per canvas unit in ConstantPixelSize mode.
     float ScaleFactor = 1;
+    /// ConstantPhysicalSize: a canvas unit is this many units of 1/160 inch (a density-independent
+    /// pixel at 1), so an element has the same size under the thumb at any density.
+    float PhysicalUnitScale = 1;
     /// ScaleWithScreenSize: the resolution the layout was authored for, pixels.
     Vector2 ReferenceResolution{800, 600};
     /// ScaleWithScreenSize: 0 follows the width, 1 the height, between blends (logarithmically).
     float MatchWidthOrHeight = 0;
+    eScreenMatchMode ScreenMatchMode = eScreenMatchMode::MatchWidthOrHeight;
 
     static void Reflect(Reflector<Canvas>& r);
 

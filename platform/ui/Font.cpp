@@ -1,11 +1,10 @@
 #include "platform/ui/Font.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include <stb_truetype.h>
 
+#include "platform/core/RegularFile.h"
 #include "platform/ui/TrueTypeCheck.h"
 
 namespace th {
@@ -19,9 +18,10 @@ struct Font::Impl {
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::LoadFile(const std::string& i_Path) {
-    std::ifstream in(i_Path, std::ios::binary);
-    if (!in) throw std::runtime_error("font file '" + i_Path + "' cannot be opened");
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!RegularFile::Read(i_Path, k_MaxFileBytes, bytes, error))
+        throw std::runtime_error("font file '" + i_Path + "' " + error);
     return FromBytes(std::move(bytes), i_Path);
 }
 

@@ -46,6 +46,8 @@ public:
     /// damaged outline), come back empty.
     Bitmap Rasterize(std::uint32_t i_CodePoint, float i_PixelSize) const;
     static constexpr float k_MaxPixelSize = 1024;
+    /// Largest font file LoadFile reads (a CJK font is some 20 MB).
+    static constexpr std::size_t k_MaxFileBytes = 64u << 20;
 
 private:
     int Glyph(std::uint32_t i_CodePoint) const;

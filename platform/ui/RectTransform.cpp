@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -42,6 +43,20 @@ Canvas* RectTransform::RootCanvas() const {
 
 // An object without a rectangle in between is looked through.
 RectTransform::Placement RectTransform::ParentPlacement(UiRect& o_ParentLocal) const {
+    const Placement p = ParentPlacementOnScreen(o_ParentLocal);
+    if (!FitSafeArea || p.Scale.x == 0 || p.Scale.y == 0) return p;
+    const Screen* s = GetGameObject().GetEngine().FindSystem<Screen>();
+    if (!s) return p;
+    const ScreenInsets& in = s->SafeArea;
+    const float left = float(in.Left) / p.Scale.x, right = float(in.Right) / p.Scale.x;
+    const float bottom = float(in.Bottom) / p.Scale.y, top = float(in.Top) / p.Scale.y;
+    o_ParentLocal = {o_ParentLocal.X + left, o_ParentLocal.Y + bottom,
+                     std::max(0.f, o_ParentLocal.Width - left - right),
+                     std::max(0.f, o_ParentLocal.Height - bottom - top)};
+    return p;
+}
+
+RectTransform::Placement RectTransform::ParentPlacementOnScreen(UiRect& o_ParentLocal) const {
     for (const GameObject* o = GetGameObject().Parent(); o; o = o->Parent()) {
         if (const Canvas* c = o->GetComponent<Canvas>(); c && c->IsRoot())
             return RootCanvasPlacement(*c, o_ParentLocal);

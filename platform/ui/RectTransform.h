@@ -24,6 +24,9 @@ public:
     Vector2 AnchoredPosition{0, 0};
     /// Size minus the span between the anchors, parent units.
     Vector2 SizeDelta{100, 100};
+    /// Lays the element out in its parent's rectangle less the screen's safe-area insets, so what
+    /// it holds stays clear of a notch or a home bar. For an element right under a root canvas.
+    bool FitSafeArea = false;
 
     /// The anchored position with the object's local z (what UI tweens move).
     Vector3 AnchoredPosition3D() const;
@@ -62,6 +65,7 @@ public:
 
 private:
     Placement ParentPlacement(UiRect& o_ParentLocal) const;
+    Placement ParentPlacementOnScreen(UiRect& o_ParentLocal) const;
 };
 
 } // namespace th

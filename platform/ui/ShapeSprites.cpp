@@ -8,6 +8,9 @@ namespace th {
 
 namespace {
 
+// The rounded rectangle's corner radius, as a share of the sprite's side.
+constexpr float k_CornerShare = 0.22f;
+
 // Coverage of a pixel by a shape given as a signed distance (negative inside), in pixels: a
 // one-pixel ramp gives the edge its softness.
 std::uint8_t Coverage(float i_Distance) {
@@ -30,13 +33,14 @@ std::shared_ptr<const Image2D> Make(eImageShape i_Shape) {
                     d = std::abs(std::hypot(px, py) - outer * 0.86f) - outer * 0.14f;
                     break;
                 case eImageShape::RoundedRect: {
-                    const float r = n * 0.22f;
+                    const float r = n * k_CornerShare;
                     const float qx = std::abs(px) - (outer - r), qy = std::abs(py) - (outer - r);
                     d = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) -
                         r;
                     break;
                 }
-                case eImageShape::None: break;
+                case eImageShape::None:
+                case eImageShape::Pill: break;
             }
             img->Pixels[(std::size_t(y) * n + x) * 4 + 3] = Coverage(d);
         }
@@ -46,10 +50,29 @@ std::shared_ptr<const Image2D> Make(eImageShape i_Shape) {
 } // namespace
 
 std::shared_ptr<const Image2D> ShapeSprite(eImageShape i_Shape) {
-    static const std::array<std::shared_ptr<const Image2D>, 4> s_Sprites{
-        nullptr, Make(eImageShape::Circle), Make(eImageShape::Ring), Make(eImageShape::RoundedRect)};
+    static const std::array<std::shared_ptr<const Image2D>, 5> s_Sprites = [] {
+        const auto circle = Make(eImageShape::Circle);
+        return std::array<std::shared_ptr<const Image2D>, 5>{nullptr, circle, Make(eImageShape::Ring),
+                                                             Make(eImageShape::RoundedRect), circle};
+    }();
     const auto i = std::size_t(i_Shape);
     return i < s_Sprites.size() ? s_Sprites[i] : nullptr;
+}
+
+Vector4 ShapeSpriteBorder(eImageShape i_Shape) {
+    constexpr float n = k_ShapeSpriteSize;
+    switch (i_Shape) {
+        case eImageShape::RoundedRect: {
+            // The corner's arc and its soft edge, to the next whole pixel.
+            const float b = std::ceil(n * k_CornerShare + 1.f);
+            return {b, b, b, b};
+        }
+        case eImageShape::Circle:
+        case eImageShape::Ring:
+        case eImageShape::Pill: return {n / 2, n / 2, n / 2, n / 2};
+        case eImageShape::None: break;
+    }
+    return {0, 0, 0, 0};
 }
 
 } // namespace th

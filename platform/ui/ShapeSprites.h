@@ -11,7 +11,8 @@
 
 namespace th {
 
-enum class eImageShape { None = 0, Circle = 1, Ring = 2, RoundedRect = 3 };
+/// Pill: the disc cut through its middle, so sliced it stretches into a bar with round ends.
+enum class eImageShape { None = 0, Circle = 1, Ring = 2, RoundedRect = 3, Pill = 4 };
 
 template <> struct EnumNames<eImageShape> {
     static const std::vector<std::pair<eImageShape, const char*>>& Get() {
@@ -19,7 +20,8 @@ template <> struct EnumNames<eImageShape> {
             {eImageShape::None, "None"},
             {eImageShape::Circle, "Circle"},
             {eImageShape::Ring, "Ring"},
-            {eImageShape::RoundedRect, "RoundedRect"}};
+            {eImageShape::RoundedRect, "RoundedRect"},
+            {eImageShape::Pill, "Pill"}};
         return k;
     }
 };
@@ -28,5 +30,9 @@ template <> struct EnumNames<eImageShape> {
 std::shared_ptr<const Image2D> ShapeSprite(eImageShape i_Shape);
 
 inline constexpr int k_ShapeSpriteSize = 128;
+
+/// The sprite pixels at each edge of a shape's sprite (left, bottom, right, top) that keep their
+/// shape when the image is sliced: the rounded corners, or half the sprite for the round ones.
+Vector4 ShapeSpriteBorder(eImageShape i_Shape);
 
 } // namespace th

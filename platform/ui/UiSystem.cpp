@@ -228,7 +228,7 @@ void UiSystem::BuildDrawList() {
             verts.clear();
             const Color tint = e.Element->DrawColour();
             if (const Image* img = dynamic_cast<const Image*>(e.Element)) {
-                img->BuildGeometry(rt->ScreenRect(), tint, verts);
+                img->BuildGeometry(rt->ScreenRect(), tint, verts, rt->PixelScale().y);
                 Emit(img->DrawnSprite(), verts);
             } else if (Text* txt = dynamic_cast<Text*>(e.Element); txt && fonts) {
                 const TextLayoutResult& layout = txt->Layout(*fonts);

@@ -45,7 +45,24 @@ template <> struct EnumNames<eCanvasScaleMode> {
     static const std::vector<std::pair<eCanvasScaleMode, const char*>>& Get() {
         static const std::vector<std::pair<eCanvasScaleMode, const char*>> k{
             {eCanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
-            {eCanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}};
+            {eCanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"},
+            {eCanvasScaleMode::ConstantPhysicalSize, "ConstantPhysicalSize"}};
+        return k;
+    }
+};
+template <> struct EnumNames<eImageType> {
+    static const std::vector<std::pair<eImageType, const char*>>& Get() {
+        static const std::vector<std::pair<eImageType, const char*>> k{{eImageType::Simple, "Simple"},
+                                                                       {eImageType::Sliced, "Sliced"}};
+        return k;
+    }
+};
+template <> struct EnumNames<eScreenMatchMode> {
+    static const std::vector<std::pair<eScreenMatchMode, const char*>>& Get() {
+        static const std::vector<std::pair<eScreenMatchMode, const char*>> k{
+            {eScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+            {eScreenMatchMode::Expand, "Expand"},
+            {eScreenMatchMode::Shrink, "Shrink"}};
         return k;
     }
 };
@@ -55,7 +72,8 @@ void RectTransform::Reflect(Reflector<RectTransform>& r) {
         .Field("AnchorMax", &RectTransform::AnchorMax)
         .Field("Pivot", &RectTransform::Pivot)
         .Field("AnchoredPosition", &RectTransform::AnchoredPosition)
-        .Field("SizeDelta", &RectTransform::SizeDelta);
+        .Field("SizeDelta", &RectTransform::SizeDelta)
+        .Field("FitSafeArea", &RectTransform::FitSafeArea);
 }
 
 void Canvas::Reflect(Reflector<Canvas>& r) {
@@ -65,7 +83,9 @@ void Canvas::Reflect(Reflector<Canvas>& r) {
         .Field("ScaleMode", &Canvas::ScaleMode)
         .Field("ScaleFactor", &Canvas::ScaleFactor)
         .Field("ReferenceResolution", &Canvas::ReferenceResolution)
-        .Field("MatchWidthOrHeight", &Canvas::MatchWidthOrHeight);
+        .Field("MatchWidthOrHeight", &Canvas::MatchWidthOrHeight)
+        .Field("ScreenMatchMode", &Canvas::ScreenMatchMode)
+        .Field("PhysicalUnitScale", &Canvas::PhysicalUnitScale);
 }
 
 void Graphic::Reflect(Reflector<Graphic>& r) {
@@ -78,6 +98,9 @@ void Image::Reflect(Reflector<Image>& r) {
         .Field("Sprite", &Image::Sprite)
         .Field("Shape", &Image::Shape)
         .Field("UvRect", &Image::UvRect)
+        .Field("Type", &Image::Type)
+        .Field("Border", &Image::Border)
+        .Field("SliceScale", &Image::SliceScale)
         .Field("FillMethod", &Image::FillMethod)
         .Field("FillOrigin", &Image::FillOrigin)
         .Field("FillAmount", &Image::FillAmount)

@@ -9,6 +9,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/core/RegularFile.h"
 #include "platform/video/FfmpegSupport.h"
 
 namespace th {
@@ -58,8 +59,8 @@ bool VideoDecoder::Open(const std::filesystem::path& i_File) {
     m_Error.clear();
     Impl& d = *m_Impl;
     d.File = i_File.string();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(i_File, ec)) return Fail("no such file");
+    // FFmpeg opens the file itself, and would wait on a FIFO or read a device for ever.
+    if (std::string error; !RegularFile::Check(i_File, k_MaxFileBytes, error)) return Fail(error);
     // Only MP4-family files, read from the local file alone: a downloaded file that is really a
     // playlist or a concat list must not make FFmpeg open other files or URLs.
     AVDictionary* opts = nullptr;

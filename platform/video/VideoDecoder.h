@@ -2,6 +2,7 @@
 // Reads the video stream of a file with FFmpeg (libavformat, libavcodec, libswscale) and turns each
 // frame into RGBA8 pixels, row 0 at the bottom (the layout of Image2D). Sound tracks are skipped.
 // One decoder belongs to one thread at a time; it is not thread-safe.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,8 @@ class VideoDecoder {
 public:
     /// Largest width or height accepted, in pixels: bigger frames are refused rather than buffered.
     static constexpr int k_MaxSide = 4096;
+    /// Largest file opened: a promotion video is a few megabytes.
+    static constexpr std::size_t k_MaxFileBytes = std::size_t(1) << 30;
 
     VideoDecoder();
     ~VideoDecoder();

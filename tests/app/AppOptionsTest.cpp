@@ -38,6 +38,11 @@ TEST(AppOptions, ParsesTheDocumentedOptions) {
     EXPECT_TRUE(bot.Autoplay);
     EXPECT_EQ(bot.AutoplayLevels, 3);
     EXPECT_EQ(bot.LevelTimeLimit, 42.5);
+
+    AppOptions watch;
+    EXPECT_FALSE(ParseAppOptions({"--watch", "--level-descriptions", "levels"}, watch));
+    EXPECT_TRUE(watch.Watch);
+    EXPECT_EQ(watch.Descriptions, "levels");
 }
 
 // The bot's options: each bad value, or one without --autoplay, is refused naming the option.
@@ -52,6 +57,8 @@ TEST(AppOptions, AutoplayOptionsNameWhatIsWrong) {
         {{"--autoplay", "--level-time-limit", "nan"}, "--level-time-limit needs a number"},
         {{"--levels", "2"}, "--levels needs --autoplay"},
         {{"--level-time-limit", "60"}, "--level-time-limit needs --autoplay"},
+        {{"--level-descriptions", "tools/levels"}, "--level-descriptions needs --watch"},
+        {{"--watch", "--level-descriptions"}, "--level-descriptions needs a folder"},
         {{"--autoplay", "--replay", "a.rec"}, "--autoplay and --replay both drive the input"},
     };
     for (const auto& [args, message] : bad) {
@@ -103,6 +110,23 @@ TEST(AppOptions, RejectsBadOptionsWithAMessage) {
     }
 }
 
+// A number past its option's range is refused with the whole range, however far past it is.
+TEST(AppOptions, ANumberOutOfRangeIsRefusedWithItsWholeRange) {
+    for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--level", "99999999999"}, "--level needs a level number, 1 to 1000000"},
+             {{"--level", "1000001"}, "--level needs a level number, 1 to 1000000"},
+             {{"--autoplay", "--levels", "99999999999"},
+              "--levels needs a whole number of levels, 1 to 1000000"},
+             {{"--frames", "99999999999"}, "--frames needs a number of frames, 0 to 1000000000"},
+             {{"--dpi", "99999999999"}, "--dpi needs a screen density, 1 to 10000"},
+             {{"--rate-us", "99999999999"}, "--rate-us needs a number of stars, 1 to 5"},
+             {{"--autoplay", "--level-time-limit", "1e400"},
+              "--level-time-limit needs a number of game seconds, above 0 to 10000000"}}) {
+        AppOptions o;
+        EXPECT_EQ(ParseAppOptions(args, o).value_or("accepted"), message);
+    }
+}
+
 TEST(AppOptions, AdsSettingsAreParsedAtStartUpAndABadOneIsAnErrorNamingIt) {
     AppOptions o;
     EXPECT_FALSE(
@@ -112,7 +136,7 @@ TEST(AppOptions, AdsSettingsAreParsedAtStartUpAndABadOneIsAnErrorNamingIt) {
     for (const auto& [text, says] : std::vector<std::pair<std::string, std::string>>{
              {"fil=1", "--ads: unknown setting 'fil'"},
              {"latency=soon", "--ads: latency needs a number"},
-             {"nosuch.json", "--ads: cannot read the settings file 'nosuch.json'"}}) {
+             {"nosuch.json", "--ads: the settings file 'nosuch.json' cannot be opened"}}) {
         AppOptions bad;
         const auto err = ParseAppOptions({"--ads", text}, bad);
         ASSERT_TRUE(err.has_value()) << text;
@@ -139,7 +163,7 @@ TEST(AppOptions, AQueryGivesTheSameOptionsWithTheSameChecks) {
     EXPECT_FALSE(ParseQueryOptions("", empty));
     EXPECT_EQ(empty.Scene, "Loader");
     for (const auto& [query, says] : std::vector<std::pair<std::string, std::string>>{
-             {"?level=abc", "--level needs a whole number of 1 or more"},
+             {"?level=abc", "--level needs a level number, 1 to 1000000"},
              {"?levels=8", "--levels needs --autoplay"},
              {"?autoplay=yes", "?autoplay takes 1 or 0, got 'yes'"},
              {"?ads=fil%3D1", "--ads: unknown setting 'fil'"},
@@ -151,5 +175,40 @@ TEST(AppOptions, AQueryGivesTheSameOptionsWithTheSameChecks) {
         const auto err = ParseQueryOptions(query, bad);
         ASSERT_TRUE(err.has_value()) << query;
         EXPECT_EQ(err->rfind(says, 0), 0u) << *err;
+    }
+}
+
+TEST(AppOptions, ScreenSizeAndSafeAreaParseAndABadOneNamesTheOption) {
+    AppOptions o;
+    EXPECT_FALSE(ParseAppOptions({"--size", "1125x2436", "--safe-area", "132,102,0,0"}, o));
+    EXPECT_EQ(o.Width, 1125);
+    EXPECT_EQ(o.Height, 2436);
+    EXPECT_EQ(o.SafeArea, (th::ScreenInsets{132, 102, 0, 0}));
+    AppOptions d;
+    EXPECT_FALSE(ParseAppOptions({}, d));
+    EXPECT_EQ(d.Width, 0) << "the window's default";
+    EXPECT_EQ(d.SafeArea, th::ScreenInsets{});
+
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Expected;
+    } cases[] = {
+        {{"--size"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "1125"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "0x960"}, "--size needs WIDTHxHEIGHT in pixels, each 1 to 16384"},
+        {{"--size", "540x99999"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "540x960x2"}, "--size needs WIDTHxHEIGHT"},
+        {{"--safe-area", "1,2,3"}, "--safe-area needs four pixel insets TOP,BOTTOM,LEFT,RIGHT"},
+        {{"--safe-area", "1,2,3,4,5"}, "--safe-area needs four pixel insets"},
+        {{"--safe-area", "1,-2,3,4"}, "--safe-area needs four pixel insets"},
+        {{"--safe-area", "500,460,0,0"}, "--safe-area leaves nothing of the 540x960 screen"},
+        {{"--size", "100x100", "--safe-area", "0,0,60,40"},
+         "--safe-area leaves nothing of the 100x100 screen"},
+    };
+    for (const Case& c : cases) {
+        AppOptions bad;
+        const auto error = ParseAppOptions(c.Args, bad);
+        ASSERT_TRUE(error.has_value()) << c.Args[0];
+        EXPECT_EQ(error->rfind(c.Expected, 0), 0u) << *error;
     }
 }

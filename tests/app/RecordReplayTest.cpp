@@ -1,6 +1,7 @@
 // Recorded sessions and the state hash, through the program: the same run twice, and a recorded
 // run and its replay, print the same hash; a damaged recording is refused by name and frame.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,7 @@ std::string HashOf(const th::test::TidyhandRun& i_Run) {
 } // namespace
 
 // The bot plays level 1 and records its touches: the same run again, and the recording replayed
-// without the bot, reach the same state; one touch moved in the recording reaches another.
+// without the bot, reach the same state; a touch moved in the recording reaches another.
 TEST(RecordReplay, AutoplayTwiceItsReplayAndAReplayWithOneFrameChanged) {
     th::test::TempDir dir;
     const std::string rec = (dir / "run.rec").string(), changed = (dir / "changed.rec").string();
@@ -44,18 +45,21 @@ TEST(RecordReplay, AutoplayTwiceItsReplayAndAReplayWithOneFrameChanged) {
     EXPECT_EQ(replay.Exit, 0) << replay.Err;
     EXPECT_EQ(HashOf(replay), HashOf(first));
 
-    // Move the thumb of one frame while it steers, halfway through the recording.
+    // Move the thumb of three frames while it steers, halfway through the recording (three: a
+    // frame without a physics step does not move the cleaner).
     std::ifstream in(rec);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     std::size_t at = lines.size() / 2;
-    while (at < lines.size() && lines[at].find(" D 1") == std::string::npos) ++at;
-    ASSERT_LT(at, lines.size()) << "no steering frame after the middle";
-    std::istringstream f(lines[at]);
-    std::string seconds, x, y, rest;
-    f >> seconds >> x >> y;
-    std::getline(f, rest);
-    lines[at] = seconds + " " + std::to_string(std::stof(x) - 60) + " " + y + rest;
+    while (at + 2 < lines.size() && lines[at].find(" D 1") == std::string::npos) ++at;
+    ASSERT_LT(at + 2, lines.size()) << "no steering frame after the middle";
+    for (std::size_t i = at; i < at + 3; ++i) {
+        std::istringstream f(lines[i]);
+        std::string seconds, x, y, rest;
+        f >> seconds >> x >> y;
+        std::getline(f, rest);
+        lines[i] = seconds + " " + std::to_string(std::stof(x) - 60) + " " + y + rest;
+    }
     std::ofstream out(changed);
     for (const auto& l : lines) out << l << "\n";
     out.close();
@@ -112,4 +116,66 @@ TEST(RecordReplay, AReproducibleRunLoadsScenesByObjectCountNotByTheClock) {
         EXPECT_GT(game.Engine().BackgroundLoadBudget().ObjectsPerFrame, 0);
         game.Quit();
     }
+}
+
+// A recording that fills the disk is reported at its first failed frame; the bot's summary still
+// comes, and the run that lost its recording does not succeed.
+TEST(RecordReplay, ARecordingOnAFullDiskIsReportedAtOnceAndTheSummaryIsStillPrinted) {
+    th::test::TempDir dir;
+    const auto run = RunTidyhand({"--headless", "--autoplay", "--frames", "120", "--record", "/dev/full",
+                                  "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(run.Exit, 1) << run.Err;
+    EXPECT_NE(
+        run.Err.find("input recording '/dev/full' cannot be written at frame 1 (No space left on device)"),
+        std::string::npos)
+        << run.Err;
+    EXPECT_EQ(run.Err.find("cannot be written ("), std::string::npos) << "reported once: " << run.Err;
+    EXPECT_NE(run.Out.find("autoplay: 0 levels completed"), std::string::npos) << run.Out;
+}
+
+// A FIFO named as the recording to play or to write is refused at once: nothing waits for a
+// writer or a reader that never comes.
+TEST(RecordReplay, AFifoToReplayOrToRecordIsRefusedAtOnce) {
+    th::test::TempDir dir;
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto replay = RunTidyhand({"--headless", "--replay", fifo, "--data-dir", (dir / "a").string()});
+    EXPECT_EQ(replay.Exit, 1);
+    EXPECT_NE(replay.Err.find("input recording '" + fifo + "' is not a regular file"), std::string::npos)
+        << replay.Err;
+    const auto record =
+        RunTidyhand({"--headless", "--frames", "5", "--record", fifo, "--data-dir", (dir / "b").string()});
+    EXPECT_EQ(record.Exit, 1);
+    EXPECT_NE(record.Err.find("input recording '" + fifo + "': cannot be created"), std::string::npos)
+        << record.Err;
+}
+
+// A run recorded on one screen shape replays on it, whatever --size and --safe-area say then.
+TEST(RecordReplay, TheRecordingsScreenWinsOverTheScreenOptions) {
+    th::test::TempDir dir;
+    const std::string file = (dir / "tall.rec").string();
+    {
+        AppOptions o;
+        o.Headless = true;
+        o.Scene = "Game";
+        o.DataDir = (dir / "a").string();
+        o.Width = 1125, o.Height = 2436, o.Dpi = 458, o.SafeArea = {132, 102, 0, 0};
+        o.Record = file;
+        GameSession game(o);
+        for (int i = 0; i < 5; ++i) game.Frame();
+        game.Quit();
+    }
+    AppOptions o;
+    o.Headless = true;
+    o.Scene = "Game";
+    o.DataDir = (dir / "b").string();
+    o.Width = 1280, o.Height = 720, o.SafeArea = {0, 0, 40, 40};
+    o.Replay = file;
+    GameSession game(o);
+    game.Frame();
+    const th::Screen& s = *game.Engine().FindSystem<th::Screen>();
+    EXPECT_EQ(s.Width, 1125);
+    EXPECT_EQ(s.Height, 2436);
+    EXPECT_EQ(s.Dpi, 458);
+    EXPECT_EQ(s.SafeArea, (th::ScreenInsets{132, 102, 0, 0}));
 }

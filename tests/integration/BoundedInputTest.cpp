@@ -19,19 +19,38 @@
 
 #include "game/GameTypes.h"
 #include "game/config/GameConfig.h"
+#include "kit/engagement/VideoAdPlayerChunks.h"
 #include "kit/remoteconfig/RemoteConfigSource.h"
 #include "kit/remoteconfig/RemoteSettingsManager.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
+#include "platform/device/DeviceId.h"
+#include "platform/input/InputRecording.h"
+#include "platform/render/TextureAsset.h"
+#include "platform/sdk/ads/AdNetworkSettings.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/video/VideoDecoder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempDir.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TH_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TH_SANITIZED 1
+#endif
+#endif
+#ifndef TH_SANITIZED
+#define TH_SANITIZED 0
+#endif
 
 namespace th {
 namespace {
@@ -39,6 +58,7 @@ namespace fs = std::filesystem;
 
 constexpr auto k_TimeLimit = std::chrono::seconds(5);
 constexpr long k_MemoryLimitKb = 400 * 1024;
+constexpr long k_AddressSpaceLimitMb = 2048; // threads' stacks and the libraries' mappings count here
 
 struct Outcome {
     bool Finished = false;
@@ -46,6 +66,18 @@ struct Outcome {
     double Seconds = 0;
     long MaxRssKb = 0;
 };
+
+// The child runs under limits of its own, so a reader that reads without end is stopped by the
+// system rather than taking the machine: a CPU-time alarm, and an address-space limit where no
+// sanitizer reserves its shadow memory (the largest size it reached is checked in either case).
+void LimitChild() {
+    alarm(static_cast<unsigned>(2 * k_TimeLimit.count()));
+#if !TH_SANITIZED
+    const rlim_t bytes = static_cast<rlim_t>(k_AddressSpaceLimitMb) << 20;
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+}
 
 // Runs i_Case in a forked child that sends back the message it ended with. A child still running
 // after 30 s is killed.
@@ -56,6 +88,7 @@ Outcome InChild(const std::function<std::string()>& i_Case) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        LimitChild();
         std::string message;
         try {
             message = i_Case();
@@ -295,6 +328,181 @@ INSTANTIATE_TEST_SUITE_P(
                         return FetchRemoteConfig(server.Url("/big"));
                     },
                     {"the response is longer than 1048576 bytes"}}),
+    [](const auto& i_Info) { return std::string(i_Info.param.Name); });
+
+// Every reader of a file the user names or the game keeps, given each hostile form of its file.
+struct FileReader {
+    const char* Name;
+    const char* File; // under the case's folder; the message must name it
+    std::function<std::string(const fs::path& i_Folder, const fs::path& i_File)> Read;
+    bool RefusesLinks = false; // a file the game keeps in its data folder
+};
+
+template <class Error, class F> std::string MessageOf(F&& i_Read) {
+    try {
+        i_Read();
+    } catch (const Error& e) { return e.what(); }
+    return "read without an error";
+}
+
+const std::vector<FileReader>& FileReaders() {
+    static const std::vector<FileReader> s_Readers = {
+        {"Ads", "ads.json",
+         [](const fs::path&, const fs::path& i_File) {
+             return MessageOf<std::invalid_argument>([&] { AdNetworkSettings::Parse(i_File.string()); });
+         }},
+        {"Replay", "run.rec",
+         [](const fs::path&, const fs::path& i_File) {
+             return MessageOf<InputRecordingError>([&] { InputRecording::Load(i_File); });
+         }},
+        // Scenes, templates and configuration assets (the promotion configuration among them).
+        {"DataFile", "templates/T.json",
+         [](const fs::path& i_Folder, const fs::path&) {
+             Engine e;
+             AssetDatabase::Of(e).SetRoot(i_Folder);
+             return MessageOf<AssetError>([&] { AssetDatabase::Of(e).LoadTemplate("templates/T.json"); });
+         }},
+        {"Sound", "sounds/s.wav",
+         [](const fs::path&, const fs::path& i_File) {
+             return MessageOf<std::runtime_error>([&] { AudioClip::LoadWav(i_File); });
+         }},
+        {"Font", "fonts/f.ttf",
+         [](const fs::path&, const fs::path& i_File) {
+             return MessageOf<std::runtime_error>([&] { Font::LoadFile(i_File.string()); });
+         }},
+        {"Image", "images/i.png",
+         [](const fs::path&, const fs::path& i_File) {
+             return MessageOf<AssetError>([&] { TextureAsset::LoadPng(i_File, "images/i.png"); });
+         }},
+        {"RemoteConfig", "remote.json",
+         [](const fs::path&, const fs::path& i_File) { return FetchRemoteConfig(i_File.string()); }},
+        {"DownloadedVideo", "VideoAd.mp4",
+         [](const fs::path&, const fs::path& i_File) {
+             VideoDecoder decoder;
+             return decoder.Open(i_File) ? std::string("opened") : decoder.Error();
+         }},
+        {"BuiltInVideo", "promo/videoad.base64.txt",
+         [](const fs::path& i_Folder, const fs::path&) {
+             test::LogCapture log;
+             Engine e;
+             AssetDatabase::Of(e).SetRoot(i_Folder);
+             VelmoraSDKSlim::VideoAdPlayerChunks chunks;
+             return log.Find(eLogLevel::Error, {"built-in video"});
+         }},
+        {"DeviceId", "device-id",
+         [](const fs::path& i_Folder, const fs::path&) {
+             test::LogCapture log;
+             DeviceId id(i_Folder);
+             return log.Find(eLogLevel::Error, {"device id file"});
+         },
+         true},
+    };
+    return s_Readers;
+}
+
+struct HostileForm {
+    const char* Name;
+    std::function<void(const fs::path& i_File)> Plant;
+    const char* Expected;
+};
+
+const std::vector<HostileForm>& HostileForms() {
+    static const std::vector<HostileForm> s_Forms = {
+        {"EndlessDevice", [](const fs::path& i_File) { fs::create_symlink("/dev/zero", i_File); },
+         "is not a regular file"},
+        {"FifoWithoutWriter", [](const fs::path& i_File) { mkfifo(i_File.c_str(), 0600); },
+         "is not a regular file"},
+        // Sparse: two gigabytes on no disk space, past every reader's limit.
+        {"OversizedFile",
+         [](const fs::path& i_File) {
+             std::ofstream(i_File).put('x');
+             fs::resize_file(i_File, (std::uintmax_t(2) << 30) + 1);
+         },
+         "is larger than"},
+        {"Folder", [](const fs::path& i_File) { fs::create_directory(i_File); }, "is not a regular file"},
+        {"LinkToItself", [](const fs::path& i_File) { fs::create_symlink(i_File.filename(), i_File); },
+         "Too many levels of symbolic links"},
+    };
+    return s_Forms;
+}
+
+struct FileReaderCase {
+    std::size_t Reader, Form;
+};
+
+void PrintTo(const FileReaderCase& i_Case, std::ostream* o_Out) {
+    *o_Out << FileReaders()[i_Case.Reader].Name << " / " << HostileForms()[i_Case.Form].Name;
+}
+
+class HostileFile : public ::testing::TestWithParam<FileReaderCase> {};
+
+TEST_P(HostileFile, IsRefusedInSecondsNamingTheFile) {
+    const FileReader& reader = FileReaders()[GetParam().Reader];
+    const HostileForm& form = HostileForms()[GetParam().Form];
+    const bool link = std::string(form.Name) == "EndlessDevice" || std::string(form.Name) == "LinkToItself";
+    const std::string expected = reader.RefusesLinks && link ? "is a symbolic link" : form.Expected;
+    const Outcome out = InChild([&] {
+        test::TempDir dir;
+        const fs::path file = dir / reader.File;
+        fs::create_directories(file.parent_path());
+        form.Plant(file);
+        return reader.Read(dir.Path(), file);
+    });
+    ASSERT_TRUE(out.Finished) << "the child crashed, hung or ran out of memory";
+    EXPECT_NE(out.Message.find(reader.File), std::string::npos) << "the file is not named: " << out.Message;
+    EXPECT_NE(out.Message.find(expected), std::string::npos)
+        << "'" << expected << "' is not in: " << out.Message;
+    EXPECT_LT(out.Seconds, std::chrono::duration<double>(k_TimeLimit).count());
+    EXPECT_LT(out.MaxRssKb, k_MemoryLimitKb);
+}
+
+std::vector<FileReaderCase> EveryReaderAndForm() {
+    std::vector<FileReaderCase> cases;
+    for (std::size_t r = 0; r < FileReaders().size(); ++r)
+        for (std::size_t f = 0; f < HostileForms().size(); ++f) cases.push_back({r, f});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReader, HostileFile, ::testing::ValuesIn(EveryReaderAndForm()),
+                         [](const auto& i_Info) {
+                             return std::string(FileReaders()[i_Info.param.Reader].Name) +
+                                    HostileForms()[i_Info.param.Form].Name;
+                         });
+
+// Numbers in files that overflow or leave their range: each a clear error naming the file.
+std::function<std::string()> ReadWritten(std::string i_Name, std::string i_Text, std::size_t i_Reader) {
+    return [=] {
+        test::TempDir dir;
+        std::ofstream(dir / i_Name) << i_Text;
+        return FileReaders()[i_Reader].Read(dir.Path(), dir / i_Name);
+    };
+}
+const std::string k_RecordingHead = "tidyhand-input 1\nscreen 540 960 160\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, BoundedInput,
+    ::testing::Values(
+        BoundedCase{"AdLatencyThatOverflows",
+                    ReadWritten("ads.json", R"({"latency": 1e400})", 0),
+                    {"ads.json", "is not valid JSON", "number overflow"}},
+        BoundedCase{"AdLatencyOutOfRange",
+                    ReadWritten("ads.json", R"({"latency": 1e9})", 0),
+                    {"ads.json", "latency must be seconds from 0 to 3600, got '1000000000'"}},
+        BoundedCase{"AdSeedThatOverflows",
+                    ReadWritten("ads.json", R"({"seed": 1e400})", 0),
+                    {"ads.json", "number overflow"}},
+        BoundedCase{
+            "RecordedFrameTimeHugeButFinite",
+            ReadWritten("run.rec", k_RecordingHead + "1e30 1 2 - 0\nend 1\n", 1),
+            {"run.rec", "frame 1 (line 3): the frame time '1e30' is not a number of seconds, 0 to 60"}},
+        BoundedCase{
+            "RecordedScreenDensityHuge",
+            ReadWritten("run.rec", "tidyhand-input 1\nscreen 540 960 3e38\n0.016 1 2 - 0\nend 1\n", 1),
+            {"run.rec", "frame 1 (line 2)", "a density above 0 to 10000"}},
+        BoundedCase{
+            "RecordedScreenWidthThatOverflows",
+            ReadWritten("run.rec", "tidyhand-input 1\nscreen 99999999999 960 160\n0.016 1 2 - 0\nend 1\n", 1),
+            {"run.rec", "frame 1 (line 2)", "width and height of 1 to 16384"}}),
     [](const auto& i_Info) { return std::string(i_Info.param.Name); });
 
 } // namespace

@@ -91,8 +91,8 @@ test('a remote config that fails is reported and the game goes on; a bad query v
     await waitFor(bad, () => window.tidyhand.ended, 20000, 'the page refusing to start');
     assert.equal(await bad.evaluate(() => window.tidyhand.exitCode), 2);
     const text = await bad.$eval('#message', (e) => e.textContent);
-    assert.equal(text, 'tidyhand: --level needs a whole number of 1 or more');
-    assert.ok(bad.consoleLines.some((l) => l.includes('--level needs a whole number of 1 or more')));
+    assert.equal(text, 'tidyhand: --level needs a level number, 1 to 1000000');
+    assert.ok(bad.consoleLines.some((l) => l.includes('--level needs a level number, 1 to 1000000')));
     assert.equal(await bad.evaluate(() => window.tidyhand.scene), '');
   } finally { await browser.close(); }
 });

@@ -1,15 +1,17 @@
 #include "platform/sdk/ads/AdNetworkSettings.h"
 
 #include <cctype>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/RegularFile.h"
 
 namespace th {
 
@@ -25,12 +27,16 @@ std::string Trim(std::string_view i_Text) {
     return std::string(i_Text.substr(b, e - b));
 }
 
+// A decimal number read to its end: no hexadecimal, no infinity, nothing that overflows a double.
 double Number(const std::string& i_Key, const std::string& i_Value) {
-    const char* begin = i_Value.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(begin, &end);
-    if (i_Value.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v))
+    double v = 0;
+    const char* end = i_Value.data() + i_Value.size();
+    const auto r = std::from_chars(i_Value.data(), end, v);
+    // A number too small for a double reads as 0, as the JSON parser reads it; one too large is refused.
+    if (r.ec == std::errc::result_out_of_range && r.ptr == end &&
+        std::fabs(std::strtod(i_Value.c_str(), nullptr)) < 1)
+        return 0;
+    if (i_Value.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
         Fail(i_Key + " needs a number, got '" + i_Value + "'");
     return v;
 }
@@ -114,7 +120,7 @@ AdNetworkSettings ParseInline(std::string_view i_Text) {
 
 std::string JsonValueText(const std::string& i_Key, const nlohmann::json& i_V) {
     if (i_V.is_string()) return i_V.get<std::string>();
-    if (i_V.is_boolean()) return i_V.get<bool>() ? "1" : "0";
+    if (i_V.is_boolean()) return i_V.get<bool>() ? "true" : "false"; // as the inline form writes them
     if (i_V.is_number()) {
         std::ostringstream s;
         s.precision(17);
@@ -124,17 +130,31 @@ std::string JsonValueText(const std::string& i_Key, const nlohmann::json& i_V) {
     Fail(i_Key + " needs a number, a text or true/false");
 }
 
-AdNetworkSettings ParseFile(const std::string& i_Path) {
-    std::ifstream in(i_Path, std::ios::binary);
-    if (!in) Fail("cannot read the settings file '" + i_Path + "'");
-    std::ostringstream text;
-    text << in.rdbuf();
+} // namespace
+
+AdNetworkSettings AdNetworkSettings::FromJson(std::string_view i_Text, const std::string& i_Path) {
+    // The keys of each object being read, innermost last: a key given twice is refused, as the
+    // inline form refuses it, not silently replaced by the later one.
+    std::vector<std::set<std::string>> keys;
+    std::string twice;
+    const nlohmann::json::parser_callback_t track = [&](int, nlohmann::json::parse_event_t i_Event,
+                                                        nlohmann::json& i_Value) {
+        using E = nlohmann::json::parse_event_t;
+        if (i_Event == E::object_start) keys.emplace_back();
+        if (i_Event == E::object_end && !keys.empty()) keys.pop_back();
+        if (i_Event == E::key && !keys.empty() && !keys.back().insert(i_Value.get<std::string>()).second &&
+            twice.empty())
+            twice = i_Value.get<std::string>();
+        return true;
+    };
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        // Every parser error, an overflowing number's "out of range" among them.
+        doc = nlohmann::json::parse(i_Text, track);
+    } catch (const nlohmann::json::exception& e) {
         Fail("the settings file '" + i_Path + "' is not valid JSON: " + e.what());
     }
+    if (!twice.empty()) Fail(i_Path + ": setting '" + twice + "' is given twice");
     if (!doc.is_object()) Fail("the settings file '" + i_Path + "' must hold one JSON object");
     AdNetworkSettings s;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -145,6 +165,15 @@ AdNetworkSettings ParseFile(const std::string& i_Path) {
     return s;
 }
 
+AdNetworkSettings AdNetworkSettings::FromInline(std::string_view i_Text) { return ParseInline(i_Text); }
+
+namespace {
+AdNetworkSettings ParseFile(const std::string& i_Path) {
+    std::string text, error;
+    if (!RegularFile::Read(i_Path, AdNetworkSettings::k_MaxFileBytes, text, error))
+        Fail("the settings file '" + i_Path + "' " + error);
+    return AdNetworkSettings::FromJson(text, i_Path);
+}
 } // namespace
 
 const char* AdNetworkSettings::KnownKeys() {

@@ -5,6 +5,7 @@
 //
 //   fill=0.8,latency=1.5,thread=network,display_fail=0.1,seed=7
 //   {"fill": 0.8, "latency": 1.5, "thread": "network"}
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ namespace th {
 enum class eAdNetworkThread { Network = 0, Main = 1 };
 
 struct AdNetworkSettings {
+    /// Largest settings file read.
+    static constexpr std::size_t k_MaxFileBytes = 1u << 20;
+
     /// Share of loads (banner, interstitial, rewarded) that get an ad, 0..1.
     float Fill = 1;
     /// Seconds (real time) from a request to the network's report of it.
@@ -42,6 +46,10 @@ struct AdNetworkSettings {
     /// that file. Throws std::invalid_argument naming the setting, the value or the file at fault.
     /// An empty text gives the defaults.
     static AdNetworkSettings Parse(std::string_view i_Text);
+    /// The two forms Parse reads, from text (i_Path names the file in messages). Throw
+    /// std::invalid_argument as Parse does, without the "--ads: " in front.
+    static AdNetworkSettings FromJson(std::string_view i_Text, const std::string& i_Path);
+    static AdNetworkSettings FromInline(std::string_view i_Text);
     /// The settings in the inline form, every key given.
     std::string ToString() const;
     /// The keys Parse knows, comma-separated.

@@ -267,7 +267,8 @@ int AnalyticsLog::OpenSteps(std::string& o_Error) {
     };
     if (!m_Db) {
         const int flags =
-            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE |
+            SQLITE_OPEN_NOFOLLOW; // a link planted in the data folder is refused, not written through
         rc = sqlite3_open_v2(m_File.c_str(), &m_Db, flags, nullptr);
         if (rc != SQLITE_OK) {
             fail("open");

@@ -3,6 +3,8 @@
 // the game waits for a press, the thumb's moves in the Drag scheme, and a level it gives up on.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/bot/AutoplayBot.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
@@ -193,4 +195,66 @@ TEST(AutoplayBot, GivesUpOnABodyItHasNoPathToNamingIt) {
     s.Bodies.clear();
     rig.Run(s);
     EXPECT_TRUE(rig.bot.Failure().empty()) << "a new level is a new try";
+}
+
+namespace {
+th::NavObstacle Block(Vector2 i_Min, Vector2 i_Max, float i_Height = 1.f) {
+    th::NavObstacle o;
+    o.Hull = {i_Min, {i_Max.x, i_Min.y}, i_Max, {i_Min.x, i_Max.y}};
+    o.MinY = 0, o.MaxY = i_Height;
+    return o;
+}
+
+// The cleaner with the hose out, the water landing i_Reach ahead of him.
+void WithHose(GameSnapshot& io_S, Vector2 i_At, Vector2 i_Facing, float i_Reach) {
+    io_S.Player.HoldingHose = true;
+    io_S.Player.Position = {i_At.x, 0.02f, i_At.y};
+    io_S.Player.Forward = {i_Facing.x, 0, i_Facing.y};
+    io_S.Spraying = true;
+    const Vector2 lands = i_At + Unit(i_Facing) * i_Reach;
+    io_S.SprayPoint = {lands.x, 0, lands.y};
+}
+} // namespace
+
+// Blood at his feet: the water lands ahead, so the bot steps back to come at it. Furniture stands
+// straight behind him and every eighth of the way round, so it steps back through a gap, to
+// floor it has a way to, and washes on (it once tried those eight places only, and gave the
+// level up on the last of them).
+TEST(AutoplayBot, StepsBackFromBloodAtItsFeetThroughAGapWhereFurnitureStandsRound) {
+    BotRig rig;
+    GameSnapshot s = Room();
+    const Vector2 blood{0, -1}, away{0, 1};
+    const float reach = 1.5f, back = reach + 0.6f;
+    for (int k = 0; k < 8; ++k) {
+        const float a = float(k) * 0.785398f;
+        const Vector2 at = blood + back * Vector2(std::sin(a), std::cos(a));
+        s.Obstacles.push_back(Block(at - 0.2f, at + 0.2f)); // potted plants
+    }
+    WithHose(s, blood + away * 0.8f, -away, reach);
+    s.Blood = {{blood, 30}};
+    for (int i = 0; i < 240; ++i) rig.Run(s);
+    EXPECT_EQ(rig.bot.Failure(), "");
+    EXPECT_EQ(rig.bot.Activity(), "washing the blood at (0.0, 0, -1.0) (0 % clean)");
+}
+
+// Blood inside a closed pen: the bot leaves it for the blood it can get at, and when that is all
+// washed, waits as out of reach (the level's time limit names a game that can't be finished)
+// instead of giving up the level.
+TEST(AutoplayBot, LeavesBloodItCannotGetNearForOtherBloodAndNeverGivesUpTheLevelOverIt) {
+    BotRig rig;
+    GameSnapshot s = Room();
+    for (const th::NavObstacle& o : {Block({0.5f, 0.5f}, {5.5f, 0.8f}), Block({0.5f, 5.2f}, {5.5f, 5.5f}),
+                                     Block({0.5f, 0.5f}, {0.8f, 5.5f}), Block({5.2f, 0.5f}, {5.5f, 5.5f})})
+        s.Obstacles.push_back(o);
+    WithHose(s, {-1, 2}, {0, 1}, 1.5f);
+    s.Blood = {{{3, 3}, 40}, {{-4, -4}, 40}};
+    rig.Run(s);
+    EXPECT_EQ(rig.bot.Activity(), "washing the blood at (3.0, 0, 3.0) (0 % clean)") << "the nearer one first";
+    for (int i = 0; i < 180; ++i) rig.Run(s);
+    EXPECT_EQ(rig.bot.Failure(), "");
+    EXPECT_EQ(rig.bot.Activity(), "washing the blood at (-4.0, 0, -4.0) (0 % clean)");
+    s.Blood.pop_back(); // washed
+    for (int i = 0; i < 60; ++i) rig.Run(s);
+    EXPECT_EQ(rig.bot.Failure(), "");
+    EXPECT_EQ(rig.bot.Activity(), "washing the blood (0 % clean): the blood left is out of reach");
 }

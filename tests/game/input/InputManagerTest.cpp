@@ -86,6 +86,16 @@ TEST_F(InputManagerTest, ResetHidesTheJoystickAndSizesItToAShareOfTheScreenWidth
     EXPECT_FLOAT_EQ(root->GetComponent<RectTransform>()->Height(), 270);
 }
 
+// In a landscape window the share is of the letterboxed portrait picture, so the joystick does
+// not grow with the window's width and cover the room.
+TEST_F(InputManagerTest, InALandscapeWindowTheJoystickIsAShareOfThePortraitPicture) {
+    Screen& screen = engine.GetOrAddSystem<Screen>();
+    screen.FitWindow(1280, 720);
+    inputs->ResetInput();
+    EXPECT_EQ(screen.Width, 405);
+    EXPECT_FLOAT_EQ(root->GetComponent<RectTransform>()->Width(), 0.33f * 405);
+}
+
 // The pointer reaches the input manager through the touch area: down, held moves, up.
 TEST_F(InputManagerTest, JoystickFollowsTheThumbFromWhereTheTouchBegan) {
     int downs = 0, ups = 0;

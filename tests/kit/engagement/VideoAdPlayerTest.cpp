@@ -2,6 +2,7 @@
 // plays; every failure writes no file and leaves the player as it was.
 #include "kit/engagement/VideoAdPlayer.h"
 
+#include <fstream>
 #include <map>
 
 #include "tests/kit/engagement/PromoVideoFixture.h"
@@ -68,18 +69,52 @@ TEST_F(VideoAdPlayerTest, FailuresWriteNoFileAndLeaveThePlayerUntouched) {
     }
 }
 
-TEST_F(VideoAdPlayerTest, Base64OfAFileThatIsNotAVideoIsWrittenButNotPrepared) {
+TEST_F(VideoAdPlayerTest, Base64OfAFileThatIsNotAVideoIsRefusedAndItsFileRemoved) {
     LoopbackServer server(
         {{"/promo.txt", LoopbackServer::Response(200, "bm90IGEgdmlkZW8=")}}); // "not a video"
     testing::internal::CaptureStderr();
+    m_Player->SetUrl("file:///earlier/promo.mp4");
     Download(server.Url("/promo.txt"));
     const std::string err = testing::internal::GetCapturedStderr();
     const std::filesystem::path file = m_Dir / "VideoAd.mp4";
-    EXPECT_EQ(Read(file), "not a video");
+    EXPECT_EQ(FilesInDataFolder(), 0u) << "the refused file is left behind";
+    EXPECT_EQ(m_Player->Url(), "file:///earlier/promo.mp4");
     EXPECT_FALSE(m_Player->IsPrepared());
     EXPECT_FALSE(m_Screen->ActiveSelf());
-    EXPECT_NE(m_Player->LastError().find(file.string()), std::string::npos) << m_Player->LastError();
+    EXPECT_NE(err.find("is refused and its file removed: "), std::string::npos) << err;
     EXPECT_NE(err.find(file.string()), std::string::npos) << err;
+}
+
+// The body is decoded and written by the download's worker: the file is in place before the main
+// thread has run a frame since the answer came.
+TEST_F(VideoAdPlayerTest, TheDownloadIsDecodedAndWrittenOffTheMainThread) {
+    LoopbackServer server({{"/promo.txt", LoopbackServer::Response(200, BuiltInText())}});
+    auto* ad = m_Host->AddComponent<VideoAdPlayer>();
+    ad->VideoPlayer = m_Player;
+    ad->VideoAdUrlBase64 = server.Url("/promo.txt");
+    m_Host->SetActive(true);
+    Step();
+    ASSERT_TRUE(ad->WaitForDownload(std::chrono::seconds(20)));
+    EXPECT_TRUE(std::filesystem::exists(m_Dir / "VideoAd.mp4"));
+    EXPECT_EQ(m_Player->Url(), "") << "the player is set on the main thread";
+    Step();
+    Step();
+    EXPECT_TRUE(m_Player->IsPlaying()) << m_Player->LastError();
+}
+
+// A link planted under the video's name is refused: it stays, and so does what it names.
+TEST_F(VideoAdPlayerTest, ALinkPlantedUnderTheVideosNameIsLeftAsItIs) {
+    th::test::TempDir elsewhere;
+    std::ofstream(elsewhere / "target") << "not the game's";
+    std::filesystem::create_symlink(elsewhere / "target", m_Dir / "VideoAd.mp4");
+    LoopbackServer server({{"/promo.txt", LoopbackServer::Response(200, BuiltInText())}});
+    testing::internal::CaptureStderr();
+    Download(server.Url("/promo.txt"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::filesystem::is_symlink(m_Dir / "VideoAd.mp4"));
+    EXPECT_EQ(Read(elsewhere / "target"), "not the game's");
+    EXPECT_NE(err.find("symbolic link"), std::string::npos) << err;
+    EXPECT_FALSE(m_Player->IsPrepared());
 }
 
 } // namespace

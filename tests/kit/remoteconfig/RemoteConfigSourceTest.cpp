@@ -77,7 +77,7 @@ TEST_F(RemoteConfigSourceTest, BadDocumentsKeepTheStoredValuesAndComplete) {
     const std::vector<Case> cases = {
         {"malformed", Write("broken.json", R"({"MaxContinueAmount": 4)"), "not valid JSON"},
         {"not an object", Write("array.json", R"([{"MaxContinueAmount": 4}])"), "not a JSON object"},
-        {"missing", (m_Folder / "absent.json").string(), "cannot open the file"},
+        {"missing", (m_Folder / "absent.json").string(), "cannot be opened"},
     };
     m_Config.MaxContinueAmount.SetValue(2);
     for (const Case& c : cases) {

@@ -219,7 +219,7 @@ TEST(AudioClip, MalformedFilesFailNamingTheFileAndTheFault) {
         AudioClip::LoadWav(missing);
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), missing.string() + ": cannot open file");
+        EXPECT_EQ(std::string(e.what()), missing.string() + ": cannot be opened: No such file or directory");
     }
 }
 

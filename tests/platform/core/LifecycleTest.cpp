@@ -38,7 +38,7 @@ TEST(Lifecycle, SceneLoadRunsCreationAndEnableInExecutionOrderThenStartsBeforeFi
     EXPECT_EQ(log, expected);
 }
 
-TEST(Lifecycle, TiesRunInCreationOrderAndPhysicsStepsFollowTheAccumulator) {
+TEST(Lifecycle, TiesRunInCreationOrderAndPhysicsStepsFollowTheAccumulatorUntilItIsRestarted) {
     Journal log; // outlives the engine, whose teardown still records
     Engine e;
     e.CreateObject("x")->AddComponent<Recorder>(&log, "x");
@@ -49,6 +49,13 @@ TEST(Lifecycle, TiesRunInCreationOrderAndPhysicsStepsFollowTheAccumulator) {
               (Journal{"x.FixedUpdate", "y.FixedUpdate", "x.FixedUpdate", "y.FixedUpdate"}));
     log.clear();
     e.Step(0.01f); // the carried 0.01 s completes one more step
+    EXPECT_EQ(Only(log, {"FixedUpdate"}), (Journal{"x.FixedUpdate", "y.FixedUpdate"}));
+    log.clear();
+    e.Step(0.015f); // 0.015 s carried over
+    e.RestartFixedSteps();
+    e.Step(0.015f); // without the restart, this frame would have run a step
+    EXPECT_TRUE(Only(log, {"FixedUpdate"}).empty());
+    e.Step(0.005f);
     EXPECT_EQ(Only(log, {"FixedUpdate"}), (Journal{"x.FixedUpdate", "y.FixedUpdate"}));
     log.clear();
     e.GetTime().TimeScale = 0;

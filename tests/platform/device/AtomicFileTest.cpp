@@ -45,5 +45,23 @@ TEST(AtomicFile, AFailedWriteNamesTheFileAndLeavesWhatWasThere) {
     EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
+// Every file the game writes whole in its data folder (the device id, the downloaded video, its
+// pieces) goes through here: a link planted under the name stays, and so does what it names.
+TEST(AtomicFile, APlantedLinkIsRefusedAndWhatItNamesIsUnchanged) {
+    test::TempDir dir;
+    std::ofstream(dir / "target") << "not the game's";
+    fs::create_symlink(dir / "target", dir / "VideoAd.mp4");
+    fs::create_symlink("nowhere", dir / "dangling");
+    std::string error;
+    EXPECT_FALSE(AtomicFile::Write(dir / "VideoAd.mp4", std::string("video"), &error));
+    EXPECT_NE(error.find("VideoAd.mp4': it is a symbolic link, which is left as it is"), std::string::npos)
+        << error;
+    EXPECT_FALSE(AtomicFile::Write(dir / "dangling", std::string("video"), &error));
+    EXPECT_TRUE(fs::is_symlink(dir / "VideoAd.mp4"));
+    EXPECT_EQ(Read(dir / "target"), "not the game's");
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    EXPECT_EQ(EntriesIn(dir.Path()), 3u) << "no temporary is left";
+}
+
 } // namespace
 } // namespace th

@@ -47,6 +47,7 @@ std::vector<InputFrame> RecordSession(const std::filesystem::path& i_File) {
             screen.Width = 720;
             screen.Height = 1280;
             screen.Dpi = 401.5f;
+            screen.SafeArea = {96, 63, 0, 12};
         }
         if (i == 5) thumb.PointerUp();
         e.Step(times[i]);
@@ -82,6 +83,7 @@ TEST(InputRecording, ReplayFeedsBackEveryRecordedFrameAndItsScreen) {
         EXPECT_EQ(input.Sampled(), want);
         EXPECT_EQ(screen.Width, want.ScreenWidth);
         EXPECT_EQ(screen.Dpi, want.ScreenDpi);
+        EXPECT_EQ(screen.SafeArea, want.SafeArea);
     }
     EXPECT_TRUE(replay.AtEnd());
     EXPECT_FALSE(replay.Take().Held) << "past the end the thumb is off the screen";
@@ -102,7 +104,10 @@ TEST(InputRecording, DamagedFilesNameTheFileTheFrameAndTheFault) {
         {"", "the file is empty: not an input recording"},
         {"tidyhand-input 2\n", "line 1: not an input recording"},
         {"tidyhand-input 1\n0.016 1 2 - 0\nend 1\n", "frame 1 (line 2): no 'screen' line"},
-        {head + "screen 540 0 160\n", "frame 1 (line 3): expected 'screen <width> <height> <dpi>'"},
+        {head + "screen 540 0 160\n", "frame 1 (line 3): expected 'screen <width> <height> <dpi>"},
+        {head + "screen 540 960 160 10 20 30\n", "frame 1 (line 3): expected 'screen <width> <height> <dpi>"},
+        {head + "screen 540 960 160 500 460 0 0\n", "frame 1 (line 3): expected 'screen <width>"},
+        {head + "screen 540 960 160 0 -1 0 0\n", "frame 1 (line 3): expected 'screen <width>"},
         {head + ok + "abc 1 2 - 0\nend 2\n", "frame 2 (line 4): the frame time 'abc'"},
         {head + ok + "-0.5 1 2 - 0\nend 2\n", "frame 2 (line 4): the frame time '-0.5'"},
         {head + ok + "nan 1 2 - 0\nend 2\n", "frame 2 (line 4): the frame time 'nan'"},
@@ -115,8 +120,34 @@ TEST(InputRecording, DamagedFilesNameTheFileTheFrameAndTheFault) {
         {head + "0.016 1 2 D 1 Space:\nend 1\n", "frame 1 (line 3): the key state in 'Space:'"},
         {head + "0.016 1 2 D 1 Space:-\nend 1\n", "frame 1 (line 3): the key state in 'Space:-'"},
         {head + ok + ok, "truncated after frame 2: the closing 'end' line is missing"},
-        {head + ok + "end 3\n", "line 4: the end line counts 3 frames but 1 came before it"},
-        {head + ok + "end 1\n" + ok, "line 5: text after the end line"},
+        {head + ok + "end 3\n", "after frame 1 (line 4): the end line counts 3 frames but 1 came before it"},
+        {head + ok + "end 1\n" + ok, "after frame 1 (line 5): text after the end line"},
+        // Numbers with something after them: each must be read to its end.
+        {head + ok + "0.016x 1 2 - 0\nend 2\n", "frame 2 (line 4): the frame time '0.016x'"},
+        {head + "0.016 10px 20 D 1\nend 1\n", "frame 1 (line 3): the pointer position '10px 20'"},
+        {head + "0.016 10 20e D 1\nend 1\n", "frame 1 (line 3): the pointer position '10 20e'"},
+        {head + "0.016 1 2 D 1x\nend 1\n", "frame 1 (line 3): the touch count '1x'"},
+        {"tidyhand-input 1\nscreen 540px 960 160\n" + ok + "end 1\n",
+         "frame 1 (line 2): expected 'screen <width> <height> <dpi>'"},
+        {"tidyhand-input 1\nscreen 540 960 160dpi\n" + ok + "end 1\n",
+         "frame 1 (line 2): expected 'screen <width> <height> <dpi>'"},
+        {head + ok + "end 1x\n", "after frame 1 (line 4): expected 'end <frames>', got 'end 1x'"},
+        // Numbers out of their range: a frame time that would make the run endless, a screen no
+        // display has, a density that overflows what the UI computes from it.
+        {head + ok + "1e30 1 2 - 0\nend 2\n", "frame 2 (line 4): the frame time '1e30' is not a number of "
+                                              "seconds, 0 to 60"},
+        {head + ok + "60.5 1 2 - 0\nend 2\n", "frame 2 (line 4): the frame time '60.5'"},
+        {"tidyhand-input 1\nscreen 540 960 1e30\n" + ok + "end 1\n",
+         "frame 1 (line 2): expected 'screen <width> <height> <dpi>' with a width and height of 1 to 16384 "
+         "pixels and a density above 0 to 10000, got 'screen 540 960 1e30'"},
+        {"tidyhand-input 1\nscreen 99999999999 960 160\n" + ok + "end 1\n",
+         "frame 1 (line 2): expected 'screen <width> <height> <dpi>'"},
+        {"tidyhand-input 1\nscreen 540 16385 160\n" + ok + "end 1\n",
+         "frame 1 (line 2): expected 'screen <width> <height> <dpi>'"},
+        {head + "0.016 1e7 2 D 1\nend 1\n",
+         "frame 1 (line 3): the pointer position '1e7 2' is not two numbers of pixels, -1000000 to 1000000"},
+        {head + "0.016 1 2 D 101\nend 1\n",
+         "frame 1 (line 3): the touch count '101' is not a whole number, 0 to 100"},
     };
     for (const Case& c : cases) {
         try {

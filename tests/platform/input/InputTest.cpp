@@ -125,6 +125,27 @@ TEST_F(InputTest, SdlPointerIsFlippedToBottomLeftPixels) {
     EXPECT_EQ(in2.PointerPosition(), Vector2(0.5f, 199.5f));
 }
 
+// A landscape window shows the portrait play letterboxed in its middle: 1280 x 720 holds a
+// 405 x 720 picture 437 pixels in; the mouse and fingers land in the picture's pixels.
+TEST_F(InputTest, ALandscapeWindowLetterboxesThePortraitPictureAndThePointerLandsInIt) {
+    screen.FitWindow(1280, 720);
+    EXPECT_EQ(screen.Width, 405);
+    EXPECT_EQ(screen.Height, 720);
+    EXPECT_EQ(screen.OffsetX, 437);
+    EXPECT_EQ(screen.OffsetY, 0);
+    input.HandleSdlEvent(Mouse(SDL_MOUSEBUTTONDOWN, 437 + 10, 700));
+    Frame();
+    EXPECT_EQ(input.PointerPosition(), Vector2(10.5f, 19.5f));
+    input.HandleSdlEvent(Mouse(SDL_MOUSEBUTTONUP, 437 + 10, 700));
+    input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+    Frame();
+    EXPECT_EQ(input.PointerPosition(), Vector2(640 - 437, 360));
+
+    screen.FitWindow(540, 960); // a portrait window is the picture
+    EXPECT_EQ(screen.Width, 540);
+    EXPECT_EQ(screen.OffsetX, 0);
+}
+
 TEST_F(InputTest, FingersDriveThePrimaryPointerAndMirroredMouseIsIgnored) {
     input.SetDisplaySize(540, 960, 540, 960);
     input.HandleSdlEvent(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f));

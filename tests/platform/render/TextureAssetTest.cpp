@@ -64,7 +64,7 @@ TEST(TextureAssetTest, BrokenImageFilesAreRefusedWithTheirName) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"garbage.png", "not an image"},
         {"huge.png", "more than an image may have"},
-        {"missing.png", "cannot open"}};
+        {"missing.png", "cannot be opened"}};
     for (const auto& [file, why] : cases) {
         try {
             db.Load<th::TextureAsset>(file);

@@ -52,6 +52,56 @@ TEST_F(Layout, AnchorsPivotAndSizeOnA540x960Screen) {
     }
 }
 
+// Other screen shapes: Expand fits the whole reference inside the screen (a tall phone follows
+// its width, a tablet its height), Shrink the other way; a physical canvas follows the density.
+TEST_F(Layout, ScreenShapesScaleByMatchModeAndDensity) {
+    auto* cv = MakeCanvas("Canvas")->GetComponent<th::Canvas>();
+    cv->ScaleMode = th::eCanvasScaleMode::ScaleWithScreenSize;
+    cv->ReferenceResolution = {1080, 1920};
+    struct Case {
+        const char* Name;
+        int W, H;
+        th::eScreenMatchMode Mode;
+        float Want;
+    } cases[] = {
+        {"tall phone, expand: its width", 1125, 2436, th::eScreenMatchMode::Expand, 1125.f / 1080},
+        {"tall phone, shrink: its height", 1125, 2436, th::eScreenMatchMode::Shrink, 2436.f / 1920},
+        {"tablet, expand: its height", 1536, 2048, th::eScreenMatchMode::Expand, 2048.f / 1920},
+        {"tablet, shrink: its width", 1536, 2048, th::eScreenMatchMode::Shrink, 1536.f / 1080},
+    };
+    for (const Case& c : cases) {
+        screen.Width = c.W, screen.Height = c.H;
+        cv->ScreenMatchMode = c.Mode;
+        EXPECT_NEAR(cv->EffectiveScaleFactor(), c.Want, 1e-5f) << c.Name;
+        const Vector2 size = cv->Size();
+        if (c.Mode == th::eScreenMatchMode::Expand) {
+            EXPECT_TRUE(size.x >= 1080 - 1e-2f && size.y >= 1920 - 1e-2f) << c.Name;
+        }
+    }
+    cv->ScaleMode = th::eCanvasScaleMode::ConstantPhysicalSize;
+    for (float dpi : {160.f, 480.f}) {
+        screen.Dpi = dpi;
+        EXPECT_FLOAT_EQ(cv->EffectiveScaleFactor(), dpi / 160) << "a unit is 1/160 inch";
+    }
+}
+
+// An element fitted to the safe area lays out inside the screen less its insets.
+TEST_F(Layout, FitSafeAreaKeepsAnElementClearOfTheInsets) {
+    auto* canvas = MakeCanvas("Canvas");
+    canvas->GetComponent<th::Canvas>()->ScaleFactor = 2; // two pixels a unit
+    screen.SafeArea = {100, 40, 20, 0};
+    auto* bar = engine.CreateObject("Bar", canvas)->AddComponent<th::RectTransform>();
+    bar->AnchorMin = {0, 1};
+    bar->AnchorMax = {1, 1};
+    bar->Pivot = {0.5f, 1};
+    bar->SizeDelta = {0, 50};
+    ExpectRect(bar->ScreenRect(), {0, 860, 540, 100}, "unfitted: at the very top");
+    bar->FitSafeArea = true;
+    ExpectRect(bar->ScreenRect(), {20, 760, 520, 100}, "fitted: under the top inset, right of the left one");
+    bar->SetPosition({300, 500});
+    EXPECT_EQ(bar->Position(), Vector2(300, 500)) << "placing by screen pixels still lands there";
+}
+
 TEST_F(Layout, NestedRectsScaleAndScreenPositions) {
     auto* canvas = MakeCanvas("Canvas");
     auto* cv = canvas->GetComponent<th::Canvas>();
@@ -182,6 +232,61 @@ TEST(ImageFill, GeometryCutsTheQuad) {
     std::vector<th::OverlayVertex> v;
     empty.BuildGeometry(rect, th::Color::White(), v);
     EXPECT_TRUE(v.empty()) << "a negative fill shows nothing";
+}
+
+// Nine-slicing: a rounded bar keeps its ends at any width; the corners are square on screen and
+// show the sprite's whole border; a border too wide for the bar shrinks the same on both axes; the
+// fill shortens the sliced bar, so its moving end stays round.
+TEST(NineSlice, EndsKeepTheirShapeAtAnyWidth) {
+    th::Image pill;
+    pill.Shape = th::eImageShape::Pill;
+    pill.Type = th::eImageType::Sliced;
+    const float border = th::k_ShapeSpriteSize / 2.f; // the pill's: half the disc
+    ASSERT_EQ(pill.SliceBorder(), th::Vector4(border));
+    // The left end: the vertices within the bar's first height of width, relative to its corner.
+    auto leftEnd = [&](const UiRect& i_Rect, float i_PixelsPerUnit) {
+        std::vector<th::OverlayVertex> v;
+        pill.BuildGeometry(i_Rect, th::Color::White(), v, i_PixelsPerUnit);
+        std::vector<std::pair<Vector2, Vector2>> end;
+        for (const th::OverlayVertex& x : v)
+            if (x.Position.x - i_Rect.X <= i_Rect.Height / 2 + 1e-3f)
+                end.push_back({x.Position - i_Rect.Min(), x.Uv});
+        return end;
+    };
+    const auto narrow = leftEnd({10, 20, 120, 40}, 1), wide = leftEnd({10, 20, 900, 40}, 1);
+    ASSERT_FALSE(narrow.empty());
+    EXPECT_EQ(narrow, wide);
+    for (const auto& [at, uv] : narrow) {
+        // The end is half the bar's height wide (a semicircle), mapped onto the disc's left half.
+        EXPECT_LE(at.x, 20 + 1e-3f);
+        EXPECT_NEAR(uv.x, at.x / 20 * 0.5f, 1e-5f);
+        EXPECT_NEAR(uv.y, at.y / 40, 1e-5f);
+    }
+
+    // A rounded rectangle's corners at the canvas's scale: 31 sprite pixels x 0.5 x 2 pixels a unit.
+    th::Image panel;
+    panel.Shape = th::eImageShape::RoundedRect;
+    panel.Type = th::eImageType::Sliced;
+    panel.SliceScale = 0.5f;
+    std::vector<th::OverlayVertex> v;
+    panel.BuildGeometry({0, 0, 400, 200}, th::Color::White(), v, 2);
+    const float corner = panel.SliceBorder().x;
+    std::vector<float> xs;
+    for (const th::OverlayVertex& x : v) xs.push_back(x.Position.x);
+    EXPECT_THAT(xs, ::testing::Contains(::testing::FloatEq(corner)));
+    EXPECT_THAT(xs, ::testing::Contains(::testing::FloatEq(400 - corner)));
+    EXPECT_NEAR(Area(v), 400 * 200, 1e-2f) << "the nine quads tile the rectangle";
+
+    // Half filled from the left: the fill is the bar's left half, its right end the disc's right half.
+    pill.FillMethod = th::eFillMethod::Horizontal;
+    pill.FillAmount = 0.5f;
+    v.clear();
+    pill.BuildGeometry({0, 0, 400, 40}, th::Color::White(), v);
+    float right = 0, uvAtRight = 0;
+    for (const th::OverlayVertex& x : v)
+        if (x.Position.x >= right) right = x.Position.x, uvAtRight = x.Uv.x;
+    EXPECT_FLOAT_EQ(right, 200);
+    EXPECT_FLOAT_EQ(uvAtRight, 1);
 }
 
 TEST_F(Layout, DrawListHoldsVisibleCanvasesBackToFront) {

@@ -104,7 +104,7 @@ TEST(VideoDecoder, FilesThatAreNotPlayableVideosFailNamingTheFile) {
         const char* Reason;
     };
     const Case cases[] = {
-        {"missing.mp4", "", true, "no such file"},
+        {"missing.mp4", "", true, "cannot be opened: No such file"},
         {"empty.mp4", "", false, "not an MP4 video"},
         {"notes.mp4", "this is a text file, not a video\n", false, "not an MP4 video"},
         {"sound.wav", wav, false, "not an MP4 video"},

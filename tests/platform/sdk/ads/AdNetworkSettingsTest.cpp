@@ -87,10 +87,47 @@ TEST(AdNetworkSettings, AJsonFileHoldsTheSameKeys) {
     EXPECT_NE(ErrorOf(bad).find("is not valid JSON"), std::string::npos) << ErrorOf(bad);
     std::ofstream(bad) << R"([1, 2])";
     EXPECT_NE(ErrorOf(bad).find("must hold one JSON object"), std::string::npos) << ErrorOf(bad);
-    EXPECT_NE(ErrorOf((dir.Path() / "missing.json").string()).find("cannot read the settings file"),
-              std::string::npos);
-    EXPECT_NE(ErrorOf("nosuchfile").find("cannot read the settings file 'nosuchfile'"), std::string::npos)
+    EXPECT_NE(ErrorOf((dir.Path() / "missing.json").string()).find("cannot be opened"), std::string::npos);
+    EXPECT_NE(ErrorOf("nosuchfile").find("the settings file 'nosuchfile' cannot be opened"),
+              std::string::npos)
         << "a text without '=' names a file";
+}
+
+// The file and the inline form take and refuse the same settings: each row is written both ways.
+TEST(AdNetworkSettings, TheFileAndTheInlineFormAcceptAndRefuseAlike) {
+    struct Case {
+        const char* Inline;
+        const char* Json;
+        const char* Says; // nullptr: accepted
+    };
+    th::test::TempDir dir;
+    const std::string path = (dir.Path() / "ads.json").string();
+    for (const Case& c :
+         {Case{"latency=0x10", R"({"latency": "0x10"})", "latency needs a number, got '0x10'"},
+          Case{"latency=1e400", R"({"latency": 1e400})", "1e400"},
+          Case{"latency=+2", R"({"latency": "+2"})", "latency needs a number"},
+          Case{"latency=inf", R"({"latency": "inf"})", "latency needs a number"},
+          Case{"fill=1,fill=0", R"({"fill": 1, "fill": 0})", "setting 'fill' is given twice"},
+          Case{"fill=true", R"({"fill": true})", "fill needs a number"},
+          Case{"seed=99999999999", R"({"seed": 99999999999})", "seed must be a whole number"},
+          Case{"debugger=true", R"({"debugger": true})", nullptr},
+          Case{"debugger=0", R"({"debugger": 0})", nullptr},
+          Case{"latency=2.5", R"({"latency": 2.5})", nullptr},
+          Case{"latency=1e-400", R"({"latency": 1e-400})", nullptr}}) {
+        std::ofstream(path, std::ios::trunc) << c.Json;
+        for (const std::string& text : {std::string(c.Inline), path}) {
+            const std::string error = ErrorOf(text);
+            if (!c.Says)
+                EXPECT_EQ(error, "") << text << " (" << c.Json << ")";
+            else
+                EXPECT_NE(error.find(c.Says), std::string::npos)
+                    << text << " (" << c.Json << ") -> " << (error.empty() ? "accepted" : error);
+        }
+        if (!c.Says) {
+            EXPECT_EQ(AdNetworkSettings::Parse(path).ToString(),
+                      AdNetworkSettings::Parse(c.Inline).ToString());
+        }
+    }
 }
 
 } // namespace

@@ -275,7 +275,8 @@ bool GameSession::Frame() {
     float dt = k_HeadlessFrame;
     if (Windowed()) {
         const int rate = m_Engine->GetTime().TargetFrameRate;
-        dt = static_cast<float>(m_Pacer.WaitForNextFrame(rate > 0 ? rate : k_WindowDefaultFrameRate));
+        if (m_Paced)
+            dt = static_cast<float>(m_Pacer.WaitForNextFrame(rate > 0 ? rate : k_WindowDefaultFrameRate));
         // A longer frame (the machine slept) counts as a minute: what a recording may hold, and no
         // catching up of hours of timers in one frame.
         dt = std::min(dt, th::InputRecording::k_MaxFrameSeconds);

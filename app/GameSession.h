@@ -33,6 +33,9 @@ public:
     /// has run out of frames or a scene failed to load. A replayed frame runs for its recorded
     /// seconds.
     bool Frame();
+    /// Off: windowed frames run back to back, each stepping 1/60 s, instead of waiting for the
+    /// frame pacer (benchmarks of the frame's own cost). On by default.
+    void SetPaced(bool i_On) { m_Paced = i_On; }
     /// The live editor (--watch), or none.
     LiveEdit* LiveEditor() const { return m_LiveEdit; }
     /// Why a scene load failed (the file, object and member), or empty.
@@ -61,6 +64,7 @@ private:
     th::Renderer* m_Renderer = nullptr;
     th::FramePacer m_Pacer;
     bool m_Quit = false;
+    bool m_Paced = true;
     LiveEdit* m_LiveEdit = nullptr;
     std::string m_LoadError;
     bool m_RecordingFailed = false;

@@ -1,8 +1,14 @@
-// Frame time of a level-sized scene drawn offscreen at 540 × 960, beside a frame that only clears;
-// and a promotion video's frame uploaded into its HUD image, beside the same frame without it.
+// Frame time of a level-sized scene drawn offscreen, beside a frame that only clears: today's
+// renderer (the classic switch: shadows around every mesh, no anti-aliasing, no cache, no culling)
+// against the new one at 540 × 960 and 1080 × 1920, the shadow map kept and drawn every frame,
+// each anti-aliasing choice; the camera pans a little every frame as it follows the cleaner.
+// (Start-up against a bare window is in bench_game.) And a promotion
+// video's frame uploaded into its HUD image, beside the same frame without it.
 // Set TH_RENDER_SCREENSHOT=path.png to keep a picture of the level scene.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+
+#include <cmath>
 
 #include <cstdlib>
 #include <memory>
@@ -38,13 +44,15 @@ struct Level {
     std::shared_ptr<Image2D> floorImage = std::make_shared<Image2D>();
     DirtyRect dirty;
 
-    explicit Level(bool i_Full) {
+    GameObject* cam = nullptr;
+
+    explicit Level(bool i_Full, int i_Width = 540, int i_Height = 960) {
         Screen& s = e.AddSystem<Screen>();
-        s.Width = 540;
-        s.Height = 960;
+        s.Width = i_Width;
+        s.Height = i_Height;
         renderer = &e.AddSystem<Renderer>(e);
         renderer->SetClearOnly(!i_Full);
-        GameObject* cam = e.CreateObject("Camera");
+        cam = e.CreateObject("Camera");
         cam->SetTag("MainCamera");
         cam->GetTransform().SetPosition({0, 14, -12});
         cam->GetTransform().SetEulerAngles({50, 0, 0});
@@ -93,26 +101,45 @@ struct Level {
     }
 };
 
-void RunFrames(benchmark::State& state, bool i_Full, bool i_Paint, bool i_Shadows = true) {
+struct Frames {
+    bool Full = true;
+    bool Paint = false;
+    bool Shadows = true;
+    bool Classic = false;
+    bool ShadowCache = true;
+    AntiAliasing Aa = AntiAliasing::ePostProcess;
+    int Width = 540, Height = 960;
+};
+
+void RunFrames(benchmark::State& state, const Frames& i_F) {
     if (!SharedWindow()) {
         state.SkipWithError("no OpenGL context (set SDL_VIDEODRIVER=offscreen)");
         return;
     }
-    Level level(i_Full);
-    level.renderer->SetShadows(i_Shadows);
+    Level level(i_F.Full, i_F.Width, i_F.Height);
+    level.renderer->SetShadows(i_F.Shadows);
+    level.renderer->SetClassic(i_F.Classic);
+    level.renderer->SetShadowCache(i_F.ShadowCache);
+    level.renderer->SetAntiAliasing(i_F.Aa);
     int x = 0;
+    long frame = 0, shadowDraws = 0;
     for (auto _ : state) {
-        if (i_Paint) {
+        if (i_F.Paint) {
             // The hose repaints a 64 × 64 patch each frame.
             x = (x + 64) % 960;
             level.dirty = {x, 480, 64, 64};
         }
+        // The camera following the cleaner: a slow sway of a metre either side.
+        level.cam->GetTransform().SetPosition({std::sin(static_cast<float>(++frame) * 0.02f), 14, -12});
         level.e.Step(1.f / 60);
         glFinish();
+        shadowDraws += level.renderer->LastStats().ShadowMapDrawn ? 1 : 0;
     }
     state.counters["particles"] = level.renderer->LastStats().Particles;
     state.counters["meshes"] = level.renderer->LastStats().Meshes;
-    if (const char* shot = std::getenv("TH_RENDER_SCREENSHOT"); shot && i_Full && !i_Paint)
+    state.counters["shadow_draws_%"] = frame ? 100.0 * static_cast<double>(shadowDraws) / frame : 0.0;
+    if (const char* shot = std::getenv("TH_RENDER_SCREENSHOT");
+        shot && i_F.Full && !i_F.Paint && !i_F.Classic)
         level.renderer->SavePng(shot);
 }
 
@@ -153,19 +180,41 @@ void DrawVideoImage(benchmark::State& state, bool i_Upload) {
     state.counters["budget_us"] = 1e6 / 60;
 }
 
-void BM_ClearOnly(benchmark::State& state) { RunFrames(state, false, false); }
+void BM_ClearOnly(benchmark::State& state) { RunFrames(state, {.Full = false}); }
 void BM_VideoImageDrawnAgain(benchmark::State& state) { DrawVideoImage(state, false); }
 void BM_VideoImageNewFrame(benchmark::State& state) { DrawVideoImage(state, true); }
-void BM_LevelScene(benchmark::State& state) { RunFrames(state, true, false); }
-void BM_LevelScenePaintingFloor(benchmark::State& state) { RunFrames(state, true, true); }
-void BM_LevelSceneNoShadows(benchmark::State& state) { RunFrames(state, true, false, false); }
+// Arguments: the target's width (height 16:9 of it), 1 for today's renderer, the anti-aliasing
+// (0 none, 1 multisampling, 2 post-process) and 1 to keep the shadow map while nothing moves.
+void BM_LevelScene(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0));
+    RunFrames(state, {.Classic = state.range(1) != 0,
+                      .ShadowCache = state.range(3) != 0,
+                      .Aa = static_cast<AntiAliasing>(state.range(2)),
+                      .Width = w,
+                      .Height = w * 16 / 9});
+}
+void BM_LevelScenePaintingFloor(benchmark::State& state) { RunFrames(state, {.Paint = true}); }
+void BM_LevelSceneNoShadows(benchmark::State& state) { RunFrames(state, {.Shadows = false}); }
 
 } // namespace
 
 BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelScene)
+    ->ArgNames({"width", "classic", "aa", "cache"})
+    ->Args({540, 1, 0, 0})
+    ->Args({540, 0, 1, 1})
+    ->Args({540, 0, 1, 0})
+    ->Args({540, 0, 0, 1})
+    ->Args({540, 0, 2, 1})
+    ->Args({1080, 1, 0, 0})
+    ->Args({1080, 0, 1, 1})
+    ->Args({1080, 0, 1, 0})
+    ->Args({1080, 0, 0, 1})
+    ->Args({1080, 0, 2, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelScenePaintingFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSceneNoShadows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VideoImageDrawnAgain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VideoImageNewFrame)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK_MAIN();

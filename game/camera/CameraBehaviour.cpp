@@ -14,7 +14,8 @@ void CameraBehaviour::LateUpdate() {
     const float rate = config ? config->Camera.MouvementSpeed : CameraVariablesEditor().MouvementSpeed;
     const float t = std::clamp(GetEngine().GetTime().DeltaTime * rate, 0.f, 1.f);
     th::Transform& self = GetTransform();
-    self.SetPosition(glm::mix(self.Position(), target->GetTransform().Position(), t));
+    // Towards where the target is drawn, so the two move on together in every frame.
+    self.SetPosition(glm::mix(self.Position(), GetEngine().Poses().Position(target->GetTransform()), t));
     Frame(GetEngine().GetTime().DeltaTime);
 }
 

@@ -8,7 +8,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
-/// Keeps its object trailing a target after every frame: the position moves towards the target's by
+/// Keeps its object trailing a target after every frame: the position moves towards where the target
+/// is drawn (between the last two physics steps, see th::RenderPoses) by
 /// frame time × the camera group's MouvementSpeed (clamped to [0, 1]) of the way; the rotation stays
 /// as placed. Put the camera on a child to set its angle: in a level, the child's offset from the
 /// rig is then the framing's (CameraFraming), which keeps the play in view. Runs after everything

@@ -7,8 +7,9 @@
 #include "platform/core/Ref.h"
 #include "platform/render/LineRenderer.h"
 
-/// Draws the hose: its line passes through the rope's points in order, copied every physics step.
-/// Main thread only.
+/// Draws the hose: its line passes through the rope's points in order, copied every physics step,
+/// and again before each frame is drawn from where the points are drawn (between the last two
+/// physics steps), so the hose stays on the moving points. Main thread only.
 class SimpleRope : public th::Component {
 public:
     th::Ref<th::LineRenderer> Rope;
@@ -22,6 +23,7 @@ public:
     /// The line gets one point per rope point.
     void OnEnable() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
     /// Line point i = world position of Points[i].
     void SetRopeLine();
 };

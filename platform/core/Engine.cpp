@@ -163,6 +163,7 @@ void Engine::Step(float i_FrameSeconds) {
         RunPendingStarts();
     }
     if (steps == t.MaxFixedStepsPerFrame && m_Accumulator > fixed) m_Accumulator = 0; // drop the backlog
+    m_Poses.SetFraction(fixed > 0 ? static_cast<float>(std::clamp(m_Accumulator / fixed, 0.0, 1.0)) : 0.f);
 
     RunPendingStarts();
     WalkHook("Update", [](Component* c) { c->Update(); });

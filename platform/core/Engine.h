@@ -16,6 +16,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RenderPoses.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -90,6 +91,10 @@ public:
     // Clocks.
     Time& GetTime() { return m_Time; }
     const Time& GetTime() const { return m_Time; }
+    /// Where the physics' bodies are drawn between its steps (the physics records, the renderer
+    /// reads).
+    RenderPoses& Poses() { return m_Poses; }
+    const RenderPoses& Poses() const { return m_Poses; }
 
     /// Runs exactly one frame of i_FrameSeconds real time (see docs/engine.md).
     void Step(float i_FrameSeconds);
@@ -290,6 +295,7 @@ private:
     std::vector<Component*> AllLiveComponentsInOrder() const;
 
     Time m_Time;
+    RenderPoses m_Poses;
     double m_Accumulator = 0;
     bool m_InFrame = false;
     bool m_QuitRequested = false;

@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HookGuard.h"
 #include "platform/core/Log.h"
@@ -421,9 +422,26 @@ void PhysicsWorld::OnPhysicsStep(float i_Dt) {
         rb->m_StepStartVelocity = FromBt(rb->m_Body->getLinearVelocity());
     }
     // One substep of exactly i_Dt: maxSubSteps 0 turns off Bullet's own accumulator.
+    // Where each body starts the step, for drawing it between this step and the next.
+    m_StepStart.clear();
+    for (Rigidbody* rb : m_Bodies)
+        m_StepStart.push_back({rb->GetTransform().Position(), rb->GetTransform().Rotation()});
     m_DynamicsWorld->stepSimulation(i_Dt, 0, i_Dt);
     WriteBack();
+    RecordPoses();
     ScanContacts();
+}
+
+void PhysicsWorld::RecordPoses() {
+    Engine* engine = Engine::Current();
+    if (!engine) return;
+    RenderPoses& poses = engine->Poses();
+    poses.BeginStep();
+    for (std::size_t i = 0; i < m_Bodies.size() && i < m_StepStart.size(); ++i) {
+        const Transform& t = m_Bodies[i]->GetTransform();
+        const auto& [from, rotation] = m_StepStart[i];
+        if (from != t.Position() || rotation != t.Rotation()) poses.Record(t, from, rotation);
+    }
 }
 
 void PhysicsWorld::WriteBack() {

@@ -109,6 +109,8 @@ private:
     void MarkDirty() { m_Dirty = true; }
 
     void PushTransforms(bool i_ApplyMoves);
+    /// Tells the engine's render poses where each body that moved in the step started it.
+    void RecordPoses();
     void PlaceCollider(Collider& i_C);
     void PlaceOwnObject(Collider& i_C);
     void BuildJoint(Joint& i_J);
@@ -125,8 +127,9 @@ private:
     std::unique_ptr<Bullet> m_Bullet;
     btDiscreteDynamicsWorld* m_DynamicsWorld = nullptr;
     Vector3 m_Gravity{0, -9.81f, 0};
-    std::uint32_t m_LayerMasks[32];   // bit j of entry i: layers i and j meet
-    std::vector<Rigidbody*> m_Bodies; // parents before children once ordered
+    std::uint32_t m_LayerMasks[32];                          // bit j of entry i: layers i and j meet
+    std::vector<Rigidbody*> m_Bodies;                        // parents before children once ordered
+    std::vector<std::pair<Vector3, Quaternion>> m_StepStart; // each body's pose as the step began
     std::vector<Collider*> m_Colliders;
     std::vector<Joint*> m_Joints;
     bool m_Dirty = false;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +31,8 @@ namespace th {
 namespace {
 
 constexpr int k_ShadowSize = 1024;
+// Enough for the floor seen at the camera's angle; more costs software GL dearly.
+constexpr float k_MaxAnisotropy = 2;
 constexpr long k_TextureIdleFrames = 120; // a texture unused this long is freed
 
 const char* k_MeshVs = R"(
@@ -40,51 +44,103 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform mat4 uLightVP;
 uniform vec4 uUvST;
+uniform float uNormalOffset; // metres along the surface normal the shadow lookup starts from
 out vec3 vNormal;
+out vec3 vWorld;
 out vec2 vUv;
 out vec4 vLightPos;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vNormal = uNormalMat * aNormal;
+    vWorld = world.xyz;
     vUv = aUv * uUvST.xy + uUvST.zw;
-    vLightPos = uLightVP * world;
+    vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
+    vLightPos = uLightVP * vec4(world.xyz + n * uNormalOffset, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
 
+// Colours arrive linear (material tints decoded once per draw, textures by their sRGB format) and
+// are lit in linear space; the result is encoded to sRGB here, as the target is plain RGBA8 (one
+// path for desktop GL and GL ES, which differ on sRGB framebuffers). CLASSIC keeps the earlier
+// look (gamma-space lighting, one shadow tap) for the benchmark's baseline. The switches are
+// compiled in, one program per combination in use: software GL runs both sides of a branch.
 const char* k_MeshFs = R"(
 in vec3 vNormal;
+in vec3 vWorld;
 in vec2 vUv;
 in vec4 vLightPos;
-uniform vec4 uColor;
+uniform vec4 uColor; // linear; sRGB-encoded for unlit and classic drawing
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
-uniform bool uHasTex;
-uniform bool uUnlit;
-uniform bool uShadows;
 uniform vec3 uLightDir;   // direction the light travels
-uniform vec3 uLightColor;
+uniform vec3 uLightColor; // linear
+uniform vec3 uSkyAmbient;    // linear, already scaled by the light's ambient share
+uniform vec3 uGroundAmbient;
 uniform float uAmbient;
-uniform vec3 uViewDir;    // camera forward
+uniform vec3 uCamPos;
+uniform float uDepthBias; // in the shadow map's depth units
+uniform vec2 uShadowTexel;
 out vec4 oColor;
+vec3 ToSrgb(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+float Shadow() {
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || any(lessThanEqual(p.xy, vec2(0.0))) || any(greaterThanEqual(p.xy, vec2(1.0))))
+        return 1.0;
+#if CLASSIC
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+#else
+    // Four filtered lookups half a texel off the centre: each compares 2x2 texels and blends
+    // them, so together they weigh the 3x3 texels around the point (a tent), in four taps.
+    float z = p.z - uDepthBias;
+    vec2 d = uShadowTexel * 0.5;
+    return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z)));
+#endif
+}
 void main() {
-    vec4 base = uColor;
-    if (uHasTex) base *= texture(uTex, vUv);
-    if (uUnlit) { oColor = base; return; }
+#if TEXTURED
+    vec4 tex = texture(uTex, vUv);
+#else
+    vec4 tex = vec4(1.0);
+#endif
+#if UNLIT
+#if CLASSIC
+    oColor = uColor * tex;
+#else
+    oColor = uColor * vec4(ToSrgb(tex.rgb), tex.a);
+#endif
+#else
     vec3 n = normalize(vNormal);
     vec3 l = -normalize(uLightDir);
-    float ndl = dot(n, l);
-    if (ndl < 0.0) { n = -n; ndl = -ndl; }  // planes and open shapes light from both sides
+    vec3 v = normalize(uCamPos - vWorld);
+#if CLASSIC
+    if (dot(n, l) < 0.0) n = -n; // every mesh lit from both sides, as before
+#elif TWO_SIDED
+    if (dot(n, v) < 0.0) n = -n; // an open mesh (a plane, a sheet) shows its back as a front
+#endif
+    float ndl = max(dot(n, l), 0.0);
+#if SHADOWS
+    float lit = ndl > 0.0 ? Shadow() : 1.0; // a face turned away is dark anyway
+#else
     float lit = 1.0;
-    if (uShadows) {
-        vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-        if (p.z < 1.0 && all(greaterThan(p.xy, vec2(0.0))) && all(lessThan(p.xy, vec2(1.0))))
-            lit = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
-    }
-    vec3 h = normalize(l - normalize(uViewDir));
-    float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.15;
-    vec3 rgb = base.rgb * uLightColor * (uAmbient + ndl * lit) + uLightColor * specular * lit;
-    oColor = vec4(rgb, base.a);
+#endif
+    vec3 h = normalize(l + v);
+    float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.15 * float(ndl > 0.0);
+    vec3 base = uColor.rgb * tex.rgb;
+#if CLASSIC
+    oColor = vec4(base * uLightColor * (uAmbient + ndl * lit) + uLightColor * specular * lit, uColor.a * tex.a);
+#else
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 rgb = base * (ambient + uLightColor * ndl * lit) + uLightColor * specular * lit;
+    oColor = vec4(ToSrgb(rgb), uColor.a * tex.a);
+#endif
+#endif
 }
 )";
 
@@ -141,10 +197,49 @@ out vec4 oColor;
 void main() { oColor = uHasTex ? texture(uTex, vUv) * vTint : vTint; }
 )";
 
-GLuint CompileStage(GLenum i_Kind, const char* i_Source, const char* i_Name) {
+// Post-process anti-aliasing over the resolved scene: edges found from luma differences of the
+// four diagonal neighbours are blurred along their direction (the short FXAA form).
+const char* k_FxaaVs = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* k_FxaaFs = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec2 uTexel;
+out vec4 oColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 m = texture(uTex, vUv).rgb;
+    float lNW = Luma(texture(uTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+    float lNE = Luma(texture(uTex, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+    float lSW = Luma(texture(uTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+    float lSE = Luma(texture(uTex, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    float lM = Luma(m);
+    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    if (lMax - lMin < max(0.0312, lMax * 0.125)) { oColor = vec4(m, 1.0); return; }
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uTex, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                    texture(uTex, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
+    float lB = Luma(b);
+    oColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
+}
+)";
+
+GLuint CompileStage(GLenum i_Kind, const char* i_Source, const char* i_Name, const std::string& i_Defines) {
     GLuint s = glCreateShader(i_Kind);
-    const char* parts[] = {ShaderPrelude(), i_Source};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[] = {ShaderPrelude(), i_Defines.c_str(), i_Source};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -161,9 +256,10 @@ struct Program {
     GLuint Id = 0;
     std::unordered_map<std::string, GLint> Locations;
 
-    void Build(const char* i_Vs, const char* i_Fs, const char* i_Name) {
-        GLuint vs = CompileStage(GL_VERTEX_SHADER, i_Vs, i_Name);
-        GLuint fs = CompileStage(GL_FRAGMENT_SHADER, i_Fs, i_Name);
+    /// i_Defines: preprocessor lines put after the prelude.
+    void Build(const char* i_Vs, const char* i_Fs, const char* i_Name, const std::string& i_Defines = {}) {
+        GLuint vs = CompileStage(GL_VERTEX_SHADER, i_Vs, i_Name, i_Defines);
+        GLuint fs = CompileStage(GL_FRAGMENT_SHADER, i_Fs, i_Name, i_Defines);
         Id = glCreateProgram();
         glAttachShader(Id, vs);
         glAttachShader(Id, fs);
@@ -202,8 +298,32 @@ struct MeshVertex {
 struct GpuMesh {
     GLuint Vao = 0, Vbo = 0, Ebo = 0;
     GLsizei Count = 0;
-    float Radius = 1; // bounding radius of the unit mesh, for the shadow volume
+    float Radius = 1;            // bounding radius of the unit mesh, for the shadow volume
+    Vector3 Lo{-0.5f}, Hi{0.5f}; // local bounds
+    bool Open = false;           // some edge borders one triangle: both sides can be seen
 };
+
+// True when some edge (vertices matched by position, so seams count as joined) is not shared by
+// exactly two triangles.
+bool IsOpen(const Mesh& i_Mesh) {
+    std::map<std::array<long long, 3>, std::uint32_t> ids;
+    std::vector<std::uint32_t> canonical(i_Mesh.Vertices.size());
+    for (std::size_t i = 0; i < canonical.size(); ++i) {
+        const Vector3 q = glm::round(i_Mesh.Vertices[i] * 1e4f);
+        const std::array<long long, 3> key{static_cast<long long>(q.x), static_cast<long long>(q.y),
+                                           static_cast<long long>(q.z)};
+        canonical[i] = ids.try_emplace(key, static_cast<std::uint32_t>(ids.size())).first->second;
+    }
+    std::unordered_map<std::uint64_t, int> edges;
+    for (std::size_t t = 0; t + 2 < i_Mesh.Indices.size(); t += 3) {
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t a = canonical[i_Mesh.Indices[t + k]];
+            const std::uint32_t b = canonical[i_Mesh.Indices[t + (k + 1) % 3]];
+            if (a != b) ++edges[(std::uint64_t{std::min(a, b)} << 32) | std::max(a, b)];
+        }
+    }
+    return std::any_of(edges.begin(), edges.end(), [](const auto& e) { return e.second != 2; });
+}
 
 // Sends a mesh's vertices (interleaved) and indices to the GPU, making the buffers on first use.
 void Upload(GpuMesh& io_Gpu, const Mesh& i_Mesh, GLenum i_Usage) {
@@ -236,6 +356,14 @@ void Upload(GpuMesh& io_Gpu, const Mesh& i_Mesh, GLenum i_Usage) {
     glBindVertexArray(0);
     io_Gpu.Count = static_cast<GLsizei>(i_Mesh.Indices.size());
     io_Gpu.Radius = i_Mesh.BoundingRadius();
+    io_Gpu.Lo = Vector3(1e30f);
+    io_Gpu.Hi = Vector3(-1e30f);
+    for (const Vector3& v : i_Mesh.Vertices) {
+        io_Gpu.Lo = glm::min(io_Gpu.Lo, v);
+        io_Gpu.Hi = glm::max(io_Gpu.Hi, v);
+    }
+    if (i_Mesh.Vertices.empty()) io_Gpu.Lo = io_Gpu.Hi = Vector3(0);
+    io_Gpu.Open = IsOpen(i_Mesh);
 }
 
 void Release(GpuMesh& io_Gpu) {
@@ -296,13 +424,17 @@ struct FxVertex {
 static_assert(sizeof(FxVertex) == 36);
 static_assert(sizeof(OverlayVertex) == 32, "overlay vertices are uploaded as they are");
 
+// How a texture is sampled: a mesh's (sRGB, repeating, mipmapped), a mesh's as the classic look drew
+// it (plain, repeating), or an overlay's image (plain, clamped).
+enum TextureUse { eOverlayImage, eSurface, eClassicSurface };
+
 struct TextureEntry {
     GLuint Id = 0;
+    int Use = 0; // a TextureUse
     int Width = 0, Height = 0;
     std::uint32_t Version = 0;
     std::weak_ptr<const Image2D> Owner; // set for shared images: a freed one must not be reused
     bool Shared = false;
-    bool Repeat = true;
     long LastUsed = 0;
 };
 
@@ -310,7 +442,37 @@ struct TextureEntry {
 struct DrawnMesh {
     MeshRenderer* Renderer = nullptr;
     const GpuMesh* Gpu = nullptr;
+    Matrix4 Model{1.f};   // as drawn: between the last two physics steps for what the physics moves
+    Vector3 Lo{0}, Hi{0}; // world bounds
+    bool Visible = true;  // inside the camera's view
 };
+
+// World box of a local box under a transform (the box of its eight transformed corners).
+void WorldBounds(const Matrix4& i_M, const Vector3& i_Lo, const Vector3& i_Hi, Vector3& o_Lo, Vector3& o_Hi) {
+    const Vector3 c = Vector3(i_M * Vector4((i_Lo + i_Hi) * 0.5f, 1.f));
+    const Vector3 e = (i_Hi - i_Lo) * 0.5f;
+    const glm::mat3 a(glm::abs(Vector3(i_M[0])), glm::abs(Vector3(i_M[1])), glm::abs(Vector3(i_M[2])));
+    const Vector3 r = a * e;
+    o_Lo = c - r;
+    o_Hi = c + r;
+}
+
+// The six planes (xyz · p + w >= 0 inside) of a view-projection's clip volume.
+std::array<Vector4, 6> FrustumPlanes(const Matrix4& i_Vp) {
+    const Matrix4 t = glm::transpose(i_Vp);
+    std::array<Vector4, 6> planes{t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                  t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (Vector4& p : planes) p /= glm::length(Vector3(p));
+    return planes;
+}
+
+bool BoxOutside(const std::array<Vector4, 6>& i_Planes, const Vector3& i_Lo, const Vector3& i_Hi) {
+    for (const Vector4& p : i_Planes) {
+        const Vector3 far(p.x >= 0 ? i_Hi.x : i_Lo.x, p.y >= 0 ? i_Hi.y : i_Lo.y, p.z >= 0 ? i_Hi.z : i_Lo.z);
+        if (glm::dot(Vector3(p), far) + p.w < 0) return true;
+    }
+    return false;
+}
 
 // What one frame draws and from where, gathered once and read by every pass.
 struct FrameView {
@@ -322,16 +484,21 @@ struct FrameView {
     Camera* Cam = nullptr;
     Matrix4 ViewProj{1.f};
     Vector3 CamPos{0}, CamForward{0, 0, -1}, CamRight{1, 0, 0}, CamUp{0, 1, 0};
-    Vector3 LightDir{0, -1, 0}, LightColor{1};
+    Vector3 LightDir{0, -1, 0}, LightColor{1}, SkyAmbient{0.4f}, GroundAmbient{0.4f};
     float Ambient = 0.4f;
     bool Shadows = false;
+    bool Classic = false;
+    bool ClearOnly = false;
     Matrix4 LightViewProj{1.f};
+    float ShadowTexelMetres = 0; // world size of one shadow-map texel
+    float ShadowDepthMetres = 1; // world depth the shadow map's 0..1 spans
 };
 
 } // namespace
 
 struct Renderer::Impl {
-    Program MeshProg, DepthProg, FxProg, OverlayProg;
+    Program DepthProg, FxProg, OverlayProg;
+    std::unordered_map<int, Program> MeshProgs; // by MeshSwitches::Key
     GpuMesh Meshes[5];
     std::unordered_map<const Mesh*, MeshEntry> FilterMeshes;
     StreamBuffer Lines, Overlay;
@@ -345,27 +512,138 @@ struct Renderer::Impl {
     FrameView View;
     RenderStats* Stats = nullptr;
 
-    void EnsureTarget(int i_W, int i_H) {
-        if (Fbo && FboW == i_W && FboH == i_H) return;
-        if (!Fbo) glGenFramebuffers(1, &Fbo);
-        if (ColorTex) glDeleteTextures(1, &ColorTex);
-        if (DepthRb) glDeleteRenderbuffers(1, &DepthRb);
-        glGenTextures(1, &ColorTex);
-        glBindTexture(GL_TEXTURE_2D, ColorTex);
+    // The target the scene passes draw into (the multisampled one, or the post-process pass's
+    // source) and the frame target everything ends in; the overlay draws into the latter.
+    GLuint MsaaFbo = 0, MsaaColorRb = 0, MsaaDepthRb = 0;
+    GLuint SceneFbo = 0, SceneTex = 0, SceneDepthRb = 0;
+    AntiAliasing TargetAa = AntiAliasing::eNone;
+    GLuint EmptyVao = 0;
+    Program FxaaProg;
+    // The shadow map's inputs when it was drawn: the light's view and each caster's matrix.
+    std::vector<float> ShadowKey;
+    // The light's window over the room in its own view: centre, side and depth range, metres.
+    struct ShadowWindow {
+        float Cx = 0, Cy = 0, Extent = 0, ZNear = 0, ZFar = 0;
+        Vector3 Dir{0};
+    } LightWindow;
+    std::vector<const GpuMesh*> ShadowMeshes;
+    bool ShadowValid = false;
+
+    static void Check(const char* i_What, int i_W, int i_H) {
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error(std::string("Renderer: the ") + i_What + " of " + std::to_string(i_W) +
+                                     "x" + std::to_string(i_H) + " is not complete");
+    }
+
+    static GLuint MakeRenderbuffer(GLenum i_Format, int i_Samples, int i_W, int i_H) {
+        GLuint rb = 0;
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (i_Samples > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, i_Samples, i_Format, i_W, i_H);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, i_Format, i_W, i_H);
+        return rb;
+    }
+
+    static GLuint MakeColorTexture(int i_W, int i_H) {
+        GLuint tex = 0;
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, i_W, i_H, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glGenRenderbuffers(1, &DepthRb);
-        glBindRenderbuffer(GL_RENDERBUFFER, DepthRb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, i_W, i_H);
-        glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ColorTex, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, DepthRb);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            throw std::runtime_error("Renderer: the offscreen target of " + std::to_string(i_W) + "x" +
-                                     std::to_string(i_H) + " is not complete");
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return tex;
+    }
+
+    // A framebuffer of a colour texture (read back, or read by the post-process pass) and a depth
+    // buffer.
+    static GLuint MakeTextureTarget(int i_W, int i_H, GLuint& o_Tex, GLuint& o_Depth, const char* i_What) {
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        o_Tex = MakeColorTexture(i_W, i_H);
+        o_Depth = MakeRenderbuffer(GL_DEPTH_COMPONENT24, 0, i_W, i_H);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, o_Tex, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, o_Depth);
+        Check(i_What, i_W, i_H);
+        return fbo;
+    }
+
+    void ReleaseSceneTargets() {
+        for (GLuint* fb : {&MsaaFbo, &SceneFbo})
+            if (*fb) glDeleteFramebuffers(1, fb);
+        for (GLuint* rb : {&MsaaColorRb, &MsaaDepthRb, &SceneDepthRb})
+            if (*rb) glDeleteRenderbuffers(1, rb);
+        if (SceneTex) glDeleteTextures(1, &SceneTex);
+        MsaaFbo = MsaaColorRb = MsaaDepthRb = SceneFbo = SceneTex = SceneDepthRb = 0;
+    }
+
+    void EnsureTarget(int i_W, int i_H, AntiAliasing i_Aa) {
+        if (Fbo && FboW == i_W && FboH == i_H && TargetAa == i_Aa) return;
+        if (!Fbo || FboW != i_W || FboH != i_H) {
+            if (Fbo) {
+                glDeleteFramebuffers(1, &Fbo);
+                glDeleteTextures(1, &ColorTex);
+                glDeleteRenderbuffers(1, &DepthRb);
+            }
+            Fbo = MakeTextureTarget(i_W, i_H, ColorTex, DepthRb, "offscreen target");
+        }
+        ReleaseSceneTargets();
+        if (i_Aa == AntiAliasing::eMultisample) {
+            GLint most = 0;
+            glGetIntegerv(GL_MAX_SAMPLES, &most);
+            const int samples = std::min(4, static_cast<int>(most));
+            if (samples > 1) {
+                glGenFramebuffers(1, &MsaaFbo);
+                MsaaColorRb = MakeRenderbuffer(GL_RGBA8, samples, i_W, i_H);
+                MsaaDepthRb = MakeRenderbuffer(GL_DEPTH_COMPONENT24, samples, i_W, i_H);
+                glBindFramebuffer(GL_FRAMEBUFFER, MsaaFbo);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, MsaaColorRb);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, MsaaDepthRb);
+                Check("multisampled target", i_W, i_H);
+            }
+        } else if (i_Aa == AntiAliasing::ePostProcess) {
+            SceneFbo = MakeTextureTarget(i_W, i_H, SceneTex, SceneDepthRb, "post-process source");
+        }
         FboW = i_W;
         FboH = i_H;
+        TargetAa = i_Aa;
+    }
+
+    // A frame without a scene (no camera, clear only) is cleared straight into the frame target.
+    GLuint SceneTarget() const {
+        if (!View.Cam || View.ClearOnly) return Fbo;
+        return MsaaFbo ? MsaaFbo : SceneFbo ? SceneFbo : Fbo;
+    }
+
+    // The scene's anti-aliasing: the multisampled target resolved into the frame target, or the
+    // post-process pass from its source into it.
+    void ResolvePass() {
+        const FrameView& f = View;
+        const GLuint scene = SceneTarget();
+        if (scene == MsaaFbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, MsaaFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Fbo);
+            glBlitFramebuffer(0, 0, f.Width, f.Height, 0, 0, f.Width, f.Height, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+        } else if (scene == SceneFbo) {
+            glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
+            glViewport(0, 0, f.Width, f.Height);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glUseProgram(FxaaProg.Id);
+            FxaaProg.Set("uTex", 0);
+            FxaaProg.Set("uTexel",
+                         Vector2(1.f / static_cast<float>(f.Width), 1.f / static_cast<float>(f.Height)));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, SceneTex);
+            glBindVertexArray(EmptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
     }
 
     void EnsureShadowMap() {
@@ -373,8 +651,7 @@ struct Renderer::Impl {
         glGenTextures(1, &ShadowTex);
         glBindTexture(GL_TEXTURE_2D, ShadowTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, k_ShadowSize, k_ShadowSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                     nullptr); // the type ES pairs with DEPTH_COMPONENT24
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -384,7 +661,8 @@ struct Renderer::Impl {
         glGenFramebuffers(1, &ShadowFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, ShadowTex, 0);
-        glDrawBuffer(GL_NONE);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
     }
 
@@ -394,27 +672,30 @@ struct Renderer::Impl {
                    static_cast<std::size_t>(i_I.Width) * static_cast<std::size_t>(i_I.Height) * 4;
     }
 
-    /// The GL texture for an image, uploading what changed. 0 for an unusable image.
+    /// The GL texture for an image, uploading what changed. 0 for an unusable image. A surface
+    /// texture (a mesh's) is sRGB, repeats and is mipmapped with trilinear and, where the driver
+    /// has it, anisotropic filtering; an overlay's image is plain RGBA, clamped and linear.
     GLuint Bind(const Image2D* i_Image, const std::shared_ptr<const Image2D>* i_Shared,
-                const DirtyRect& i_Dirty, bool i_Repeat) {
+                const DirtyRect& i_Dirty, TextureUse i_Use) {
+        const bool surface = i_Use == eSurface;
         if (!i_Image || !Valid(*i_Image)) return 0;
         TextureEntry& e = Textures[i_Image];
         // The address now belongs to another image: a freed shared one, or one of the other kind.
-        const bool stale = (e.Shared && e.Owner.expired()) || (e.Id && e.Shared != (i_Shared != nullptr));
+        const bool stale = (e.Shared && e.Owner.expired()) || (e.Id && e.Shared != (i_Shared != nullptr)) ||
+                           (e.Id && e.Use != i_Use);
         if (!e.Id) glGenTextures(1, &e.Id);
         glBindTexture(GL_TEXTURE_2D, e.Id);
         const bool resized = stale || e.Width != i_Image->Width || e.Height != i_Image->Height;
+        bool changed = false;
         if (resized || e.Version != i_Image->Version) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
             if (resized) {
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, i_Image->Width, i_Image->Height, 0, GL_RGBA,
-                             GL_UNSIGNED_BYTE, i_Image->Pixels.data());
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                e.Repeat = !i_Repeat; // forces the wrap mode below
+                glTexImage2D(GL_TEXTURE_2D, 0, surface ? GL_SRGB8_ALPHA8 : GL_RGBA8, i_Image->Width,
+                             i_Image->Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, i_Image->Pixels.data());
+                SetFilters(i_Use);
                 ++Stats->TextureAllocations;
             } else {
                 // Same size, new pixels (a video frame): refill the storage in place.
@@ -424,6 +705,8 @@ struct Renderer::Impl {
             e.Width = i_Image->Width;
             e.Height = i_Image->Height;
             e.Version = i_Image->Version;
+            e.Use = i_Use;
+            changed = true;
             ++Stats->TextureUploads;
         } else if (const DirtyRect r = i_Dirty.ClippedTo(e.Width, e.Height); !r.Empty()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -435,22 +718,36 @@ struct Renderer::Impl {
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+            changed = true;
             ++Stats->TextureSubUploads;
         }
-        if (e.Repeat != i_Repeat) {
-            const GLint wrap = i_Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-            e.Repeat = i_Repeat;
-        }
+        if (changed && surface) glGenerateMipmap(GL_TEXTURE_2D);
         e.Shared = i_Shared != nullptr;
         e.Owner = i_Shared ? std::weak_ptr<const Image2D>(*i_Shared) : std::weak_ptr<const Image2D>();
         e.LastUsed = Frame;
         return e.Id;
     }
 
-    // Every enabled mesh, line and particle renderer of an active object, and the first light.
-    void Gather(Engine& i_Engine, bool i_Scene) {
+    static void SetFilters(TextureUse i_Use) {
+        const bool surface = i_Use == eSurface;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, surface ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        const GLint wrap = i_Use == eOverlayImage ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        static const float s_MaxAnisotropy = [] {
+            float most = 0;
+            if (gl::HasExtension("GL_EXT_texture_filter_anisotropic"))
+                glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+            return std::min(most, k_MaxAnisotropy);
+        }();
+        if (surface && s_MaxAnisotropy > 1)
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, s_MaxAnisotropy);
+    }
+
+    // Every enabled mesh, line and particle renderer of an active object, and the first light;
+    // each mesh's world bounds and whether the camera can see it.
+    void Gather(Engine& i_Engine, bool i_Scene, bool i_Cull) {
         FrameView& f = View;
         f.Meshes.clear();
         f.Lines.clear();
@@ -475,8 +772,6 @@ struct Renderer::Impl {
         }
         f.Cam = Camera::Main(i_Engine);
         if (!f.Cam) return;
-        // Without a camera no pass reads the meshes, so they are neither uploaded nor kept alive.
-        for (DrawnMesh& d : f.Meshes) d.Gpu = MeshOf(*d.Renderer);
         const float aspect = static_cast<float>(f.Width) / static_cast<float>(f.Height);
         const Matrix4 proj = glm::perspective(glm::radians(f.Cam->FieldOfView), aspect, f.Cam->NearClipPlane,
                                               f.Cam->FarClipPlane);
@@ -486,25 +781,133 @@ struct Renderer::Impl {
         f.CamForward = camT.Forward();
         f.CamRight = camT.Right();
         f.CamUp = camT.Up();
+        // Without a camera no pass reads the meshes, so they are neither uploaded nor kept alive.
+        const std::array<Vector4, 6> planes = FrustumPlanes(f.ViewProj);
+        for (DrawnMesh& d : f.Meshes) {
+            d.Gpu = MeshOf(*d.Renderer);
+            if (!d.Gpu) continue;
+            const Transform& t = d.Renderer->GetGameObject().GetTransform();
+            d.Model = f.Classic ? t.LocalToWorld() : i_Engine.Poses().LocalToWorld(t);
+            WorldBounds(d.Model, d.Gpu->Lo, d.Gpu->Hi, d.Lo, d.Hi);
+            d.Visible = !i_Cull || !BoxOutside(planes, d.Lo, d.Hi);
+            if (!d.Visible) ++Stats->CulledMeshes;
+        }
+    }
+
+    static bool Caster(const DrawnMesh& i_D) {
+        return i_D.Gpu && i_D.Renderer->CastShadows && i_D.Renderer->Primitive != PrimitiveKind::ePlane;
     }
 
     // The light (a default sun without one) and, when shadows are on, one orthographic view from
-    // it around all meshes.
+    // it over the part of the casters' room the camera sees.
     void SetUpLight(bool i_ShadowsOn) {
         FrameView& f = View;
         const Light* light = f.Sun;
         f.LightDir = light ? glm::normalize(light->Direction()) : glm::normalize(Vector3(-0.3f, -1.f, 0.4f));
-        f.LightColor =
-            light ? Vector3(light->Color.r, light->Color.g, light->Color.b) * light->Intensity : Vector3(1);
+        const Color c = light ? light->Color : Color::White();
+        const float intensity = light ? light->Intensity : 1.f;
         f.Ambient = light ? light->Ambient : 0.4f;
+        if (f.Classic) {
+            f.LightColor = Vector3(c.r, c.g, c.b) * intensity;
+        } else {
+            const Color sky = light ? light->SkyColor : Light().SkyColor;
+            const Color ground = light ? light->GroundColor : Light().GroundColor;
+            f.LightColor = LinearOf(c) * intensity;
+            f.SkyAmbient = LinearOf(sky) * f.LightColor * f.Ambient;
+            f.GroundAmbient = LinearOf(ground) * f.LightColor * f.Ambient;
+        }
         f.LightViewProj = Matrix4(1.f);
-        f.Shadows = i_ShadowsOn && f.Cam && !f.Meshes.empty();
+        f.Shadows = i_ShadowsOn && f.Cam && std::any_of(f.Meshes.begin(), f.Meshes.end(), Caster);
         if (!f.Shadows) return;
+        if (f.Classic) return ClassicLightView();
         Vector3 lo(1e30f), hi(-1e30f);
-        for (const auto& [m, mesh] : f.Meshes) {
-            const Transform& t = m->GetGameObject().GetTransform();
+        for (const DrawnMesh& d : f.Meshes) {
+            if (!Caster(d)) continue;
+            lo = glm::min(lo, d.Lo);
+            hi = glm::max(hi, d.Hi);
+        }
+        // The room: the casters' box, widened by how far the tallest caster's shadow reaches.
+        const float flat = std::sqrt(f.LightDir.x * f.LightDir.x + f.LightDir.z * f.LightDir.z);
+        const float reach = std::min((hi.y - lo.y) * flat / std::max(std::abs(f.LightDir.y), 0.2f), 6.f);
+        const Vector3 roomLo = lo - Vector3(reach, 0, reach), roomHi = hi + Vector3(reach, 0, reach);
+        // What the camera sees of it: its four corner rays between the near and far planes, cut to
+        // the room's height and held inside the room.
+        const Matrix4 inv = glm::inverse(f.ViewProj);
+        Vector3 seenLo(1e30f), seenHi(-1e30f);
+        for (const Vector2 corner : {Vector2(-1, -1), Vector2(1, -1), Vector2(-1, 1), Vector2(1, 1)}) {
+            const Vector4 n4 = inv * Vector4(corner, -1, 1), f4 = inv * Vector4(corner, 1, 1);
+            const Vector3 a = Vector3(n4) / n4.w, b = Vector3(f4) / f4.w;
+            float t0 = 0, t1 = 1;
+            if (std::abs(b.y - a.y) > 1e-6f) {
+                const float ta = (roomLo.y - a.y) / (b.y - a.y), tb = (roomHi.y - a.y) / (b.y - a.y);
+                t0 = std::max(t0, std::min(ta, tb));
+                t1 = std::min(t1, std::max(ta, tb));
+            } else if (a.y < roomLo.y || a.y > roomHi.y) {
+                continue;
+            }
+            if (t0 > t1) continue;
+            for (const float t : {t0, t1}) {
+                const Vector3 p = glm::clamp(a + (b - a) * t, roomLo, roomHi);
+                seenLo = glm::min(seenLo, p);
+                seenHi = glm::max(seenHi, p);
+            }
+        }
+        if (seenLo.x > seenHi.x) {
+            seenLo = roomLo;
+            seenHi = roomHi;
+        }
+        seenLo.y = roomLo.y;
+        seenHi.y = roomHi.y;
+        // A view that only turns (it does not follow the camera), so a texel stays on the same
+        // world spot while the fitted window slides over it by whole texels.
+        const Vector3 up = std::abs(f.LightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+        const Matrix4 view = glm::lookAt(Vector3(0), f.LightDir, up);
+        Vector3 lsLo(1e30f), lsHi(-1e30f), zLo(1e30f), zHi(-1e30f);
+        for (int i = 0; i < 8; ++i) {
+            const Vector3 corner(i & 1 ? seenHi.x : seenLo.x, i & 2 ? seenHi.y : seenLo.y,
+                                 i & 4 ? seenHi.z : seenLo.z);
+            const Vector3 p = Vector3(view * Vector4(corner, 1));
+            lsLo = glm::min(lsLo, p);
+            lsHi = glm::max(lsHi, p);
+            const Vector3 q =
+                Vector3(view * Vector4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1));
+            zLo = glm::min(zLo, q);
+            zHi = glm::max(zHi, q);
+        }
+        // The last window stays while it still holds what is seen and is not much larger, so a
+        // camera that follows the cleaner does not redraw the map every frame; a new one is 1 m
+        // wider on each side, its size in steps of 2 m and its place in whole texels. The depth
+        // range is the casters' (and whatever they stand on), with a metre to spare.
+        const float need = std::max({lsHi.x - lsLo.x, lsHi.y - lsLo.y, 1.f});
+        const float zNear = -zHi.z - 1.f, zFar = -zLo.z + 1.f;
+        ShadowWindow& w = LightWindow;
+        const float half = w.Extent * 0.5f;
+        const bool keep = w.Extent > 0 && w.Dir == f.LightDir && lsLo.x >= w.Cx - half &&
+                          lsHi.x <= w.Cx + half && lsLo.y >= w.Cy - half && lsHi.y <= w.Cy + half &&
+                          w.Extent <= need + 6.f && zNear >= w.ZNear && zFar <= w.ZFar;
+        if (!keep) {
+            w.Extent = std::ceil((need + 2.f) / 2.f) * 2.f;
+            const float texel = w.Extent / static_cast<float>(k_ShadowSize);
+            w.Cx = std::round((lsLo.x + lsHi.x) * 0.5f / texel) * texel;
+            w.Cy = std::round((lsLo.y + lsHi.y) * 0.5f / texel) * texel;
+            w.ZNear = std::floor(zNear) - 1.f;
+            w.ZFar = std::ceil(zFar) + 1.f;
+            w.Dir = f.LightDir;
+        }
+        const float e = w.Extent * 0.5f;
+        f.LightViewProj = glm::ortho(w.Cx - e, w.Cx + e, w.Cy - e, w.Cy + e, w.ZNear, w.ZFar) * view;
+        f.ShadowTexelMetres = w.Extent / static_cast<float>(k_ShadowSize);
+        f.ShadowDepthMetres = w.ZFar - w.ZNear;
+    }
+
+    // The earlier fit, kept for the baseline: a cube from the light around every mesh's sphere.
+    void ClassicLightView() {
+        FrameView& f = View;
+        Vector3 lo(1e30f), hi(-1e30f);
+        for (const auto& d : f.Meshes) {
+            const Transform& t = d.Renderer->GetGameObject().GetTransform();
             const Vector3 s = glm::abs(t.LossyScale());
-            const float r = (mesh ? mesh->Radius : 1.f) * std::max({s.x, s.y, s.z});
+            const float r = (d.Gpu ? d.Gpu->Radius : 1.f) * std::max({s.x, s.y, s.z});
             lo = glm::min(lo, t.Position() - Vector3(r));
             hi = glm::max(hi, t.Position() + Vector3(r));
         }
@@ -513,13 +916,34 @@ struct Renderer::Impl {
         const Vector3 up = std::abs(f.LightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
         const Matrix4 view = glm::lookAt(centre - f.LightDir * radius * 2.f, centre, up);
         f.LightViewProj = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) * view;
+        f.ShadowTexelMetres = 0;
+        f.ShadowDepthMetres = radius * 3.f;
     }
 
-    // Shadows: the depth of every shadow-casting mesh (planes only receive) into the shadow map.
-    void ShadowPass() {
+    static Vector3 LinearOf(const Color& i_C) {
+        auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return {lin(i_C.r), lin(i_C.g), lin(i_C.b)};
+    }
+
+    // Shadows: the depth of every shadow-casting mesh (planes only receive) into the shadow map,
+    // unless the map already holds this light view of these casters where they are now.
+    void ShadowPass(bool i_Cache) {
         const FrameView& f = View;
         if (!f.Shadows) return;
         EnsureShadowMap();
+        std::vector<float> key(&f.LightViewProj[0][0], &f.LightViewProj[0][0] + 16);
+        std::vector<const GpuMesh*> meshes;
+        for (const DrawnMesh& d : f.Meshes) {
+            if (!Caster(d)) continue;
+            const Matrix4& m = d.Model;
+            key.insert(key.end(), &m[0][0], &m[0][0] + 16);
+            meshes.push_back(d.Gpu);
+        }
+        if (i_Cache && ShadowValid && key == ShadowKey && meshes == ShadowMeshes) return;
+        ShadowKey = std::move(key);
+        ShadowMeshes = std::move(meshes);
+        ShadowValid = true;
+        Stats->ShadowMapDrawn = true;
         glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
         glViewport(0, 0, k_ShadowSize, k_ShadowSize);
         glEnable(GL_DEPTH_TEST);
@@ -530,18 +954,19 @@ struct Renderer::Impl {
         glUseProgram(DepthProg.Id);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.f, 4.f);
-        for (const auto& [m, mesh] : f.Meshes) {
-            if (!mesh || !m->CastShadows || m->Primitive == PrimitiveKind::ePlane) continue;
-            DepthProg.Set("uMvp", f.LightViewProj * m->GetGameObject().GetTransform().LocalToWorld());
-            glBindVertexArray(mesh->Vao);
-            glDrawElements(GL_TRIANGLES, mesh->Count, GL_UNSIGNED_INT, nullptr);
+        const std::array<Vector4, 6> planes = FrustumPlanes(f.LightViewProj);
+        for (const DrawnMesh& d : f.Meshes) {
+            if (!Caster(d) || (!f.Classic && BoxOutside(planes, d.Lo, d.Hi))) continue;
+            DepthProg.Set("uMvp", f.LightViewProj * d.Model);
+            glBindVertexArray(d.Gpu->Vao);
+            glDrawElements(GL_TRIANGLES, d.Gpu->Count, GL_UNSIGNED_INT, nullptr);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
     void ClearTarget() {
         const FrameView& f = View;
-        glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, SceneTarget());
         glViewport(0, 0, f.Width, f.Height);
         const Color clear = f.Cam ? f.Cam->ClearColor : Color::Black();
         glClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -549,48 +974,86 @@ struct Renderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    // Opaque meshes: lit, shadowed and textured (a texture provider's image first, else the
-    // material's), depth-tested and alpha-blended in gathering order.
+    // Opaque meshes the camera sees: lit, shadowed and textured (a texture provider's image first,
+    // else the material's), depth-tested and alpha-blended in gathering order.
     void OpaquePass() {
         const FrameView& f = View;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(MeshProg.Id);
-        MeshProg.Set("uViewProj", f.ViewProj);
-        MeshProg.Set("uLightVP", f.LightViewProj);
-        MeshProg.Set("uLightDir", f.LightDir);
-        MeshProg.Set("uLightColor", f.LightColor);
-        MeshProg.Set("uAmbient", f.Ambient);
-        MeshProg.Set("uViewDir", f.CamForward);
-        MeshProg.Set("uShadows", f.Shadows);
-        MeshProg.Set("uTex", 0);
-        MeshProg.Set("uShadowMap", 1);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, f.Shadows ? ShadowTex : 0);
         glActiveTexture(GL_TEXTURE0);
-        for (const auto& [m, mesh] : f.Meshes) {
-            if (!mesh) continue;
+        const TextureUse use = f.Classic ? eClassicSurface : eSurface;
+        Program* prog = nullptr;
+        for (const DrawnMesh& d : f.Meshes) {
+            if (!d.Gpu || !d.Visible) continue;
+            MeshRenderer* m = d.Renderer;
             const Material& mat = m->GetMaterial();
-            const Matrix4& model = m->GetGameObject().GetTransform().LocalToWorld();
+            const Matrix4& model = d.Model;
             GLuint tex = 0;
             if (const TextureProvider& tp = m->GetTextureProvider(); tp) {
                 const DirtyRect dirty = tp.TakeDirty ? tp.TakeDirty() : DirtyRect{};
-                tex = Bind(tp.Image(), nullptr, dirty, true);
+                tex = Bind(tp.Image(), nullptr, dirty, use);
             }
-            if (!tex && mat.Texture) tex = Bind(mat.Texture.get(), &mat.Texture, {}, true);
-            MeshProg.Set("uModel", model);
-            MeshProg.Set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(model))));
-            MeshProg.Set("uColor", Vector4(mat.Color.r, mat.Color.g, mat.Color.b, mat.Color.a));
-            MeshProg.Set("uUvST", Vector4(mat.TextureScale, mat.TextureOffset));
-            MeshProg.Set("uHasTex", tex != 0);
-            MeshProg.Set("uUnlit", mat.Unlit);
+            if (!tex && mat.Texture) tex = Bind(mat.Texture.get(), &mat.Texture, {}, use);
+            Program& p = MeshVariant({f.Classic, f.Shadows, tex != 0, mat.Unlit, d.Gpu->Open});
+            if (&p != prog) UseMeshProgram(*(prog = &p));
+            p.Set("uModel", model);
+            p.Set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(model))));
+            const bool encoded = f.Classic || mat.Unlit;
+            p.Set("uColor",
+                  Vector4(encoded ? Vector3(mat.Color.r, mat.Color.g, mat.Color.b) : LinearOf(mat.Color),
+                          mat.Color.a));
+            p.Set("uUvST", Vector4(mat.TextureScale, mat.TextureOffset));
             glBindTexture(GL_TEXTURE_2D, tex);
-            glBindVertexArray(mesh->Vao);
-            glDrawElements(GL_TRIANGLES, mesh->Count, GL_UNSIGNED_INT, nullptr);
+            glBindVertexArray(d.Gpu->Vao);
+            glDrawElements(GL_TRIANGLES, d.Gpu->Count, GL_UNSIGNED_INT, nullptr);
             ++Stats->Meshes;
         }
+    }
+
+    // The switches of the mesh shader, compiled in.
+    struct MeshSwitches {
+        bool Classic, Shadows, Textured, Unlit, TwoSided;
+        int Key() const { return Classic | Shadows << 1 | Textured << 2 | Unlit << 3 | TwoSided << 4; }
+    };
+
+    /// The mesh program of these switches, built the first time they are drawn.
+    Program& MeshVariant(const MeshSwitches& i_S) {
+        Program& p = MeshProgs[i_S.Key()];
+        if (!p.Id) {
+            auto line = [](const char* i_Name, bool i_On) {
+                return std::string("#define ") + i_Name + (i_On ? " 1\n" : " 0\n");
+            };
+            p.Build(k_MeshVs, k_MeshFs, "mesh",
+                    line("CLASSIC", i_S.Classic) + line("SHADOWS", i_S.Shadows) +
+                        line("TEXTURED", i_S.Textured) + line("UNLIT", i_S.Unlit) +
+                        line("TWO_SIDED", i_S.TwoSided));
+        }
+        return p;
+    }
+
+    // A mesh program made current with what is the same for every mesh of the frame.
+    void UseMeshProgram(Program& p) {
+        const FrameView& f = View;
+        glUseProgram(p.Id);
+        p.Set("uViewProj", f.ViewProj);
+        p.Set("uLightVP", f.LightViewProj);
+        p.Set("uLightDir", f.LightDir);
+        p.Set("uLightColor", f.LightColor);
+        p.Set("uSkyAmbient", f.SkyAmbient);
+        p.Set("uGroundAmbient", f.GroundAmbient);
+        p.Set("uAmbient", f.Ambient);
+        p.Set("uCamPos", f.CamPos);
+        // The lookup starts a texel and a half out along the normal (so a lit face never meets its
+        // own depth) and compares against depth less a centimetre and a texel.
+        p.Set("uNormalOffset", f.ShadowTexelMetres * 1.5f);
+        p.Set("uDepthBias", (0.01f + f.ShadowTexelMetres) / std::max(f.ShadowDepthMetres, 1e-3f));
+        p.Set("uShadowTexel", Vector2(1.f / static_cast<float>(k_ShadowSize)));
+        p.Set("uTex", 0);
+        p.Set("uShadowMap", 1);
     }
 
     // Draws FxVerts from i_Buffer with the effects program (depth test and blending as the opaque
@@ -663,7 +1126,7 @@ struct Renderer::Impl {
         for (const auto& source : i_Sources) {
             for (const OverlayBatch& b : source().Batches) {
                 if (b.Vertices.size() < 3) continue;
-                const GLuint tex = b.Texture ? Bind(b.Texture.get(), &b.Texture, {}, false) : 0;
+                const GLuint tex = b.Texture ? Bind(b.Texture.get(), &b.Texture, {}, eOverlayImage) : 0;
                 if (b.Texture && !tex) continue; // a broken image draws nothing rather than a white block
                 if (b.Clip) {
                     glEnable(GL_SCISSOR_TEST);
@@ -758,10 +1221,14 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
         throw std::runtime_error("Renderer: no OpenGL context is current (open a Window first)");
     Impl& g = *m_Impl;
     g.Stats = &m_Stats;
-    g.MeshProg.Build(k_MeshVs, k_MeshFs, "mesh");
+    // The mesh program of a lit, shadowed, untextured closed mesh now, so a shader that does not
+    // compile fails here; the other combinations are built when first drawn.
+    g.MeshVariant({false, true, false, false, false});
     g.DepthProg.Build(k_DepthVs, k_DepthFs, "depth");
     g.FxProg.Build(k_FxVs, k_FxFs, "effects");
     g.OverlayProg.Build(k_OverlayVs, k_OverlayFs, "overlay");
+    g.FxaaProg.Build(k_FxaaVs, k_FxaaFs, "post-process anti-aliasing");
+    glGenVertexArrays(1, &g.EmptyVao);
     for (PrimitiveKind kind : {PrimitiveKind::eBox, PrimitiveKind::eSphere, PrimitiveKind::eCapsule,
                                PrimitiveKind::eCylinder, PrimitiveKind::ePlane})
         Upload(g.Meshes[static_cast<int>(kind)], *Mesh::Primitive(kind), GL_STATIC_DRAW);
@@ -773,7 +1240,10 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
 Renderer::~Renderer() {
     if (!SDL_GL_GetCurrentContext()) return; // the context is gone and took its objects with it
     Impl& g = *m_Impl;
-    for (GLuint p : {g.MeshProg.Id, g.DepthProg.Id, g.FxProg.Id, g.OverlayProg.Id}) glDeleteProgram(p);
+    for (GLuint p : {g.DepthProg.Id, g.FxProg.Id, g.OverlayProg.Id, g.FxaaProg.Id}) glDeleteProgram(p);
+    for (auto& [key, p] : g.MeshProgs) glDeleteProgram(p.Id);
+    glDeleteVertexArrays(1, &g.EmptyVao);
+    g.ReleaseSceneTargets();
     for (GpuMesh& m : g.Meshes) Release(m);
     for (auto& [k, m] : g.FilterMeshes)
         if (m.Gpu.Vao) Release(m.Gpu);
@@ -823,18 +1293,21 @@ void Renderer::RenderFrame() {
     FrameView& f = g.View;
     f.Width = TargetWidth();
     f.Height = TargetHeight();
-    g.EnsureTarget(f.Width, f.Height);
-    g.Gather(m_Engine, !m_ClearOnly);
+    f.Classic = m_Classic;
+    f.ClearOnly = m_ClearOnly;
+    g.EnsureTarget(f.Width, f.Height, m_Classic ? AntiAliasing::eNone : m_AntiAliasing);
+    g.Gather(m_Engine, !m_ClearOnly, !m_Classic);
     g.SetUpLight(m_Shadows);
 
     // The passes, in drawing order (Renderer.h says what each draws).
-    g.ShadowPass();
+    g.ShadowPass(m_ShadowCache && !m_Classic);
     g.ClearTarget();
     if (f.Cam && !m_ClearOnly) {
         g.OpaquePass();
         g.LinePass();
         g.ParticlePass();
     }
+    g.ResolvePass();
     if (!m_ClearOnly) g.OverlayPass(m_OverlaySources);
     glBindVertexArray(0);
     g.EvictIdleTextures();

@@ -4,13 +4,18 @@
 // buffers are swapped. Needs a current OpenGL 3.3 core context (a Window) from construction to
 // destruction. Main thread only.
 //
-// A frame is one gathering walk over the active objects, then these passes in this order:
+// A frame is one gathering walk over the active objects, then these passes in this order
+// (docs/rendering.md says more):
 //   shadows    depth of every shadow-casting mesh renderer into one shadow map from the first
-//              directional light (planes receive, never cast)
-//   opaque     mesh renderers, lit by that light plus ambient, shadowed, textured by their texture
-//              provider (painted surfaces) or material, depth-tested, blended in gathering order
+//              directional light (planes receive, never cast), fitted to what the camera sees of
+//              the casters' room; drawn again only when a caster or that fit moved
+//   opaque     mesh renderers the camera can see, lit in linear space by that light plus a sky and
+//              ground ambient, shadowed, textured by their texture provider (painted surfaces) or
+//              material, depth-tested, blended in gathering order
 //   lines      line renderers as camera-facing strips, depth-tested and depth-writing
 //   particles  particle systems as soft camera-facing discs, depth-tested, not depth-writing
+//   resolve    the scene's anti-aliasing: the multisampled target resolved, or the post-process
+//              pass over it
 //   overlay    each overlay source's batches in screen pixels over everything, sources in the
 //              order they were added (a later one draws on top)
 // A new kind of drawing joins the pass whose state it shares: something on a surface (blood, a
@@ -33,9 +38,18 @@ namespace th {
 class Engine;
 class Window;
 
+/// How scene edges are smoothed. The overlay (text, HUD) is drawn after it, never smoothed.
+enum class AntiAliasing {
+    eNone,
+    eMultisample, // four samples per pixel, resolved before the overlay
+    ePostProcess, // one luma-edge blur pass over the finished scene
+};
+
 /// What the last frame drew.
 struct RenderStats {
     int Meshes = 0;
+    int CulledMeshes = 0;        // outside the camera's view, not drawn
+    bool ShadowMapDrawn = false; // false: the shadow map of an earlier frame was still right
     int Lines = 0;
     int Particles = 0;
     int OverlayTriangles = 0;
@@ -66,6 +80,15 @@ public:
     void AddOverlaySource(OverlaySource i_Source);
     /// Scene of all shadow-casting renderers lands in one shadow map when on (default on).
     void SetShadows(bool i_On) { m_Shadows = i_On; }
+    /// Scene anti-aliasing (default the post-process pass: on software GL multisampling costs more).
+    void SetAntiAliasing(AntiAliasing i_Aa) { m_AntiAliasing = i_Aa; }
+    AntiAliasing GetAntiAliasing() const { return m_AntiAliasing; }
+    /// Keeps the shadow map while no caster and not the light's fit moved (default on).
+    void SetShadowCache(bool i_On) { m_ShadowCache = i_On; }
+    /// Draws as the renderer did before its shadows were fitted to the view (benchmark baseline):
+    /// the shadow frustum around every mesh, one shadow tap and a fixed bias, gamma-space lighting,
+    /// no anti-aliasing, no culling and no shadow cache.
+    void SetClassic(bool i_On) { m_Classic = i_On; }
     /// Only clears the target with the camera's colour (benchmark baseline, loading screens).
     void SetClearOnly(bool i_On) { m_ClearOnly = i_On; }
 
@@ -91,6 +114,9 @@ private:
     int m_FixedHeight = 0;
     bool m_Shadows = true;
     bool m_ClearOnly = false;
+    bool m_ShadowCache = true;
+    bool m_Classic = false;
+    AntiAliasing m_AntiAliasing = AntiAliasing::ePostProcess;
     RenderStats m_Stats;
 };
 

@@ -1,10 +1,13 @@
 // A known small scene drawn offscreen: the floor, a red splat painted on its paint texture, and
-// a HUD image filled to 50 %, each checked at chosen pixels.
+// a HUD image filled to 50 %, each checked at chosen pixels; a body moving between physics steps.
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/paint/PaintSurface.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
@@ -106,4 +109,58 @@ TEST(SceneRender, FloorPaintedSplatAndHalfFilledImage) {
     const Image2D washed = renderer.ReadPixels();
     const Vector3 s = cam->WorldToScreenPoint({-2.5f, 0, -2.5f});
     ExpectNear(At(washed, static_cast<int>(s.x), static_cast<int>(s.y)), {51, 153, 102}, "washed floor");
+}
+
+// Physics at 50 Hz, frames at 60 Hz: a box sliding at 10 m/s without gravity or drag is simulated
+// in steps, so its transform stands still in one frame of six; drawn between the last two steps
+// it moves on in every frame, by the same amount, and its shadow-less picture shows it.
+TEST(SceneRender, ABodyAtConstantSpeedAdvancesInEveryRenderedFrame) {
+    std::string why;
+    if (!test::HiddenGlWindow(k_W, k_H, why)) GTEST_SKIP() << "no OpenGL context: " << why;
+    test::OffscreenUiScene scene(k_W, k_H);
+    Engine& e = scene.engine;
+    e.AddSystem<PhysicsWorld>();
+    GameObject* camObj = e.CreateObject("Camera");
+    camObj->SetTag("MainCamera");
+    camObj->GetTransform().SetPosition({0, 10, 0});
+    camObj->GetTransform().SetEulerAngles({90, 0, 0});
+    camObj->AddComponent<Camera>()->ClearColor = Color::Black();
+    GameObject* box = e.CreateObject("Box");
+    box->GetTransform().SetPosition({-3, 0, 0});
+    box->AddComponent<MeshRenderer>()->GetMaterial().Unlit = true;
+    box->AddComponent<BoxCollider>();
+    auto* rb = box->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetDrag(0);
+    e.Step(1.f / 60);
+    rb->SetVelocity({10, 0, 0});
+
+    // The box's drawn centre: the mean column of its white pixels, in pixels.
+    auto drawnX = [&] {
+        const Image2D img = scene.renderer->ReadPixels();
+        double sum = 0, weight = 0;
+        for (int y = 0; y < img.Height; ++y)
+            for (int x = 0; x < img.Width; ++x) {
+                const double v = At(img, x, y).r / 255.0;
+                sum += v * x;
+                weight += v;
+            }
+        return weight > 0 ? sum / weight : -1.0;
+    };
+    e.Step(1.f / 60);
+    double lastDrawn = drawnX();
+    float lastSimulated = box->GetTransform().Position().x;
+    int stillSimulated = 0;
+    for (int frame = 0; frame < 24; ++frame) {
+        e.Step(1.f / 60);
+        const double drawn = drawnX();
+        // 10 m/s over 1/60 s seen from 10 m up: 2.9 px a frame at this size (whole pixels where
+        // the anti-aliasing does not cover a fraction of one); a physics step is 3.5 px.
+        EXPECT_GT(drawn - lastDrawn, 1.5) << "frame " << frame;
+        EXPECT_LT(drawn - lastDrawn, 4.3) << "frame " << frame;
+        if (box->GetTransform().Position().x == lastSimulated) ++stillSimulated;
+        lastDrawn = drawn;
+        lastSimulated = box->GetTransform().Position().x;
+    }
+    EXPECT_EQ(stillSimulated, 4) << "the simulated pose, which game code reads, moves in steps";
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -169,7 +170,7 @@ TEST_F(RendererGl, FloorColourTexturedRegionAndClearColour) {
     ExpectColor(PixelAt(img, k_W / 2, k_H - 2), {0, 0, 255, 255}, "clear colour past the floor's end");
     const Rgba box = WorldPixel(img, {-2.5f, 1, 2.5f});
     EXPECT_NEAR(box.r, box.g, k_Tol);
-    EXPECT_NEAR(box.g, box.b, k_Tol);
+    EXPECT_NEAR(box.g, box.b, 12) << "grey but for the sky's blue in the ambient light";
     EXPECT_GT(box.r, 60);
     EXPECT_LT(box.r, 255);
 
@@ -344,6 +345,74 @@ TEST_F(RendererGl, LinesAndParticlesFaceTheCamera) {
     e.Step(1.f / 60);
     ExpectColor(WorldPixel(renderer->ReadPixels(), {-1.5f, 1, -1}), k_FloorColour, "hidden line");
     EXPECT_EQ(renderer->LastStats().Lines, 0);
+}
+
+int Brightness(const Rgba& i_C) { return i_C.r + i_C.g + i_C.b; }
+
+// A standing box and a capsule lying on a lit floor, the sun 60 degrees up towards +Z: each
+// shadow starts at the caster's foot (two pixels past its far face the floor is dark) and ends
+// where the light clears it. The camera looks down from beyond the shadows, so nothing hides them.
+TEST_F(RendererGl, ABoxAndALyingBodyCastShadowsThatTouchTheirBase) {
+    cam->GetTransform().SetPosition({0, 4, 1.5f});
+    GameObject* sun = e.CreateObject("Sun");
+    sun->GetTransform().SetEulerAngles({60, 0, 0});
+    sun->AddComponent<Light>();
+    auto* floor = e.CreateObject("Floor")->AddComponent<MeshRenderer>();
+    floor->Primitive = PrimitiveKind::ePlane;
+    auto* box = e.CreateObject("Box")->AddComponent<MeshRenderer>();
+    box->GetTransform().SetPosition({-0.7f, 0.5f, 0});
+    auto* body = e.CreateObject("Body")->AddComponent<MeshRenderer>();
+    body->Primitive = PrimitiveKind::eCapsule;
+    body->GetTransform().SetPosition({0.7f, 0.25f, 0});
+    body->GetTransform().SetEulerAngles({90, 0, 0});
+    body->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    e.Step(1.f / 60);
+    const Image2D img = renderer->ReadPixels();
+    EXPECT_TRUE(renderer->LastStats().ShadowMapDrawn);
+    for (const float x : {-0.7f, 0.7f}) {
+        const int lit = Brightness(WorldPixel(img, {x, 0, 1.3f}));
+        const int foot = Brightness(WorldPixel(img, {x, 0, 0.56f}));
+        EXPECT_LT(foot * 4, lit * 3) << "the floor just past the caster at x " << x << " is in its shadow";
+    }
+    // The box's shadow reaches 1 m / tan 60° = 0.58 m past its face; the floor past that is lit.
+    EXPECT_GT(Brightness(WorldPixel(img, {-0.7f, 0, 1.2f})) * 10,
+              Brightness(WorldPixel(img, {-0.7f, 0, 1.3f})) * 9);
+    EXPECT_LT(Brightness(WorldPixel(img, {-0.7f, 0, 0.9f})) * 4,
+              Brightness(WorldPixel(img, {-0.7f, 0, 1.3f})) * 3);
+
+    // Nothing moved: the shadow map is kept; a caster that moves draws it again.
+    e.Step(1.f / 60);
+    EXPECT_FALSE(renderer->LastStats().ShadowMapDrawn);
+    body->GetTransform().SetPosition({0.6f, 0.25f, 0});
+    e.Step(1.f / 60);
+    EXPECT_TRUE(renderer->LastStats().ShadowMapDrawn);
+}
+
+// An unlit white box turned 20 degrees on black: along its slanted edges, pixels partly covered
+// take intermediate greys with either anti-aliasing and only black or white without.
+TEST_F(RendererGl, ASlantedEdgeHasIntermediateColoursWithAntiAliasing) {
+    cam->ClearColor = Color::Black();
+    auto* box = e.CreateObject("Box")->AddComponent<MeshRenderer>();
+    box->GetTransform().SetLocalScale({4, 1, 4});
+    box->GetTransform().SetEulerAngles({0, 20, 0});
+    box->GetMaterial().Unlit = true;
+    struct Case {
+        AntiAliasing Aa;
+        bool Smooth;
+    };
+    for (const Case c : {Case{AntiAliasing::eNone, false}, Case{AntiAliasing::eMultisample, true},
+                         Case{AntiAliasing::ePostProcess, true}}) {
+        renderer->SetAntiAliasing(c.Aa);
+        e.Step(1.f / 60);
+        const Image2D img = renderer->ReadPixels();
+        int between = 0;
+        for (std::size_t i = 0; i < img.Pixels.size(); i += 4)
+            if (img.Pixels[i] > 40 && img.Pixels[i] < 215) ++between;
+        if (c.Smooth)
+            EXPECT_GT(between, 60) << "anti-aliasing " << static_cast<int>(c.Aa);
+        else
+            EXPECT_LT(between, 5) << "no anti-aliasing";
+    }
 }
 
 TEST_F(RendererGl, SavesTheFrameAsPng) {

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Makes the picture tests' play recordings and reference pictures again, from the debug build that
+# the test command runs them with. Run it after a change that is meant to alter what the player
+# sees, look at the new pictures, and commit them with the change.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
+cmake --preset ci-debug >/dev/null
+cmake --build --preset ci-debug -j "${TH_JOBS:-$(nproc)}" --target tidyhand test_pictures >/dev/null
+prog=build/ci-debug/app/tidyhand
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+mkdir -p tests/pictures/recordings
+levels=$(grep -o '"templates/[^"]*\.json"' assets/config/GameConfig.json | wc -l)
+for n in $(seq "$levels"); do
+  # The bot's whole level first, for its length; the recording stops half-way, in the thick of it.
+  line=$("$prog" --headless --autoplay --levels 1 --level "$n" --no-splash --ads fill=0 --data-dir "$data/len-$n" |
+    grep "^level $n:")
+  frames=$(echo "$line" | sed -E 's/.* ([0-9]+) frames.*/\1/')
+  "$prog" --headless --autoplay --level "$n" --no-splash --ads fill=0 --frames $((frames / 2)) \
+    --record "tests/pictures/recordings/level-$n.rec" --data-dir "$data/rec-$n" >/dev/null
+  echo "tests/pictures/recordings/level-$n.rec: $((frames / 2)) of the bot's $frames frames"
+done
+TH_UPDATE_PICTURES=1 build/ci-debug/tests/pictures/test_pictures --gtest_filter='Pictures/*' >/dev/null
+ls tests/pictures/reference

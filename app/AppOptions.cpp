@@ -3,6 +3,7 @@
 #include "platform/input/InputRecording.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -223,4 +224,59 @@ std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Arg
     if (!o_Options.Watch && !o_Options.Descriptions.empty()) return "--level-descriptions needs --watch";
     if (!o_Options.Autoplay && timeLimitGiven) return "--level-time-limit needs --autoplay";
     return std::nullopt;
+}
+
+namespace {
+// application/x-www-form-urlencoded: '+' is a space, %XX a byte.
+std::optional<std::string> Unescape(std::string_view i_Text) {
+    std::string out;
+    for (std::size_t i = 0; i < i_Text.size(); ++i) {
+        if (i_Text[i] == '+') {
+            out += ' ';
+        } else if (i_Text[i] != '%') {
+            out += i_Text[i];
+        } else {
+            unsigned byte = 0;
+            const char* hex = i_Text.data() + i + 1;
+            if (i + 2 >= i_Text.size() || std::from_chars(hex, hex + 2, byte, 16).ptr != hex + 2)
+                return std::nullopt;
+            out += static_cast<char>(byte);
+            i += 2;
+        }
+    }
+    return out;
+}
+} // namespace
+
+std::optional<std::string> ParseQueryOptions(std::string_view i_Query, AppOptions& o_Options) {
+    // The options that take no value on the command line; the ones that name the machine's files
+    // or its terminal have no meaning in a page.
+    static const std::vector<std::string> k_Flags = {"no-splash", "print-state-hash", "autoplay"};
+    static const std::vector<std::string> k_NotInPage = {"headless",   "help",  "data-dir",          "assets",
+                                                         "screenshot", "watch", "level-descriptions"};
+    if (!i_Query.empty() && i_Query.front() == '?') i_Query.remove_prefix(1);
+    std::vector<std::string> args;
+    while (!i_Query.empty()) {
+        const std::size_t amp = i_Query.find('&');
+        const std::string_view pair = i_Query.substr(0, amp);
+        i_Query = amp == std::string_view::npos ? std::string_view() : i_Query.substr(amp + 1);
+        if (pair.empty()) continue;
+        const std::size_t eq = pair.find('=');
+        const auto key = Unescape(pair.substr(0, eq));
+        const auto value = Unescape(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
+        if (!key || !value) return "?" + std::string(pair) + ": bad %-escape";
+        for (const std::string& k : k_NotInPage)
+            if (*key == k) return "?" + *key + " has no meaning in the page";
+        bool flag = false;
+        for (const std::string& k : k_Flags) flag = flag || *key == k;
+        if (flag) {
+            if (*value == "0") continue;
+            if (*value != "1" && !value->empty()) return "?" + *key + " takes 1 or 0, got '" + *value + "'";
+            args.push_back("--" + *key);
+        } else {
+            args.push_back("--" + *key);
+            args.push_back(*value);
+        }
+    }
+    return ParseAppOptions(args, o_Options);
 }

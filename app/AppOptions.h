@@ -2,6 +2,7 @@
 // Command-line options of the tidyhand program.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Screen.h"
@@ -45,4 +46,8 @@ struct AppOptions {
 
 /// Parses argv; returns an error message for a bad option, nothing on success.
 std::optional<std::string> ParseAppOptions(const std::vector<std::string>& i_Args, AppOptions& o_Options);
+/// The page's options: a URL query (with or without its '?'), ?name=value for each option of the
+/// command line of the same name, ?name=1 (or 0) for one that takes no value; the same checks and
+/// messages as ParseAppOptions.
+std::optional<std::string> ParseQueryOptions(std::string_view i_Query, AppOptions& o_Options);
 const char* AppUsage();

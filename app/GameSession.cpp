@@ -182,6 +182,10 @@ GameSession::GameSession(const AppOptions& i_Options, bool i_HiddenWindow) {
     InstallAssets(engine, i_Options);
     th::AssetDatabase::Of(engine).InstallSceneResolver(engine);
     if (i_Options.Watch) {
+        std::error_code ec;
+        if (!i_Options.Descriptions.empty() && !std::filesystem::is_directory(i_Options.Descriptions, ec))
+            throw std::runtime_error("--level-descriptions: '" + i_Options.Descriptions +
+                                     "' is not a folder");
         // A remote-config URL is not a file to watch.
         const bool remoteFile = i_Options.RemoteConfig.find("://") == std::string::npos ||
                                 i_Options.RemoteConfig.rfind("file://", 0) == 0;

@@ -43,6 +43,8 @@ public:
     /// Whether --record could not write its whole file (reported when it happened).
     bool RecordingFailed() const { return m_RecordingFailed; }
     bool SavePng(const std::string& i_Path) const;
+    /// Pauses or resumes the game as the window's focus loss does (a page hidden and shown).
+    void SetPaused(bool i_Paused) { m_Window.SetPaused(*m_Engine, i_Paused); }
     /// The pacer a windowed frame waits on (a test puts one on a fake clock in its place).
     th::FramePacer& Pacer() { return m_Pacer; }
     /// Runs the quit hooks and closes a recording (throws InputRecordingError when it could not be

@@ -1,12 +1,12 @@
 #include "app/MakeLevelCommand.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "game/levels/LevelBuilder.h"
 #include "platform/core/ProgramFolders.h"
+#include "platform/core/RegularFile.h"
+#include "platform/device/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -20,16 +20,6 @@ const char* MakeLevelUsage() {
            "                 gives BloodToFloorRatio (default: the game's packaged assets)\n"
            "  --help         show this text\n";
 }
-
-namespace {
-std::string ReadAll(const fs::path& i_File, bool& o_Exists) {
-    std::ifstream in(i_File, std::ios::binary);
-    o_Exists = static_cast<bool>(in);
-    std::stringstream s;
-    if (in) s << in.rdbuf();
-    return s.str();
-}
-} // namespace
 
 int RunMakeLevelCommand(const std::vector<std::string>& i_Args, std::FILE* i_Out, std::FILE* i_Err) {
     bool check = false, views = false;
@@ -88,17 +78,17 @@ int RunMakeLevelCommand(const std::vector<std::string>& i_Args, std::FILE* i_Out
     int stale = 0;
     for (auto& [path, text] : outputs) {
         if (check) {
-            bool exists = false;
-            if (ReadAll(path, exists) != text || !exists) {
+            std::string now, error;
+            if (!th::RegularFile::Read(path, LevelBuilder::k_MaxFileBytes, now, error) || now != text) {
                 std::fprintf(i_Err, "out of date: %s (run tidyhand make-level)\n", path.string().c_str());
                 ++stale;
             }
             continue;
         }
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::fprintf(i_Err, "make-level: %s: cannot be written\n", path.string().c_str());
+        // A write that fails (a full disk) leaves the template that was there.
+        std::string error;
+        if (!th::AtomicFile::Write(path, text, &error)) {
+            std::fprintf(i_Err, "make-level: %s\n", error.c_str());
             return 1;
         }
         std::fprintf(i_Out, "wrote %s\n", path.string().c_str());

@@ -101,6 +101,15 @@ fi
 # with the place its description names, four to a row.
 gallery=()
 n=0
+# The game in a phone-sized headless browser: the web build (scripts/web.sh).
+if wanted web; then
+  TH_WEB_DEPS="$(bash scripts/install-web-deps.sh | tail -1)"
+  export TH_WEB_DEPS
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j "${TH_JOBS:-$(nproc)}" >/dev/null
+  node tools/web-picture.mjs build/web/page docs/web.png
+  echo docs/web.png
+fi
 wanted levels || exit 0
 for template in $(grep -o '"templates/[^"]*\.json"' assets/config/GameConfig.json | tr -d '"'); do
   n=$((n + 1))

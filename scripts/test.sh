@@ -3,8 +3,8 @@
 # under the address+undefined sanitizers (clang), both as unity builds (the ci-* presets: the same
 # sources and flags, compiled a batch at a time, which keeps the run short on two cores); runs the
 # game under Xvfb for a screenshot, lets the bot play the shipped levels 25 times over headless,
-# runs the test programs that start threads under the thread sanitizer, and each loader's fuzz
-# target for a few seconds.
+# runs the test programs that start threads under the thread sanitizer, builds the browser version
+# and tests the page in headless chromium, and runs each loader's fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -41,6 +41,13 @@ levels=$((25 * $(grep -o '"templates/[^"]*\.json"' assets/config/GameConfig.json
 stored=$(sqlite3 "$shot_dir/autoplay/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'HighScoreLevel';")
 test "$stored" = "$((levels + 1))" || { echo "stored level is '$stored', not $((levels + 1))"; exit 1; }
 echo "stored level after $levels levels: $stored"
+
+step "web: the browser build (its dependencies built once into a cache outside the tree) and the page in headless chromium"
+TH_WEB_DEPS="$(bash scripts/install-web-deps.sh | tail -1)"
+export TH_WEB_DEPS
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+node --test --test-concurrency=1 tests/web/
 
 step "tsan: every test program that starts threads (LABELS threads in its CMakeLists.txt)"
 cmake --preset ci-tsan >/dev/null

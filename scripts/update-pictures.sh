@@ -2,6 +2,8 @@
 # Makes the picture tests' play recordings and reference pictures again, from the debug build that
 # the test command runs them with. Run it after a change that is meant to alter what the player
 # sees, look at the new pictures, and commit them with the change.
+# --show-difference instead makes docs/picture-difference.png: the cleaner recoloured in a copy of
+# the assets, the level's start compared with its reference, and the difference picture it fails with.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
@@ -11,6 +13,20 @@ prog=build/ci-debug/app/tidyhand
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 mkdir -p tests/pictures/recordings
+if [ "${1:-}" = "--show-difference" ]; then
+  cp -rL assets "$data/assets"
+  # The cleaner's blue body turned red: a small change a player sees at once.
+  sed -i 's/"#2E6FD8"/"#D82E2E"/' "$data/assets/templates/Level1.json"
+  if TH_PICTURE_ASSETS="$data/assets" build/ci-debug/tests/pictures/test_pictures \
+    --gtest_filter='Pictures/Picture.LooksAsItDid/level_1_start' >"$data/out.txt"; then
+    echo "the recoloured cleaner was not caught"
+    exit 1
+  fi
+  grep 'level_1_start:' "$data/out.txt" | tail -1
+  cp build/ci-debug/pictures/level_1_start-difference.png docs/picture-difference.png
+  echo docs/picture-difference.png
+  exit 0
+fi
 levels=$(grep -o '"templates/[^"]*\.json"' assets/config/GameConfig.json | wc -l)
 for n in $(seq "$levels"); do
   # The bot's whole level first, for its length; the recording stops half-way, in the thick of it.

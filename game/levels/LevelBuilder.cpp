@@ -1,5 +1,7 @@
 #include "game/levels/LevelBuilder.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -8,11 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <type_traits>
 #include <utility>
 
@@ -2253,11 +2253,9 @@ LevelBuilder::Result LevelBuilder::Build(const Json& i_Description, double i_Rat
 LevelBuilder::Result LevelBuilder::BuildFile(const std::filesystem::path& i_File, double i_Ratio,
                                              const std::string& i_DisplayName) {
     const std::string name = i_DisplayName.empty() ? i_File.string() : i_DisplayName;
-    std::ifstream in(i_File, std::ios::binary);
-    if (!in) throw Error(name + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return BuildText(text.str(), name, i_Ratio);
+    std::string text, error;
+    if (!th::RegularFile::Read(i_File, k_MaxFileBytes, text, error)) throw Error(name + ": " + error);
+    return BuildText(text, name, i_Ratio);
 }
 
 LevelBuilder::Result LevelBuilder::BuildText(const std::string& i_Text, const std::string& i_Name,
@@ -2448,10 +2446,11 @@ std::string LevelBuilder::Dump(const Json& i_Value) {
 }
 
 double LevelBuilder::ReadBloodRatio(const std::filesystem::path& i_GameConfig) {
-    std::ifstream in(i_GameConfig, std::ios::binary);
-    if (!in) throw Error(i_GameConfig.string() + ": cannot be read");
+    std::string text, error;
+    if (!th::RegularFile::Read(i_GameConfig, k_MaxFileBytes, text, error))
+        throw Error(i_GameConfig.string() + ": " + error);
     try {
-        const Json config = Json::parse(in);
+        const Json config = Json::parse(text);
         return config.at("GamePlay").at("BloodToFloorRatio").get<double>();
     } catch (const Json::exception& e) {
         throw Error(i_GameConfig.string() + ": no GamePlay.BloodToFloorRatio: " + e.what());

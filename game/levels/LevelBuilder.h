@@ -4,6 +4,7 @@
 // objects, blood fitted to the configured share of the floor, and the camera framing. The written
 // text is exactly what the shipped templates hold (Python's json layout, floats in their shortest
 // form), so the templates under assets/ are this builder's output byte for byte.
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -43,6 +44,10 @@ public:
         std::vector<std::string> ViewLines; ///< where each piece lands on the start screen
         std::vector<std::string> OutOfView; ///< pieces outside the clear part of the start screen
     };
+
+    /// A description or game configuration file is read only when it is a regular file of at most
+    /// this many bytes (a FIFO or a device would hang or exhaust the reader).
+    static constexpr std::size_t k_MaxFileBytes = 64u << 20;
 
     /// Builds a parsed description; throws Error.
     static Result Build(const Json& i_Description, double i_BloodToFloorRatio);

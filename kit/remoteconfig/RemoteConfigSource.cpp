@@ -76,8 +76,7 @@ RemoteConfigSource::~RemoteConfigSource() { JoinFileReaders(); }
 
 // Each reads at most k_MaxDocumentBytes of a regular file, so the wait is short.
 void RemoteConfigSource::JoinFileReaders() {
-    for (std::thread& t : m_FileReaders)
-        if (t.joinable()) t.join();
+    m_FileReaders.clear(); // each finishes its read first
     m_FileReaders.clear();
 }
 
@@ -125,11 +124,12 @@ void RemoteConfigSource::Fetch(FirebaseRemoteConfigBase& i_Config, FirebaseRemot
         std::string path = Source;
         if (path.rfind("file://", 0) == 0) path.erase(0, 7);
         // Off the main thread: even a regular file may sit on a slow disk or network share.
-        m_FileReaders.emplace_back([outcome, path] {
+        m_FileReaders.push_back(std::make_unique<th::BackgroundWork>([outcome, path] {
             std::string text, error;
             const bool ok = th::RegularFile::Read(path, k_MaxDocumentBytes, text, error);
             outcome->Set(!ok, std::move(text), std::move(error));
-        });
+        }));
+        m_FileReaders.back()->Wake();
     }
 }
 
@@ -173,6 +173,7 @@ void RemoteConfigSource::Forget(const FirebaseRemoteConfigBase& i_Config) {
 
 bool RemoteConfigSource::WaitForPendingFetches(std::chrono::milliseconds i_Timeout) {
     const auto deadline = std::chrono::steady_clock::now() + i_Timeout;
+    for (auto& reader : m_FileReaders) reader->Finish(); // bounded reads; without threads they run here
     for (const PendingFetch& f : m_Pending) {
         std::unique_lock lock(f.Outcome->Mutex);
         if (!f.Outcome->Ready.wait_until(lock, deadline, [&] { return f.Outcome->IsReady; })) return false;

@@ -8,11 +8,11 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "kit/remoteconfig/FirebaseRemoteConfigUpdatedEvent.h"
 #include "platform/assets/Reflection.h"
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/Component.h"
 
 namespace th {
@@ -27,8 +27,8 @@ class FirebaseRemoteConfigBase;
 /// A member of a known key and the right kind is written through the parameter's Value; a member
 /// of the wrong kind is skipped with a warning; unknown members are ignored. A document that is
 /// missing, unreadable, larger than k_MaxDocumentBytes or not a JSON object changes nothing, and
-/// is reported. Files are read on a thread of their own (only a regular file: a FIFO or a device
-/// is refused), URLs are fetched on the HTTP client's worker thread; the result is applied, and the
+/// is reported. Files are read as background work (only a regular file: a FIFO or a device
+/// is refused), URLs are fetched by the HTTP client; the result is applied, and the
 /// completion called, on the main thread in this component's per-frame step. Main thread only,
 /// except the internal hand-off.
 class RemoteConfigSource : public th::Component {
@@ -96,7 +96,7 @@ private:
 
     std::vector<PendingFetch> m_Pending;
     std::unique_ptr<th::HttpClient> m_Http;
-    std::vector<std::thread> m_FileReaders;
+    std::vector<std::unique_ptr<th::BackgroundWork>> m_FileReaders;
 };
 
 } // namespace VelmoraSDKSlim

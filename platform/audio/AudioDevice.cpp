@@ -18,10 +18,12 @@ namespace {
 class QuietAlsa {
 public:
     QuietAlsa() {
+#ifdef __linux__ // ALSA is Linux's (the browser's sound is Web Audio)
         m_Lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
         if (!m_Lib) m_Lib = dlopen("libasound.so.2", RTLD_NOW);
         if (m_Lib) m_SetHandler = reinterpret_cast<SetHandler>(dlsym(m_Lib, "snd_lib_error_set_handler"));
         if (m_SetHandler) m_SetHandler(&Drop);
+#endif
     }
     ~QuietAlsa() {
         if (m_SetHandler) m_SetHandler(nullptr); // ALSA's own handler again

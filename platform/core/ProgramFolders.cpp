@@ -6,6 +6,9 @@ namespace th {
 namespace fs = std::filesystem;
 
 fs::path ProgramFolders::ExecutableFolder() {
+#ifdef TH_PROGRAM_FOLDER // a build whose program has no file of its own (the page) names the folder
+    return TH_PROGRAM_FOLDER;
+#endif
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::path() : exe.parent_path();

@@ -6,7 +6,6 @@
 #include "platform/device/DataFolder.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <array>
@@ -20,7 +19,7 @@ namespace fs = std::filesystem;
 
 std::string DeviceId::NewUuid() {
     std::array<uint8_t, 16> bytes{};
-    if (getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+    if (getentropy(bytes.data(), bytes.size()) != 0) { // the system's (the browser's) random source
         std::random_device device;
         for (uint8_t& b : bytes) b = static_cast<uint8_t>(device());
     }

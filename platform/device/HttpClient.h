@@ -13,7 +13,7 @@
 namespace th {
 
 /// HTTP and HTTPS GET requests (libcurl), performed one after another on the client's own worker
-/// thread. Each request gets exactly one completion, called on the worker thread: hand its result to
+/// thread (in the browser: the browser's fetch, completing on the main thread between frames). Each request gets exactly one completion, called on the worker thread: hand its result to
 /// the main thread yourself. Redirects are followed (http and https only, at most 5).
 /// Get() is thread-safe. Destruction aborts the transfer in progress and completes every request not
 /// yet done with Error "cancelled", on the worker thread, before it returns.
@@ -51,6 +51,7 @@ private:
     bool m_Stopping = false;
     std::atomic<bool> m_Abort{false};
     std::thread m_Worker;
+    void* m_Live = nullptr; // the browser build's transfers in flight (it has no worker)
 };
 
 } // namespace th

@@ -300,7 +300,7 @@ void SqlitePreferenceStore::ReserveRoom() {
     std::error_code ec;
     if (fs::file_size(m_File.string() + "-wal", ec) > 0 && !ec)
         sqlite3_exec(m_Db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-#ifdef FALLOC_FL_KEEP_SIZE
+#if defined(FALLOC_FL_KEEP_SIZE) && defined(__linux__) // fallocate is Linux's (not in the page)
     constexpr off_t k_WalHeader = 32, k_FrameHeader = 24;
     const off_t length = k_WalHeader + static_cast<off_t>(k_WalReservedPages) * (pageBytes + k_FrameHeader);
     // The log SQLite has made; never created here, nor followed through a link.

@@ -13,7 +13,12 @@ FramePacer::FramePacer(std::function<double()> i_Now, std::function<void(double)
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         };
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's animation frame paces the page; a sleep there would only spin.
+    if (!m_Sleep) m_Sleep = [](double) {};
+#else
     if (!m_Sleep) m_Sleep = [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); };
+#endif
 }
 
 double FramePacer::WaitForNextFrame(int i_TargetFrameRate) {

@@ -1,7 +1,6 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Mesh.h"
@@ -752,7 +752,7 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         static const float s_MaxAnisotropy = [] {
             float most = 0;
-            if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+            if (gl::HasExtension("GL_EXT_texture_filter_anisotropic"))
                 glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
             return std::min(most, k_MaxAnisotropy);
         }();

@@ -1,7 +1,8 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#include "platform/render/GlApi.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -24,9 +25,10 @@ bool Window::Open(const WindowOptions& i_Options) {
         return false;
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no video device");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gl::k_ContextMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl::k_ContextMinor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gl::k_Es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -39,9 +41,9 @@ bool Window::Open(const WindowOptions& i_Options) {
         return fail("cannot create a window");
     }
     m_Context = SDL_GL_CreateContext(m_Window);
-    if (!m_Context) return fail("cannot create an OpenGL 3.3 core context");
+    if (!m_Context) return fail(std::string("cannot create an ") + gl::k_Name + " context");
     if (SDL_GL_MakeCurrent(m_Window, m_Context) != 0) return fail("cannot make the OpenGL context current");
-    if (epoxy_gl_version() < 33) return fail("OpenGL 3.3 is not available");
+    if (!gl::VersionAvailable()) return fail(std::string(gl::k_Name) + " is not available");
     SDL_GL_SetSwapInterval(i_Options.VSync ? 1 : 0);
     Log::Info("Window: ", DrawableWidth(), "x", DrawableHeight(), ", ",
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -78,6 +80,10 @@ void Window::ApplySize(Engine& i_Engine) {
     if (Screen* s = i_Engine.FindSystem<Screen>()) s->FitWindow(DrawableWidth(), DrawableHeight());
 }
 
+void Window::SetPaused(Engine& i_Engine, bool i_Paused) {
+    if (m_Paused != i_Paused) i_Engine.SendApplicationPause(m_Paused = i_Paused);
+}
+
 void Window::PumpEvents(Engine& i_Engine) {
     if (!m_Window) return;
     SDL_Event e;
@@ -85,21 +91,15 @@ void Window::PumpEvents(Engine& i_Engine) {
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING: m_Quit = true; break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                if (!m_Paused) i_Engine.SendApplicationPause(m_Paused = true);
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                if (m_Paused) i_Engine.SendApplicationPause(m_Paused = false);
-                break;
+            case SDL_APP_WILLENTERBACKGROUND: SetPaused(i_Engine, true); break;
+            case SDL_APP_DIDENTERFOREGROUND: SetPaused(i_Engine, false); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        if (!m_Paused) i_Engine.SendApplicationPause(m_Paused = true);
-                        break;
+                    case SDL_WINDOWEVENT_HIDDEN: // a browser tab put away
+                    case SDL_WINDOWEVENT_MINIMIZED: SetPaused(i_Engine, true); break;
+                    case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED:
-                        if (m_Paused) i_Engine.SendApplicationPause(m_Paused = false);
-                        break;
+                    case SDL_WINDOWEVENT_MAXIMIZED: SetPaused(i_Engine, false); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: ApplySize(i_Engine); break;
                     case SDL_WINDOWEVENT_CLOSE: m_Quit = true; break;
                     default: break;

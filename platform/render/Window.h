@@ -44,6 +44,9 @@ public:
     void PumpEvents(Engine& i_Engine);
     /// True once the user closed the window (or the system asked the app to quit).
     bool QuitRequested() const { return m_Quit; }
+    /// Pauses or resumes i_Engine as focus loss does; a repeat of the current state does nothing.
+    /// Also for a host that learns of hiding outside the event queue (a page's visibility).
+    void SetPaused(Engine& i_Engine, bool i_Paused);
     /// Input events (mouse, touch, keyboard, text) are forwarded here as they are pumped.
     void SetEventListener(std::function<void(const SDL_Event&)> i_Listener) {
         m_Listener = std::move(i_Listener);

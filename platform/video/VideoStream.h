@@ -62,6 +62,7 @@ public:
     bool Finished(double& o_EndTime) const;
 
 private:
+    friend struct VideoStreamBrowser; // the page's stream: the browser decodes, its events land here
     struct Slot {
         std::vector<std::uint8_t> Pixels;
         FrameInfo Frame;

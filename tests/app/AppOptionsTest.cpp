@@ -147,6 +147,37 @@ TEST(AppOptions, AdsSettingsAreParsedAtStartUpAndABadOneIsAnErrorNamingIt) {
     EXPECT_NE(std::string(AppUsage()).find("--ads SETTINGS"), std::string::npos);
 }
 
+TEST(AppOptions, AQueryGivesTheSameOptionsWithTheSameChecks) {
+    AppOptions o;
+    ASSERT_FALSE(ParseQueryOptions("?level=3&autoplay=1&levels=8&no-splash=0&ads=fill%3D1%2Clatency%3D0.2"
+                                   "&remote-config=http%3A%2F%2F127.0.0.1%2Fr.json&print-state-hash",
+                                   o));
+    EXPECT_EQ(o.Level, 3);
+    EXPECT_TRUE(o.Autoplay);
+    EXPECT_EQ(o.AutoplayLevels, 8);
+    EXPECT_TRUE(o.NoSplash); // as --level does, whatever ?no-splash=0 says
+    EXPECT_FLOAT_EQ(o.AdsSettings.Fill, 1.0f);
+    EXPECT_EQ(o.RemoteConfig, "http://127.0.0.1/r.json");
+    EXPECT_TRUE(o.PrintStateHash);
+    AppOptions empty;
+    EXPECT_FALSE(ParseQueryOptions("", empty));
+    EXPECT_EQ(empty.Scene, "Loader");
+    for (const auto& [query, says] : std::vector<std::pair<std::string, std::string>>{
+             {"?level=abc", "--level needs a level number, 1 to 1000000"},
+             {"?levels=8", "--levels needs --autoplay"},
+             {"?autoplay=yes", "?autoplay takes 1 or 0, got 'yes'"},
+             {"?ads=fil%3D1", "--ads: unknown setting 'fil'"},
+             {"?lvel=3", "unknown option '--lvel'"},
+             {"?data-dir=/tmp", "?data-dir has no meaning in the page"},
+             {"?level=%4", "?level=%4: bad %-escape"},
+             {"?level=%zz", "?level=%zz: bad %-escape"}}) {
+        AppOptions bad;
+        const auto err = ParseQueryOptions(query, bad);
+        ASSERT_TRUE(err.has_value()) << query;
+        EXPECT_EQ(err->rfind(says, 0), 0u) << *err;
+    }
+}
+
 TEST(AppOptions, ScreenSizeAndSafeAreaParseAndABadOneNamesTheOption) {
     AppOptions o;
     EXPECT_FALSE(ParseAppOptions({"--size", "1125x2436", "--safe-area", "132,102,0,0"}, o));

@@ -101,6 +101,17 @@ INSTANTIATE_TEST_SUITE_P(App, BrokenAssets,
                                                       {"no game assets in '{dir}/data'"}}),
                          [](const auto& i_Info) { return std::string(i_Info.param.Name); });
 
+TEST(AssetsRun, LevelDescriptionsThatAreNoFolderStopTheStart) {
+    th::test::TempDir dir;
+    const std::string nowhere = (dir / "nowhere").string();
+    const auto run =
+        th::test::RunTidyhand({"--headless", "--frames", "5", "--data-dir", (dir / "data").string(),
+                               "--watch", "--level-descriptions", nowhere});
+    EXPECT_EQ(run.Exit, 1);
+    EXPECT_NE(run.Err.find("--level-descriptions: '" + nowhere + "' is not a folder"), std::string::npos)
+        << run.Err;
+}
+
 // A data folder that cannot be used is said on standard error; the game still runs, in memory.
 TEST(AssetsRun, ADataFolderThatIsAFileIsReported) {
     th::test::TempDir dir;

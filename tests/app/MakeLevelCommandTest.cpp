@@ -7,6 +7,7 @@
 
 #include "app/MakeLevelCommand.h"
 #include "tests/support/FileText.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +67,25 @@ TEST(MakeLevelCommand, WritesChecksAndRefuses) {
     EXPECT_EQ(MakeLevel({}).Code, 2);
     r = MakeLevel({"--views", "--check", "--assets", assets, level});
     EXPECT_NE(r.Out.find("  cleaner      at ("), std::string::npos) << r.Out;
+}
+
+TEST(MakeLevelCommand, AWriteThatFailsLeavesTheTemplatesThatWereThere) {
+    th::test::TempDir dir;
+    fs::create_directories(dir / "assets/config");
+    fs::copy_file(fs::path(TH_ASSETS_DIR) / "config/GameConfig.json", dir / "assets/config/GameConfig.json");
+    th::test::SmallDisk disk(dir / "assets/templates", "1m");
+    if (!disk.Error().empty()) GTEST_SKIP() << "no small disk here: " << disk.Error();
+    const std::string hose = ReadText(fs::path(TH_ASSETS_DIR) / "templates/Hose.json");
+    WriteText(dir / "assets/templates/Hose.json", hose);
+    WriteText(dir / "assets/templates/Level3.json", "{}");
+    ASSERT_TRUE(disk.FillLeaving(0));
+    const MakeLevelRun r = MakeLevel({"--assets", (dir / "assets").string(),
+                                      (fs::path(TH_SOURCE_DIR) / "tools/levels/Level3.json").string()});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find("cannot write '" + (dir / "assets/templates/").string()), std::string::npos)
+        << r.Err;
+    EXPECT_EQ(ReadText(dir / "assets/templates/Hose.json"), hose);
+    EXPECT_EQ(ReadText(dir / "assets/templates/Level3.json"), "{}") << "not half written";
 }
 
 } // namespace

@@ -106,6 +106,8 @@ TEST_P(Picture, LooksAsItDid) {
         WriteFile(recording, StillRecording(frames, c.Screen));
     }
     const fs::path actualPath = work / "actual.png";
+    // Another assets folder: how scripts/update-pictures.sh shows a deliberate change failing.
+    if (const char* assets = std::getenv("TH_PICTURE_ASSETS")) args.insert(args.end(), {"--assets", assets});
     args.insert(args.end(), {"--data-dir", (work / "data").string(), "--replay", recording.string(),
                              "--frames", std::to_string(frames), "--screenshot", actualPath.string()});
     const TidyhandRun run = RunTidyhand(args);

@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/HookGuard.h"
 #include "platform/sdk/ads/TestAdViews.h"
@@ -30,8 +31,16 @@ SimulatedMaxNetwork& SimulatedMaxNetwork::Install(Engine& io_Engine, AdNetworkSe
     return network;
 }
 
+namespace {
+// Where background work has no thread of its own (the page), reports are delivered on the frame.
+AdNetworkSettings OnThisPlatform(AdNetworkSettings i_Settings) {
+    if (!BackgroundWork::OwnThread()) i_Settings.Thread = eAdNetworkThread::Main;
+    return i_Settings;
+}
+} // namespace
+
 SimulatedMaxNetwork::SimulatedMaxNetwork(Engine& i_Engine, AdNetworkSettings i_Settings)
-    : m_Engine(i_Engine), m_Settings(std::move(i_Settings)),
+    : m_Engine(i_Engine), m_Settings(OnThisPlatform(std::move(i_Settings))),
       m_Views(std::make_unique<TestAdViews>(i_Engine, *this)), m_Dice(m_Settings.Seed) {
     m_Now = m_Engine.GetTime().RealTime;
     if (m_Settings.Thread == eAdNetworkThread::Network) m_Thread = std::thread([this] { NetworkLoop(); });

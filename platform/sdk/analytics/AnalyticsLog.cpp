@@ -61,13 +61,11 @@ AnalyticsLog::~AnalyticsLog() {
     std::size_t left = 0;
     {
         std::lock_guard lock(m_Mutex);
-        m_Stop = true;
         left = m_Queue.size();
         m_Dropped += left;
         m_Queue.clear();
     }
-    m_Wake.notify_all();
-    if (m_Worker.joinable()) m_Worker.join();
+    m_Worker.reset();
     Close();
     if (left > 0)
         ErrorReport::Error("analytics log '", m_File.string(), "': ", left,
@@ -75,8 +73,9 @@ AnalyticsLog::~AnalyticsLog() {
 }
 
 void AnalyticsLog::StartWorker() {
-    if (m_Worker.joinable()) return;
-    m_Worker = std::thread([this] { Run(); });
+    if (m_Worker) return;
+    m_Worker = std::make_unique<BackgroundWork>([this] { Run(); });
+    m_Worker->Wake();
 }
 
 void AnalyticsLog::Write(AnalyticsRecord&& i_Record) {
@@ -93,15 +92,17 @@ void AnalyticsLog::Write(AnalyticsRecord&& i_Record) {
         m_Queue.push_back({m_NextSeq++, std::move(i_Record)});
         ++m_Asked;
     }
-    m_Wake.notify_one();
+    if (m_Worker) m_Worker->Wake();
 }
 
 void AnalyticsLog::Flush() {
     StartWorker();
-    std::unique_lock lock(m_Mutex);
-    const std::uint64_t ticket = ++m_Asked;
-    m_Wake.notify_one();
-    m_Idle.wait(lock, [&] { return m_Answered >= ticket; });
+    {
+        std::lock_guard lock(m_Mutex);
+        ++m_Asked;
+    }
+    m_Worker->Wake();
+    m_Worker->Finish(); // the attempt that covers this ask has ended
 }
 
 AnalyticsLog::eState AnalyticsLog::State() const {
@@ -129,30 +130,27 @@ std::uint64_t AnalyticsLog::Dropped() const {
     return m_Dropped;
 }
 
+// One attempt at what is asked for; the background work runs it again after each new ask.
 void AnalyticsLog::Run() {
     std::unique_lock lock(m_Mutex);
-    while (true) {
-        m_Wake.wait(lock, [&] { return m_Stop || m_Asked != m_Answered; });
-        if (m_Asked == m_Answered) break; // stopping, nothing asked
-        const std::uint64_t asked = m_Asked;
-        std::deque<Queued> batch;
-        batch.swap(m_Queue);
-        const std::uint64_t dropped = m_Dropped;
-        lock.unlock();
-        Attempt(batch, dropped);
-        lock.lock();
-        // Rows a lock kept out go back before those queued meanwhile, the oldest dropped first.
-        while (!batch.empty()) {
-            m_Queue.push_front(std::move(batch.back()));
-            batch.pop_back();
-        }
-        while (m_Queue.size() > m_Capacity) {
-            m_Queue.pop_front();
-            ++m_Dropped;
-        }
-        m_Answered = asked;
-        m_Idle.notify_all();
+    if (m_Asked == m_Answered) return;
+    const std::uint64_t asked = m_Asked;
+    std::deque<Queued> batch;
+    batch.swap(m_Queue);
+    const std::uint64_t dropped = m_Dropped;
+    lock.unlock();
+    Attempt(batch, dropped);
+    lock.lock();
+    // Rows a lock kept out go back before those queued meanwhile, the oldest dropped first.
+    while (!batch.empty()) {
+        m_Queue.push_front(std::move(batch.back()));
+        batch.pop_back();
     }
+    while (m_Queue.size() > m_Capacity) {
+        m_Queue.pop_front();
+        ++m_Dropped;
+    }
+    m_Answered = asked;
 }
 
 void AnalyticsLog::SetState(eState i_State, std::string i_Problem) {

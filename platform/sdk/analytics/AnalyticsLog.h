@@ -1,16 +1,16 @@
 #pragma once
-// The analytics log on disk: one SQLite database, one table per service, opened and written on a
-// worker thread.
-#include <condition_variable>
+// The analytics log on disk: one SQLite database, one table per service, opened and written by
+// background work (its own thread on the desktop, between frames in the page): "the worker".
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/device/DiskSpace.h"
 #include "platform/sdk/analytics/IAnalyticsSink.h"
 
@@ -125,8 +125,6 @@ private:
     bool m_ReportedFailure = false;
 
     mutable std::mutex m_Mutex;
-    std::condition_variable m_Wake;
-    std::condition_variable m_Idle;
     std::deque<Queued> m_Queue;
     std::uint64_t m_NextSeq = 0;
     std::uint64_t m_Dropped = 0;
@@ -136,8 +134,7 @@ private:
     std::string m_Problem;
     std::filesystem::path m_MovedAside;
     std::int64_t m_Session = 0;
-    bool m_Stop = false;
-    std::thread m_Worker;
+    std::unique_ptr<BackgroundWork> m_Worker; // last: stopped before the rest goes
 };
 
 } // namespace th

@@ -1,6 +1,7 @@
 // The level builder against the shipped templates: every description in tools/levels/ and the hose
 // come out byte for byte as assets/templates/ holds them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "game/levels/LevelBuilder.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using th::test::ReadText;
@@ -101,5 +103,20 @@ TEST(LevelBuilder, ABrokenDescriptionNamesTheFileTheLineAndTheMember) {
         } catch (const LevelBuilder::Error& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.Error, 0), 0u) << e.what();
         }
+    }
+}
+
+TEST(LevelBuilder, OnlyARegularFileIsRead) {
+    th::test::TempDir dir;
+    const fs::path fifo = dir.Path() / "Fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& file : {fifo, dir.Path()}) {
+        try {
+            LevelBuilder::BuildFile(file, 0.03);
+            ADD_FAILURE() << "built " << file;
+        } catch (const LevelBuilder::Error& e) {
+            EXPECT_EQ(std::string(e.what()), file.string() + ": is not a regular file");
+        }
+        EXPECT_THROW(LevelBuilder::ReadBloodRatio(file), LevelBuilder::Error) << file;
     }
 }

@@ -1,0 +1,149 @@
+// tidyhand in the browser: the page's options come from its URL query, the frame is the browser's
+// animation frame, and what the page shows of the game is published to its script (web/index.html
+// keeps it in window.tidyhand).
+// EM_ASM's JavaScript names its arguments $0, $1, ...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+#pragma clang diagnostic ignored "-Wgnu-zero-variadic-macro-arguments"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "app/GameSession.h"
+#include "game/autoplay/AutoplayRun.h"
+#include "game/autoplay/GameObserver.h"
+#include "game/bot/GameSnapshot.h"
+#include "kit/storage/StorageManagerBase.h"
+#include "platform/core/BackgroundWork.h"
+#include "platform/core/StateHash.h"
+#include "platform/device/IPreferenceStore.h"
+#include "platform/device/PreferencesSystem.h"
+
+namespace {
+
+struct Page {
+    AppOptions Options;
+    std::unique_ptr<GameSession> Game;
+    std::unique_ptr<AutoplayRun> Bot;
+    GameObserver Observer;
+    int FirstLevel = -1;
+    int HighestLevel = 0;
+    bool Ended = false;
+};
+Page* g_Page = nullptr;
+
+void Fail(const std::string& i_Message) {
+    std::fprintf(stderr, "tidyhand: %s\n", i_Message.c_str());
+    EM_ASM({ Module.tidyhandFail(UTF8ToString($0)); }, i_Message.c_str());
+}
+
+std::string Hash() { return th::StateHash::Of(g_Page->Game->Engine()).ToString(); }
+
+void Publish() {
+    th::Engine& engine = g_Page->Game->Engine();
+    const int level = g_Page->Observer.CurrentLevel(engine);
+    if (level > 0 && g_Page->FirstLevel < 0) g_Page->FirstLevel = level;
+    if (level > g_Page->HighestLevel) g_Page->HighestLevel = level;
+    const int completed = g_Page->Bot
+                              ? static_cast<int>(g_Page->Bot->Reports().size())
+                              : (g_Page->FirstLevel < 0 ? 0 : g_Page->HighestLevel - g_Page->FirstLevel);
+    int launches = 0;
+    if (auto* prefs = engine.FindSystem<th::PreferencesSystem>())
+        launches = prefs->Store().GetInt(VelmoraSDKSlim::StorageManagerBase::k_GameLaunchCountKey);
+    // The screen and the cleaner, from the same look at the game the bot takes (every few frames:
+    // it walks the scene).
+    const long frame = engine.GetTime().FrameCount;
+    if (frame % 6 == 0 || g_Page->Ended) {
+        static constexpr const char* k_Screens[] = {"none", "start", "playing", "failed", "completed"};
+        const GameSnapshot& look = g_Page->Observer.Observe(engine);
+        EM_ASM({ Module.tidyhandLook(UTF8ToString($0), $1, $2); }, k_Screens[static_cast<int>(look.Screen)],
+               look.Player.Position.x, look.Player.Position.z);
+    }
+    EM_ASM({ Module.tidyhandPublish(UTF8ToString($0), $1, $2, $3, $4, $5, $6); },
+           engine.ActiveScene().Name().c_str(), level, completed, launches, static_cast<double>(frame),
+           g_Page->Ended ? 1 : 0, th::BackgroundWork::MainThreadSeconds() * 1000);
+}
+
+// The run is over (the bot's levels are done, the game quit or a scene failed): as the desktop
+// program's exit, without closing the page.
+void End(int i_Code) {
+    Page& p = *g_Page;
+    p.Ended = true;
+    emscripten_cancel_main_loop();
+    try {
+        p.Game->Quit();
+    } catch (const std::exception& e) { Fail(e.what()); }
+    if (p.Bot) {
+        for (const AutoplayLevelReport& r : p.Bot->Reports()) std::printf("%s\n", r.Line().c_str());
+        std::printf("autoplay: %zu level%s completed, current level %d\n", p.Bot->Reports().size(),
+                    p.Bot->Reports().size() == 1 ? "" : "s", p.Bot->CurrentLevel());
+    }
+    if (p.Options.PrintStateHash) {
+        const std::string hash = Hash();
+        std::printf("state hash %s\n", hash.c_str());
+        EM_ASM({ Module.tidyhandHash(UTF8ToString($0)); }, hash.c_str());
+    }
+    if (!p.Game->LoadError().empty()) Fail(p.Game->LoadError());
+    Publish();
+    EM_ASM({ Module.tidyhandEnded($0); }, i_Code);
+}
+
+void Frame() {
+    Page& p = *g_Page;
+    try {
+        if (p.Bot) p.Bot->BeforeFrame();
+        const bool more = p.Game->Frame();
+        if (p.Bot) p.Bot->AfterFrame();
+        Publish();
+        if (p.Bot && !p.Bot->Failure().empty()) {
+            Fail("autoplay: " + p.Bot->Failure());
+            End(1);
+        } else if (!more || (p.Bot && p.Bot->Done())) {
+            End(p.Game->LoadError().empty() ? 0 : 1);
+        }
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        End(1);
+    }
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* i_Event, void*) {
+    if (g_Page && g_Page->Game && !g_Page->Ended) g_Page->Game->SetPaused(i_Event->hidden);
+    return EM_FALSE;
+}
+
+} // namespace
+
+/// The state hash now, for the page's script (window.tidyhand.stateHash()).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tidyhand_state_hash() {
+    static std::string s_Hash;
+    s_Hash = g_Page && g_Page->Game ? Hash() : std::string();
+    return s_Hash.c_str();
+}
+
+int main() {
+    g_Page = new Page(); // lives as long as the page: the loop runs after main has returned
+    const std::string query = emscripten_run_script_string("location.search");
+    // The page refuses to start as the program does: the message, and the exit code it would give.
+    auto refuse = [](const std::string& i_Why, int i_Code) {
+        Fail(i_Why);
+        EM_ASM({ Module.tidyhandEnded($0); }, i_Code);
+        return i_Code;
+    };
+    if (auto error = ParseQueryOptions(query, g_Page->Options)) return refuse(*error, 2);
+    try {
+        g_Page->Game = std::make_unique<GameSession>(g_Page->Options);
+    } catch (const std::exception& e) { return refuse(e.what(), 1); }
+    if (g_Page->Options.Autoplay)
+        g_Page->Bot = std::make_unique<AutoplayRun>(
+            g_Page->Game->Engine(),
+            AutoplaySettings{g_Page->Options.AutoplayLevels, g_Page->Options.LevelTimeLimit});
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}

@@ -29,13 +29,15 @@ if [ "${1:-}" = "--show-difference" ]; then
 fi
 levels=$(grep -o '"templates/[^"]*\.json"' assets/config/GameConfig.json | wc -l)
 for n in $(seq "$levels"); do
-  # The bot's whole level first, for its length; the recording stops half-way, in the thick of it.
+  # The bot's whole level first, for its length; the recording stops half-way, in the thick of it,
+  # or five seconds in for the long levels, which keeps the test command short on two cores.
   line=$("$prog" --headless --autoplay --levels 1 --level "$n" --no-splash --ads fill=0 --data-dir "$data/len-$n" |
     grep "^level $n:")
   frames=$(echo "$line" | sed -E 's/.* ([0-9]+) frames.*/\1/')
-  "$prog" --headless --autoplay --level "$n" --no-splash --ads fill=0 --frames $((frames / 2)) \
+  take=$((frames / 2 < 300 ? frames / 2 : 300))
+  "$prog" --headless --autoplay --level "$n" --no-splash --ads fill=0 --frames "$take" \
     --record "tests/pictures/recordings/level-$n.rec" --data-dir "$data/rec-$n" >/dev/null
-  echo "tests/pictures/recordings/level-$n.rec: $((frames / 2)) of the bot's $frames frames"
+  echo "tests/pictures/recordings/level-$n.rec: $take of the bot's $frames frames"
 done
 TH_UPDATE_PICTURES=1 build/ci-debug/tests/pictures/test_pictures --gtest_filter='Pictures/*' >/dev/null
 ls tests/pictures/reference

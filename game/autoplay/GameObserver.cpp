@@ -69,11 +69,6 @@ BotPlace PlaceOf(const th::GameObject& i_O) {
     return p;
 }
 
-template <class T> void Collect(const th::GameObject& i_Root, std::vector<th::Ref<const T>>& o_Out) {
-    o_Out.clear();
-    for (const T* t : i_Root.GetComponentsInChildren<T>(true)) o_Out.emplace_back(t);
-}
-
 } // namespace
 
 template <class T> const T* GameObserver::Manager(const th::Engine& i_Engine, th::Ref<const T>& io_Cache) {
@@ -106,7 +101,7 @@ const GameSnapshot& GameObserver::Observe(const th::Engine& i_Engine) {
     }
     const GameManager* game = Manager(i_Engine, m_Game);
     const th::GameObject* level = game ? game->CurrentLevelInstance.Get() : nullptr;
-    if (level != m_Level.Get() || (level && !m_Player)) FindLevel(level);
+    if (level != m_Pieces.Level.Get() || (level && !m_Pieces.Player)) FindLevel(level);
     if (game) {
         s.CleaningComplete = game->IsCleaningComplete;
         s.BodyCount = game->DeadBodies;
@@ -120,20 +115,9 @@ const GameSnapshot& GameObserver::Observe(const th::Engine& i_Engine) {
 }
 
 void GameObserver::FindLevel(const th::GameObject* i_Level) {
-    m_Level = i_Level;
-    m_Player = nullptr;
-    m_Bodies.clear();
-    m_Disposals.clear();
-    m_Hydrant = nullptr;
-    m_Exit = nullptr;
+    m_Pieces = LevelPieces::Find(i_Level);
     m_Surface = nullptr;
     m_ObstaclesAt = -1000;
-    if (!i_Level) return;
-    m_Player = i_Level->GetComponentInChildren<PlayerController>(true);
-    Collect(*i_Level, m_Bodies);
-    Collect(*i_Level, m_Disposals);
-    m_Hydrant = i_Level->GetComponentInChildren<WaterHydrant>(true);
-    m_Exit = i_Level->GetComponentInChildren<ExitPoint>(true);
 }
 
 void GameObserver::ObserveHud(const th::Engine& i_Engine, const UIManager* i_Hud) {
@@ -263,8 +247,8 @@ void GameObserver::ObservePlayer() {
     s.Bodies.clear();
     s.Disposals.clear();
     s.HasHydrant = s.HasExit = s.ExitShown = s.Spraying = false;
-    if (!m_Player) return;
-    const PlayerController& player = *m_Player;
+    if (!m_Pieces.Player) return;
+    const PlayerController& player = *m_Pieces.Player;
     const th::Transform& t = player.GetTransform();
     p.Present = player.GetGameObject().ActiveInHierarchy();
     p.Position = t.Position();
@@ -279,7 +263,7 @@ void GameObserver::ObservePlayer() {
     p.NearWaterSource = player.IsNearWaterSource();
     p.NearExit = player.IsNearExit();
 
-    for (const auto& ref : m_Bodies) {
+    for (const auto& ref : m_Pieces.Bodies) {
         if (!ref) continue;
         const DeadBody& body = *ref;
         GameSnapshot::Body b;
@@ -288,7 +272,7 @@ void GameObserver::ObservePlayer() {
         b.Held = body.IsHeld;
         s.Bodies.push_back(b);
     }
-    for (const auto& ref : m_Disposals) {
+    for (const auto& ref : m_Pieces.Disposals) {
         if (!ref) continue;
         const Dumpster& point = *ref;
         GameSnapshot::Disposal d;
@@ -297,21 +281,21 @@ void GameObserver::ObservePlayer() {
         d.Capacity = point.Capacity;
         s.Disposals.push_back(d);
     }
-    if (m_Hydrant) {
+    if (m_Pieces.Hydrant) {
         s.HasHydrant = true;
-        s.Hydrant = PlaceOf(m_Hydrant->GetGameObject());
+        s.Hydrant = PlaceOf(m_Pieces.Hydrant->GetGameObject());
         if (p.HoldingHose) // the hose end rides in the cleaner's hand, out of the hose's tree
-            if (const th::GameObject* end = m_Hydrant->WaterHoesEnd.Get())
+            if (const th::GameObject* end = m_Pieces.Hydrant->WaterHoesEnd.Get())
                 if (const th::WaterPainter* water = end->GetComponentInChildren<th::WaterPainter>()) {
                     const th::WaterPainter::Hit hit = water->CastRay();
                     s.Spraying = hit.Surface.Get() != nullptr;
                     s.SprayPoint = hit.Point;
                 }
     }
-    if (m_Exit) {
+    if (m_Pieces.Exit) {
         s.HasExit = true;
-        s.ExitShown = m_Exit->GetGameObject().ActiveInHierarchy();
-        s.Exit = PlaceOf(m_Exit->GetGameObject());
+        s.ExitShown = m_Pieces.Exit->GetGameObject().ActiveInHierarchy();
+        s.Exit = PlaceOf(m_Pieces.Exit->GetGameObject());
     }
 }
 
@@ -320,7 +304,7 @@ void GameObserver::ObserveObstacles(const th::Engine& i_Engine) {
     m_ObstaclesAt = m_S.Frame;
     std::vector<th::NavObstacle> now = th::NavObstacles::FixedIn(i_Engine);
     std::vector<th::NavObstacle> pushables;
-    if (const th::GameObject* level = m_Level.Get())
+    if (const th::GameObject* level = m_Pieces.Level.Get())
         for (const th::Collider* c : level->GetComponentsInChildren<th::Collider>())
             if (!c->IsTrigger() && c->Enabled() &&
                 c->GetGameObject().CompareTag(PushableCar::k_PushableTag) && !th::NavObstacles::IsFixed(*c))

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/bodies/LevelPieces.h"
 #include "game/bot/GameSnapshot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -18,15 +19,10 @@ class Engine;
 class PaintSurface;
 class WaterPainter;
 } // namespace th
-class DeadBody;
-class Dumpster;
-class ExitPoint;
 class GameManager;
-class PlayerController;
 class StorageManager;
 class TouchArea;
 class UIManager;
-class WaterHydrant;
 
 class GameObserver {
 public:
@@ -63,12 +59,7 @@ private:
     th::Ref<const TouchArea> m_TouchArea;
 
     GameSnapshot m_S;
-    th::Ref<const th::GameObject> m_Level;
-    th::Ref<const PlayerController> m_Player;
-    std::vector<th::Ref<const DeadBody>> m_Bodies;
-    std::vector<th::Ref<const Dumpster>> m_Disposals;
-    th::Ref<const WaterHydrant> m_Hydrant;
-    th::Ref<const ExitPoint> m_Exit;
+    LevelPieces m_Pieces;
     th::Ref<const th::ColorCounter> m_Counter;
 
     // The blood: texels per square block of the counted surface.

@@ -26,11 +26,6 @@ constexpr float k_BackWeight = 4.f;
 
 using DVec = glm::dvec3;
 
-template <class T> void Collect(const th::GameObject& i_Root, std::vector<th::Ref<const T>>& o_Out) {
-    o_Out.clear();
-    for (const T* t : i_Root.GetComponentsInChildren<T>(true)) o_Out.emplace_back(t);
-}
-
 } // namespace
 
 th::Vector3 CameraFraming::Nearest(const th::Vector3& i_Target, const std::vector<HalfSpace>& i_Spaces,
@@ -111,21 +106,11 @@ th::Vector3 CameraFraming::Nearest(const th::Vector3& i_Target, const std::vecto
 }
 
 void CameraFraming::FindLevel(const th::GameObject* i_Level) {
-    m_Level = i_Level;
-    m_Player = nullptr;
-    m_Bodies.clear();
-    m_Disposals.clear();
-    m_Hydrant = nullptr;
-    m_Exit = nullptr;
+    m_Pieces = LevelPieces::Find(i_Level);
     m_Room = {};
     m_Bounds.Clear();
     m_Placed = false;
     if (!i_Level) return;
-    m_Player = i_Level->GetComponentInChildren<PlayerController>(true);
-    Collect(*i_Level, m_Bodies);
-    Collect(*i_Level, m_Disposals);
-    m_Hydrant = i_Level->GetComponentInChildren<WaterHydrant>(true);
-    m_Exit = i_Level->GetComponentInChildren<ExitPoint>(true);
     if (const th::ColorCounter* floor = i_Level->GetComponentInChildren<th::ColorCounter>(true))
         m_Room = MeshBoundsOf(floor->GetGameObject());
 }
@@ -140,33 +125,33 @@ void CameraFraming::KeptInView(std::vector<th::Vector3>& o_Points, th::Vector3& 
             for (const th::Vector3& c : box.Corners()) o_Points.push_back(c);
         return box;
     };
-    const th::GameObject& player = m_Player->GetGameObject();
+    const th::GameObject& player = m_Pieces.Player->GetGameObject();
     const WorldBox cleaner = add(&player);
     o_Cleaner = cleaner.Empty() ? player.GetTransform().Position() : (cleaner.Min + cleaner.Max) * 0.5f;
-    for (const auto& body : m_Bodies)
+    for (const auto& body : m_Pieces.Bodies)
         if (body && !body->IsThrownAway) {
             const th::GameObject& o = body->GetGameObject();
             add(o.Parent() ? o.Parent() : &o); // the ragdoll: every part of the body
         }
-    for (const auto& point : m_Disposals) {
+    for (const auto& point : m_Pieces.Disposals) {
         if (!point || point->IsClosed) continue;
         add(&point->GetGameObject());
         if (const ::PushableCar* car = point->PushableCar.Get()) add(&car->GetGameObject());
         if (const ::RubbishTruck* truck = point->RubbishTruck.Get()) add(&truck->GetGameObject());
     }
-    if (m_Hydrant) add(&m_Hydrant->GetGameObject());
-    if (m_Exit) add(&m_Exit->GetGameObject());
+    if (m_Pieces.Hydrant) add(&m_Pieces.Hydrant->GetGameObject());
+    if (m_Pieces.Exit) add(&m_Pieces.Exit->GetGameObject());
 }
 
 void CameraFraming::Apply(const th::Transform& i_Rig, th::Camera& i_Camera, float i_DeltaTime) {
     const th::Engine& engine = i_Camera.GetEngine();
     const long frame = engine.GetTime().FrameCount;
     const th::GameObject* level = i_Rig.GetGameObject().Parent();
-    if (level != m_Level.Get() || (level && !m_Player && frame - m_LookedAt >= k_LookFrames)) {
+    if (level != m_Pieces.Level.Get() || (level && !m_Pieces.Player && frame - m_LookedAt >= k_LookFrames)) {
         m_LookedAt = frame;
         FindLevel(level);
     }
-    if (!m_Player) return;
+    if (!m_Pieces.Player) return;
     const th::UiRect area = m_Area.Rect(engine);
     m_LastArea = area;
     const float width = float(i_Camera.PixelWidth()), height = float(i_Camera.PixelHeight());

@@ -13,6 +13,7 @@
 // Main thread only.
 #include <vector>
 
+#include "game/bodies/LevelPieces.h"
 #include "game/camera/ObjectBounds.h"
 #include "game/hud/PlayArea.h"
 #include "platform/core/Math.h"
@@ -25,11 +26,6 @@ class GameObject;
 class Transform;
 class PaintSurface;
 } // namespace th
-class DeadBody;
-class Dumpster;
-class ExitPoint;
-class PlayerController;
-class WaterHydrant;
 
 class CameraFraming {
 public:
@@ -63,12 +59,7 @@ private:
 
     PlayArea m_Area;
     th::UiRect m_LastArea;
-    th::Ref<const th::GameObject> m_Level;
-    th::Ref<const PlayerController> m_Player;
-    std::vector<th::Ref<const DeadBody>> m_Bodies;
-    std::vector<th::Ref<const Dumpster>> m_Disposals;
-    th::Ref<const WaterHydrant> m_Hydrant;
-    th::Ref<const ExitPoint> m_Exit;
+    LevelPieces m_Pieces;
     WorldBox m_Room;
     MeshBoundsCache m_Bounds;
     float m_Depth = 0; // how far ahead of the camera the level placed the rig's point

@@ -91,14 +91,18 @@ vec3 ToSrgb(vec3 c) {
     return mix(c * 12.92, curve, step(vec3(0.0031308), c));
 }
 float Shadow() {
+#if CLASSIC
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.z >= 1.0 || any(lessThanEqual(p.xy, vec2(0.0))) || any(greaterThanEqual(p.xy, vec2(1.0))))
         return 1.0;
-#if CLASSIC
     return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
 #else
-    // Four filtered lookups half a texel off the centre: each compares 2x2 texels and blends
-    // them, so together they weigh the 3x3 texels around the point (a tent), in four taps.
+    // uLightVP lands in the map's 0..1 from an orthographic view (no divide). A point outside the
+    // map reads its border, which is kept at the far depth (lit), and a depth outside 0..1 is
+    // clamped, so no range test is needed. Four filtered lookups half a texel off the centre: each
+    // compares 2x2 texels and blends them, so together they weigh the 3x3 texels around the point
+    // (a tent), in four taps.
+    vec3 p = vLightPos.xyz;
     float z = p.z - uDepthBias;
     vec2 d = uShadowTexel * 0.5;
     return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) +
@@ -129,8 +133,10 @@ void main() {
     if (dot(n, v) < 0.0) n = -n; // an open mesh (a plane, a sheet) shows its back as a front
 #endif
     float ndl = max(dot(n, l), 0.0);
-#if SHADOWS
-    float lit = ndl > 0.0 ? Shadow() : 1.0; // a face turned away is dark anyway
+#if SHADOWS && CLASSIC
+    float lit = ndl > 0.0 ? Shadow() : 1.0;
+#elif SHADOWS
+    float lit = Shadow(); // a face turned away (ndl 0) is dark whatever it finds
 #else
     float lit = 1.0;
 #endif
@@ -207,8 +213,15 @@ out vec4 oColor;
 void main() { oColor = uHasTex ? texture(uTex, vUv) * vTint : vTint; }
 )";
 
-// Post-process anti-aliasing over the resolved scene: edges found from luma differences of the
-// four diagonal neighbours are blurred along their direction (the short FXAA form).
+// Post-process anti-aliasing over the finished scene, which the frame target already holds: a
+// pixel whose four neighbours (above, below, left, right) differ from it little is left as it is
+// (discarded, so software GL skips the rest for every block without an edge). Elsewhere the edge
+// runs across the axis whose neighbours differ more, and the pixel takes in its neighbour on the
+// steeper side, by how far it stands out from the four's mean, so a stair step of an edge gets an
+// intermediate colour. A pixel lighter or darker than both its neighbours across the edge is a
+// line one pixel wide (a wall's top seen from above) and stays as it is: blending it would fade
+// the line at every step into a dotted one. Green stands for luma (one channel to unpack per
+// read).
 const char* k_FxaaVs = R"(
 out vec2 vUv;
 void main() {
@@ -223,30 +236,25 @@ in vec2 vUv;
 uniform sampler2D uTex;
 uniform vec2 uTexel;
 out vec4 oColor;
-float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-// The pixel and its diagonal neighbours read whole (unfiltered, edges clamped): software GL
-// filters every filtered lookup.
-vec3 Texel(ivec2 p, ivec2 hi) { return texelFetch(uTex, clamp(p, ivec2(0), hi), 0).rgb; }
+// Unfiltered reads, edges clamped: software GL filters every filtered lookup.
+float Luma(ivec2 p, ivec2 hi) { return texelFetch(uTex, clamp(p, ivec2(0), hi), 0).g; }
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy), hi = textureSize(uTex, 0) - 1;
-    vec3 m = Texel(p, hi);
-    float lNW = Luma(Texel(p + ivec2(-1, -1), hi));
-    float lNE = Luma(Texel(p + ivec2(1, -1), hi));
-    float lSW = Luma(Texel(p + ivec2(-1, 1), hi));
-    float lSE = Luma(Texel(p + ivec2(1, 1), hi));
-    float lM = Luma(m);
-    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
-    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
-    if (lMax - lMin < max(0.0312, lMax * 0.125)) { oColor = vec4(m, 1.0); return; }
-    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
-    float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
-    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 a = 0.5 * (texture(uTex, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +
-                    texture(uTex, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
-    float lB = Luma(b);
-    oColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
+    float lM = Luma(p, hi);
+    float lN = Luma(p + ivec2(0, 1), hi), lS = Luma(p + ivec2(0, -1), hi);
+    float lE = Luma(p + ivec2(1, 0), hi), lW = Luma(p + ivec2(-1, 0), hi);
+    float lMin = min(lM, min(min(lN, lS), min(lE, lW)));
+    float lMax = max(lM, max(max(lN, lS), max(lE, lW)));
+    float range = lMax - lMin;
+    if (range < max(0.0312, lMax * 0.125)) discard;
+    bool across = abs(lN + lS - 2.0 * lM) >= abs(lE + lW - 2.0 * lM); // a horizontal edge
+    float l1 = across ? lS : lW, l2 = across ? lN : lE;
+    if ((lM - l1) * (lM - l2) > 0.0) discard; // a one-pixel line along the edge: kept whole
+    vec2 step = across ? vec2(0.0, uTexel.y) : vec2(uTexel.x, 0.0);
+    if (abs(l1 - lM) >= abs(l2 - lM)) step = -step;
+    float stand = clamp(abs((lN + lS + lE + lW) * 0.25 - lM) / range, 0.0, 1.0);
+    stand = stand * stand * (3.0 - 2.0 * stand);
+    oColor = vec4(texture(uTex, vUv + step * (stand * stand)).rgb, 1.0);
 }
 )";
 
@@ -446,6 +454,7 @@ struct TextureEntry {
     GLuint Id = 0;
     int Use = 0; // a TextureUse
     int Width = 0, Height = 0;
+    bool Opaque = false; // every texel's alpha is whole (known after a full upload)
     std::uint32_t Version = 0;
     std::weak_ptr<const Image2D> Owner; // set for shared images: a freed one must not be reused
     bool Shared = false;
@@ -459,6 +468,8 @@ struct DrawnMesh {
     Matrix4 Model{1.f};   // as drawn: between the last two physics steps for what the physics moves
     Vector3 Lo{0}, Hi{0}; // world bounds
     bool Visible = true;  // inside the camera's view
+    GLuint Tex = 0;       // the opaque pass's texture (0: none)
+    bool Solid = false;   // fully opaque: drawing it only replaces what is behind
 };
 
 // World box of a local box under a transform (the box of its eight transformed corners).
@@ -504,8 +515,9 @@ struct FrameView {
     bool Classic = false;
     bool ClearOnly = false;
     Matrix4 LightViewProj{1.f};
-    float ShadowTexelMetres = 0; // world size of one shadow-map texel
-    float ShadowDepthMetres = 1; // world depth the shadow map's 0..1 spans
+    std::array<Vector4, 6> ShadowPlanes{}; // the shadow map's volume in the world
+    float ShadowTexelMetres = 0;           // world size of one shadow-map texel
+    float ShadowDepthMetres = 1;           // world depth the shadow map's 0..1 spans
 };
 
 } // namespace
@@ -645,6 +657,11 @@ struct Renderer::Impl {
             glBlitFramebuffer(0, 0, f.Width, f.Height, 0, 0, f.Width, f.Height, GL_COLOR_BUFFER_BIT,
                               GL_NEAREST);
         } else if (scene == SceneFbo) {
+            // The scene copied whole (software GL copies memory), then the edges drawn over it.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, SceneFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Fbo);
+            glBlitFramebuffer(0, 0, f.Width, f.Height, 0, 0, f.Width, f.Height, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
             glViewport(0, 0, f.Width, f.Height);
             glDisable(GL_DEPTH_TEST);
@@ -691,7 +708,7 @@ struct Renderer::Impl {
     /// texture (a mesh's) is sRGB, repeats and is mipmapped with trilinear and, where the driver
     /// has it, anisotropic filtering; an overlay's image is plain RGBA, clamped and linear.
     GLuint Bind(const Image2D* i_Image, const std::shared_ptr<const Image2D>* i_Shared,
-                const DirtyRect& i_Dirty, TextureUse i_Use) {
+                const DirtyRect& i_Dirty, TextureUse i_Use, bool* o_Opaque = nullptr) {
         const bool surface = i_Use == eSurface;
         if (!i_Image || !Valid(*i_Image)) return 0;
         TextureEntry& e = Textures[i_Image];
@@ -721,6 +738,7 @@ struct Renderer::Impl {
             e.Height = i_Image->Height;
             e.Version = i_Image->Version;
             e.Use = i_Use;
+            e.Opaque = AlphaWhole(*i_Image, {0, 0, e.Width, e.Height});
             changed = true;
             ++Stats->TextureUploads;
         } else if (const DirtyRect r = i_Dirty.ClippedTo(e.Width, e.Height); !r.Empty()) {
@@ -733,6 +751,7 @@ struct Renderer::Impl {
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+            e.Opaque = e.Opaque && AlphaWhole(*i_Image, r);
             changed = true;
             ++Stats->TextureSubUploads;
         }
@@ -740,7 +759,19 @@ struct Renderer::Impl {
         e.Shared = i_Shared != nullptr;
         e.Owner = i_Shared ? std::weak_ptr<const Image2D>(*i_Shared) : std::weak_ptr<const Image2D>();
         e.LastUsed = Frame;
+        if (o_Opaque) *o_Opaque = e.Opaque;
         return e.Id;
+    }
+
+    // Whether every texel of a region has a whole alpha.
+    static bool AlphaWhole(const Image2D& i_Image, const DirtyRect& i_R) {
+        for (int y = i_R.y; y < i_R.y + i_R.h; ++y) {
+            const std::uint8_t* row =
+                i_Image.Pixels.data() + (static_cast<std::size_t>(y) * i_Image.Width + i_R.x) * 4;
+            for (int x = 0; x < i_R.w; ++x)
+                if (row[x * 4 + 3] != 255) return false;
+        }
+        return true;
     }
 
     static void SetFilters(TextureUse i_Use) {
@@ -913,6 +944,7 @@ struct Renderer::Impl {
         f.LightViewProj = glm::ortho(w.Cx - e, w.Cx + e, w.Cy - e, w.Cy + e, w.ZNear, w.ZFar) * view;
         f.ShadowTexelMetres = w.Extent / static_cast<float>(k_ShadowSize);
         f.ShadowDepthMetres = w.ZFar - w.ZNear;
+        f.ShadowPlanes = FrustumPlanes(f.LightViewProj);
     }
 
     // The earlier fit, kept for the baseline: a cube from the light around every mesh's sphere.
@@ -969,13 +1001,18 @@ struct Renderer::Impl {
         glUseProgram(DepthProg.Id);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.f, 4.f);
-        const std::array<Vector4, 6> planes = FrustumPlanes(f.LightViewProj);
+        // The border texels stay at the far depth, so a lookup outside the map finds light.
+        if (!f.Classic) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(1, 1, k_ShadowSize - 2, k_ShadowSize - 2);
+        }
         for (const DrawnMesh& d : f.Meshes) {
-            if (!Caster(d) || (!f.Classic && BoxOutside(planes, d.Lo, d.Hi))) continue;
+            if (!Caster(d) || (!f.Classic && BoxOutside(f.ShadowPlanes, d.Lo, d.Hi))) continue;
             DepthProg.Set("uMvp", f.LightViewProj * d.Model);
             glBindVertexArray(d.Gpu->Vao);
             glDrawElements(GL_TRIANGLES, d.Gpu->Count, GL_UNSIGNED_INT, nullptr);
         }
+        glDisable(GL_SCISSOR_TEST);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -989,29 +1026,52 @@ struct Renderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    // Solid meshes (untextured, fully opaque: blending them only replaces) nearest first, then the
-    // rest in gathering order, so the depth test spares the shading of whatever a solid mesh
-    // hides (the floor under the boxes). Classic keeps the gathering order.
+    // Solid meshes (opaque tint and texture: blending them only replaces) first, then the rest in
+    // gathering order, so the depth test spares the shading of whatever a solid mesh hides: nearest
+    // first, and planes (floors, the yard) after everything that stands on them, the smaller
+    // first (the room's floor hides most of the yard). Classic keeps the gathering order.
     void DrawOrder(std::vector<const DrawnMesh*>& o_Order) const {
         const FrameView& f = View;
         o_Order.clear();
         for (const DrawnMesh& d : f.Meshes)
             if (d.Gpu && d.Visible) o_Order.push_back(&d);
         if (f.Classic) return;
-        auto solid = [](const DrawnMesh* i_D) {
-            const MeshRenderer& m = *i_D->Renderer;
-            return !m.GetTextureProvider() && !m.GetMaterial().Texture && m.GetMaterial().Color.a >= 1.f;
-        };
-        const auto rest = std::stable_partition(o_Order.begin(), o_Order.end(), solid);
+        const auto rest = std::stable_partition(o_Order.begin(), o_Order.end(),
+                                                [](const DrawnMesh* d) { return d->Solid; });
+        const auto planes = std::stable_partition(o_Order.begin(), rest, [](const DrawnMesh* d) {
+            return d->Renderer->Primitive != PrimitiveKind::ePlane;
+        });
         auto distance = [&](const DrawnMesh* i_D) {
             return glm::length((i_D->Lo + i_D->Hi) * 0.5f - f.CamPos);
         };
-        std::stable_sort(o_Order.begin(), rest,
+        std::stable_sort(o_Order.begin(), planes,
                          [&](const DrawnMesh* a, const DrawnMesh* b) { return distance(a) < distance(b); });
+        std::stable_sort(planes, rest, [](const DrawnMesh* a, const DrawnMesh* b) {
+            return glm::length(a->Hi - a->Lo) < glm::length(b->Hi - b->Lo);
+        });
     }
 
-    // Opaque meshes the camera sees: lit, shadowed and textured (a texture provider's image first,
-    // else the material's), depth-tested and alpha-blended in DrawOrder's order.
+    // Each visible mesh's texture (a texture provider's image first, else the material's), sent
+    // to the GPU where it changed, and whether the mesh is solid.
+    void BindTextures() {
+        const TextureUse use = View.Classic ? eClassicSurface : eSurface;
+        for (DrawnMesh& d : View.Meshes) {
+            if (!d.Gpu || !d.Visible) continue;
+            const MeshRenderer& m = *d.Renderer;
+            const Material& mat = m.GetMaterial();
+            bool opaque = true;
+            d.Tex = 0;
+            if (const TextureProvider& tp = m.GetTextureProvider(); tp) {
+                const DirtyRect dirty = tp.TakeDirty ? tp.TakeDirty() : DirtyRect{};
+                d.Tex = Bind(tp.Image(), nullptr, dirty, use, &opaque);
+            }
+            if (!d.Tex && mat.Texture) d.Tex = Bind(mat.Texture.get(), &mat.Texture, {}, use, &opaque);
+            d.Solid = mat.Color.a >= 1.f && (!d.Tex || opaque);
+        }
+    }
+
+    // Opaque meshes the camera sees: lit, shadowed and textured, depth-tested and alpha-blended in
+    // DrawOrder's order.
     void OpaquePass() {
         const FrameView& f = View;
         glEnable(GL_DEPTH_TEST);
@@ -1021,33 +1081,33 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, f.Shadows ? ShadowTex : 0);
         glActiveTexture(GL_TEXTURE0);
-        const TextureUse use = f.Classic ? eClassicSurface : eSurface;
         Program* prog = nullptr;
+        BindTextures();
         DrawOrder(Order);
         for (const DrawnMesh* drawn : Order) {
             const DrawnMesh& d = *drawn;
-            MeshRenderer* m = d.Renderer;
-            const Material& mat = m->GetMaterial();
-            const Matrix4& model = d.Model;
-            GLuint tex = 0;
-            if (const TextureProvider& tp = m->GetTextureProvider(); tp) {
-                const DirtyRect dirty = tp.TakeDirty ? tp.TakeDirty() : DirtyRect{};
-                tex = Bind(tp.Image(), nullptr, dirty, use);
-            }
-            if (!tex && mat.Texture) tex = Bind(mat.Texture.get(), &mat.Texture, {}, use);
-            Program& p = MeshVariant({f.Classic, f.Shadows, tex != 0, mat.Unlit, d.Gpu->Open});
-            if (&p != prog) UseMeshProgram(*(prog = &p));
-            p.Set("uModel", model);
-            p.Set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(model))));
-            const bool encoded = f.Classic || mat.Unlit;
-            p.Set("uColor",
-                  Vector4(encoded ? Vector3(mat.Color.r, mat.Color.g, mat.Color.b) : LinearOf(mat.Color),
-                          mat.Color.a));
-            p.Set("uUvST", Vector4(mat.TextureScale, mat.TextureOffset));
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glBindVertexArray(d.Gpu->Vao);
-            glDrawElements(GL_TRIANGLES, d.Gpu->Count, GL_UNSIGNED_INT, nullptr);
+            const Material& mat = d.Renderer->GetMaterial();
+            auto draw = [&](bool i_Shadows) {
+                Program& p = MeshVariant({f.Classic, i_Shadows, d.Tex != 0, mat.Unlit, d.Gpu->Open});
+                if (&p != prog) UseMeshProgram(*(prog = &p));
+                p.Set("uModel", d.Model);
+                p.Set("uNormalMat", glm::transpose(glm::inverse(glm::mat3(d.Model))));
+                const bool encoded = f.Classic || mat.Unlit;
+                p.Set("uColor",
+                      Vector4(encoded ? Vector3(mat.Color.r, mat.Color.g, mat.Color.b) : LinearOf(mat.Color),
+                              mat.Color.a));
+                p.Set("uUvST", Vector4(mat.TextureScale, mat.TextureOffset));
+                glBindTexture(GL_TEXTURE_2D, d.Tex);
+                glBindVertexArray(d.Gpu->Vao);
+                glDrawElements(GL_TRIANGLES, d.Gpu->Count, GL_UNSIGNED_INT, nullptr);
+            };
             ++Stats->Meshes;
+            if (!f.Shadows || f.Classic || mat.Unlit) {
+                draw(f.Shadows);
+                continue;
+            }
+            // Wholly outside the shadow map's volume: its lookups would find it lit.
+            draw(!BoxOutside(f.ShadowPlanes, d.Lo, d.Hi));
         }
     }
 
@@ -1077,7 +1137,10 @@ struct Renderer::Impl {
         const FrameView& f = View;
         glUseProgram(p.Id);
         p.Set("uViewProj", f.ViewProj);
-        p.Set("uLightVP", f.LightViewProj);
+        // The new look's lookups take the map's 0..1 straight from the matrix.
+        const Matrix4 toMap =
+            glm::translate(Matrix4(1.f), Vector3(0.5f)) * glm::scale(Matrix4(1.f), Vector3(0.5f));
+        p.Set("uLightVP", f.Classic ? f.LightViewProj : toMap * f.LightViewProj);
         p.Set("uLightDir", f.LightDir);
         p.Set("uLightColor", f.LightColor);
         p.Set("uSkyAmbient", f.SkyAmbient);

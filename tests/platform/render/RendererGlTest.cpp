@@ -415,6 +415,35 @@ TEST_F(RendererGl, ASlantedEdgeHasIntermediateColoursWithAntiAliasing) {
     }
 }
 
+// A dark line about a pixel wide (the top of a wall seen from above), nearly level, across a
+// lighter floor: the post-process pass keeps the line's colour in every column it crosses instead
+// of fading its stair steps into a dotted line.
+TEST_F(RendererGl, AOnePixelLineStaysWholeWithPostProcessAntiAliasing) {
+    AddFloor()->GetMaterial().Color = Color(0.55f, 0.4f, 0.35f, 1);
+    auto* line = e.CreateObject("Line")->AddComponent<MeshRenderer>();
+    const float pixel = 2.f * 10.f * std::tan(glm::radians(cam->FieldOfView) * 0.5f) / k_H;
+    line->GetTransform().SetPosition({0, 0.1f, 0});
+    line->GetTransform().SetLocalScale({6, 0.05f, pixel});
+    line->GetTransform().SetEulerAngles({0, 7, 0});
+    line->GetMaterial().Unlit = true;
+    line->GetMaterial().Color = Color(0.3f, 0.2f, 0.17f, 1);
+    renderer->SetAntiAliasing(AntiAliasing::ePostProcess);
+    e.Step(1.f / 60);
+    const Image2D img = renderer->ReadPixels();
+    auto darkestIn = [&](int i_X) {
+        int darkest = 255;
+        for (int y = k_H / 2 - 15; y < k_H / 2 + 15; ++y)
+            darkest = std::min<int>(darkest, PixelAt(img, i_X, y).r);
+        return darkest;
+    };
+    const int dark = static_cast<int>(0.3f * 255), light = static_cast<int>(0.55f * 255);
+    ASSERT_NEAR(PixelAt(img, k_W / 2, k_H / 2 + 20).r, light, k_Tol);
+    int gaps = 0;
+    for (int x = 20; x < k_W - 20; ++x)
+        if (darkestIn(x) > dark + (light - dark) / 4) ++gaps;
+    EXPECT_EQ(gaps, 0);
+}
+
 TEST_F(RendererGl, SavesTheFrameAsPng) {
     AddFloor();
     e.Step(1.f / 60);

@@ -663,19 +663,92 @@ struct Renderer::Impl {
             glBlitFramebuffer(0, 0, f.Width, f.Height, 0, 0, f.Width, f.Height, GL_COLOR_BUFFER_BIT,
                               GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
-            glViewport(0, 0, f.Width, f.Height);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glUseProgram(FxaaProg.Id);
-            FxaaProg.Set("uTex", 0);
-            FxaaProg.Set("uTexel",
-                         Vector2(1.f / static_cast<float>(f.Width), 1.f / static_cast<float>(f.Height)));
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, SceneTex);
-            glBindVertexArray(EmptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            if (EdgeBounds(x0, y0, x1, y1)) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(x0, y0, x1 - x0, y1 - y0);
+                PostProcess();
+                glDisable(GL_SCISSOR_TEST);
+            }
         }
         glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
+    }
+
+    // The pixels (with two to spare) where the scene can have an edge: every visible mesh's box
+    // and every line seen by the camera, but of a plane (the floor, the yard, often larger than
+    // the view) only its border. The yard around a room has none. False when there are none.
+    bool EdgeBounds(int& o_X0, int& o_Y0, int& o_X1, int& o_Y1) const {
+        const FrameView& f = View;
+        Vector2 lo(1e30f), hi(-1e30f);
+        auto segment = [&](Vector3 a, Vector3 b) {
+            Vector4 ca = f.ViewProj * Vector4(a, 1.f), cb = f.ViewProj * Vector4(b, 1.f);
+            constexpr float k_Near = 1e-3f;
+            if (ca.w < k_Near && cb.w < k_Near) return;
+            // An end behind the eye moves along the segment to just in front of it.
+            if (ca.w < k_Near) ca = cb + (ca - cb) * ((cb.w - k_Near) / (cb.w - ca.w));
+            if (cb.w < k_Near) cb = ca + (cb - ca) * ((ca.w - k_Near) / (ca.w - cb.w));
+            for (const Vector4& c : {ca, cb}) {
+                const Vector2 n = Vector2(c) / c.w;
+                lo = glm::min(lo, n);
+                hi = glm::max(hi, n);
+            }
+        };
+        auto box = [&](const Vector3& i_Lo, const Vector3& i_Hi) {
+            for (int i = 0; i < 8; ++i)
+                for (int axis = 0; axis < 3; ++axis) {
+                    if (i & (1 << axis)) continue;
+                    auto corner = [&](int k) {
+                        return Vector3(k & 1 ? i_Hi.x : i_Lo.x, k & 2 ? i_Hi.y : i_Lo.y,
+                                       k & 4 ? i_Hi.z : i_Lo.z);
+                    };
+                    segment(corner(i), corner(i | (1 << axis)));
+                }
+        };
+        const GpuMesh* plane = &Meshes[static_cast<int>(PrimitiveKind::ePlane)];
+        for (const DrawnMesh& d : f.Meshes) {
+            if (!d.Gpu || !d.Visible) continue;
+            if (d.Gpu != plane) {
+                box(d.Lo, d.Hi);
+                continue;
+            }
+            Vector3 c[4];
+            for (int k = 0; k < 4; ++k)
+                c[k] = Vector3(d.Model * Vector4(k & 1 ? plane->Hi.x : plane->Lo.x, 0.f,
+                                                 k & 2 ? plane->Hi.z : plane->Lo.z, 1.f));
+            segment(c[0], c[1]);
+            segment(c[1], c[3]);
+            segment(c[3], c[2]);
+            segment(c[2], c[0]);
+        }
+        for (const LineRenderer* l : f.Lines) {
+            const std::vector<Vector3> pts = l->WorldPositions();
+            const Vector3 half(l->Width * 0.5f);
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+                box(glm::min(pts[i], pts[i + 1]) - half, glm::max(pts[i], pts[i + 1]) + half);
+        }
+        if (lo.x > hi.x) return false;
+        auto px = [](float ndc, int size) { return (ndc * 0.5f + 0.5f) * static_cast<float>(size); };
+        o_X0 = std::max(0, static_cast<int>(std::floor(px(std::max(lo.x, -2.f), f.Width))) - 2);
+        o_Y0 = std::max(0, static_cast<int>(std::floor(px(std::max(lo.y, -2.f), f.Height))) - 2);
+        o_X1 = std::min(f.Width, static_cast<int>(std::ceil(px(std::min(hi.x, 2.f), f.Width))) + 2);
+        o_Y1 = std::min(f.Height, static_cast<int>(std::ceil(px(std::min(hi.y, 2.f), f.Height))) + 2);
+        return o_X1 > o_X0 && o_Y1 > o_Y0;
+    }
+
+    // The post-process pass from the scene's copy into the frame target.
+    void PostProcess() {
+        const FrameView& f = View;
+        glViewport(0, 0, f.Width, f.Height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(FxaaProg.Id);
+        FxaaProg.Set("uTex", 0);
+        FxaaProg.Set("uTexel",
+                     Vector2(1.f / static_cast<float>(f.Width), 1.f / static_cast<float>(f.Height)));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, SceneTex);
+        glBindVertexArray(EmptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
     }
 
     void EnsureShadowMap() {

@@ -388,30 +388,38 @@ TEST_F(RendererGl, ABoxAndALyingBodyCastShadowsThatTouchTheirBase) {
     EXPECT_TRUE(renderer->LastStats().ShadowMapDrawn);
 }
 
-// An unlit white box turned 20 degrees on black: along its slanted edges, pixels partly covered
-// take intermediate greys with either anti-aliasing and only black or white without.
+// An unlit white box turned 20 degrees on black, and a plane of the same size (whose border is all
+// the post-process pass looks at): along their slanted edges, pixels partly covered take
+// intermediate greys with either anti-aliasing and only black or white without.
 TEST_F(RendererGl, ASlantedEdgeHasIntermediateColoursWithAntiAliasing) {
     cam->ClearColor = Color::Black();
-    auto* box = e.CreateObject("Box")->AddComponent<MeshRenderer>();
-    box->GetTransform().SetLocalScale({4, 1, 4});
-    box->GetTransform().SetEulerAngles({0, 20, 0});
-    box->GetMaterial().Unlit = true;
-    struct Case {
-        AntiAliasing Aa;
-        bool Smooth;
-    };
-    for (const Case c : {Case{AntiAliasing::eNone, false}, Case{AntiAliasing::eMultisample, true},
-                         Case{AntiAliasing::ePostProcess, true}}) {
-        renderer->SetAntiAliasing(c.Aa);
-        e.Step(1.f / 60);
-        const Image2D img = renderer->ReadPixels();
-        int between = 0;
-        for (std::size_t i = 0; i < img.Pixels.size(); i += 4)
-            if (img.Pixels[i] > 40 && img.Pixels[i] < 215) ++between;
-        if (c.Smooth)
-            EXPECT_GT(between, 60) << "anti-aliasing " << static_cast<int>(c.Aa);
-        else
-            EXPECT_LT(between, 5) << "no anti-aliasing";
+    for (const PrimitiveKind kind : {PrimitiveKind::eBox, PrimitiveKind::ePlane}) {
+        GameObject* shape = e.CreateObject("Shape");
+        auto* mesh = shape->AddComponent<MeshRenderer>();
+        mesh->Primitive = kind;
+        mesh->GetTransform().SetLocalScale(kind == PrimitiveKind::ePlane ? Vector3(0.4f, 1, 0.4f)
+                                                                         : Vector3(4, 1, 4));
+        mesh->GetTransform().SetEulerAngles({0, 20, 0});
+        mesh->GetMaterial().Unlit = true;
+        struct Case {
+            AntiAliasing Aa;
+            bool Smooth;
+        };
+        for (const Case c : {Case{AntiAliasing::eNone, false}, Case{AntiAliasing::eMultisample, true},
+                             Case{AntiAliasing::ePostProcess, true}}) {
+            renderer->SetAntiAliasing(c.Aa);
+            e.Step(1.f / 60);
+            const Image2D img = renderer->ReadPixels();
+            int between = 0;
+            for (std::size_t i = 0; i < img.Pixels.size(); i += 4)
+                if (img.Pixels[i] > 40 && img.Pixels[i] < 215) ++between;
+            if (c.Smooth)
+                EXPECT_GT(between, 60)
+                    << "anti-aliasing " << static_cast<int>(c.Aa) << ", shape " << static_cast<int>(kind);
+            else
+                EXPECT_LT(between, 5) << "no anti-aliasing, shape " << static_cast<int>(kind);
+        }
+        e.DestroyImmediate(shape);
     }
 }
 

@@ -39,9 +39,20 @@ const char* k_MeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+#if BATCHED
+// A batch: each vertex names its mesh, whose matrices and tint are uniforms as one mesh's are.
+layout(location = 3) in float aMember;
+uniform mat4 uModels[BATCH];
+uniform mat3 uNormalMats[BATCH];
+uniform vec4 uColors[BATCH];
+flat out vec4 vColor;
+#define uModel uModels[int(aMember)]
+#define uNormalMat uNormalMats[int(aMember)]
+#else
 uniform mat4 uModel;
-uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
+#endif
+uniform mat4 uViewProj;
 uniform mat4 uLightVP;
 uniform vec4 uUvST;
 uniform float uNormalOffset; // metres along the surface normal the shadow lookup starts from
@@ -50,6 +61,9 @@ out vec3 vWorld;
 out vec2 vUv;
 out vec4 vLightPos;
 void main() {
+#if BATCHED
+    vColor = uColors[int(aMember)];
+#endif
     vec4 world = uModel * vec4(aPos, 1.0);
     vNormal = uNormalMat * aNormal;
     vWorld = world.xyz;
@@ -70,7 +84,12 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vLightPos;
+#if BATCHED
+flat in vec4 vColor;
+#define uColor vColor
+#else
 uniform vec4 uColor; // linear; sRGB-encoded for unlit and classic drawing
+#endif
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uLightDir;   // direction the light travels
@@ -162,8 +181,15 @@ void main() {
 
 const char* k_DepthVs = R"(
 layout(location = 0) in vec3 aPos;
+#if BATCHED
+layout(location = 3) in float aMember;
+uniform mat4 uModels[BATCH];
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModels[int(aMember)] * vec4(aPos, 1.0)); }
+#else
 uniform mat4 uMvp;
 void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+#endif
 )";
 
 const char* k_DepthFs = R"(
@@ -323,6 +349,7 @@ struct GpuMesh {
     float Radius = 1;            // bounding radius of the unit mesh, for the shadow volume
     Vector3 Lo{-0.5f}, Hi{0.5f}; // local bounds
     bool Open = false;           // some edge borders one triangle: both sides can be seen
+    std::uint32_t Uploads = 0;   // counts uploads, so a changed mesh is told from the same one
 };
 
 // True when some edge (vertices matched by position, so seams count as joined) is not shared by
@@ -386,6 +413,38 @@ void Upload(GpuMesh& io_Gpu, const Mesh& i_Mesh, GLenum i_Usage) {
     }
     if (i_Mesh.Vertices.empty()) io_Gpu.Lo = io_Gpu.Hi = Vector3(0);
     io_Gpu.Open = IsOpen(i_Mesh);
+    ++io_Gpu.Uploads;
+}
+
+struct BatchVertex {
+    Vector3 Pos;
+    Vector3 Normal;
+    Vector2 Uv;
+    float Member; // which of the batch's meshes
+};
+static_assert(sizeof(BatchVertex) == 36);
+
+// A batch's vertices and indices to the GPU, in a new vertex array.
+void UploadBatch(GpuMesh& o_Gpu, const std::vector<BatchVertex>& i_Vertices,
+                 const std::vector<std::uint32_t>& i_Indices) {
+    glGenVertexArrays(1, &o_Gpu.Vao);
+    glGenBuffers(1, &o_Gpu.Vbo);
+    glGenBuffers(1, &o_Gpu.Ebo);
+    glBindVertexArray(o_Gpu.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, o_Gpu.Vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, o_Gpu.Ebo);
+    const std::pair<int, int> attribs[] = {{3, 0}, {3, 12}, {2, 24}, {1, 32}}; // floats, byte offset
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, attribs[i].first, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                              reinterpret_cast<void*>(static_cast<std::uintptr_t>(attribs[i].second)));
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(i_Vertices.size() * sizeof(BatchVertex)),
+                 i_Vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i_Indices.size() * sizeof(std::uint32_t)),
+                 i_Indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    o_Gpu.Count = static_cast<GLsizei>(i_Indices.size());
 }
 
 void Release(GpuMesh& io_Gpu) {
@@ -470,7 +529,44 @@ struct DrawnMesh {
     bool Visible = true;  // inside the camera's view
     GLuint Tex = 0;       // the opaque pass's texture (0: none)
     bool Solid = false;   // fully opaque: drawing it only replaces what is behind
+    bool Batched = false; // drawn as part of a batch of still meshes
 };
+
+// Still meshes drawn alike (lit, untextured, opaque; open or closed; casting or not) are drawn
+// k_BatchSize at a time: their vertices in one buffer, each naming its mesh, whose matrices and
+// tint are uniforms (so a batch draws exactly what its meshes would one by one).
+constexpr int k_BatchSize = 24;
+
+struct BatchKey {
+    bool Open = false, Casts = false;
+    auto operator<=>(const BatchKey&) const = default;
+};
+
+struct BatchChunk {
+    GpuMesh Gpu;
+    std::vector<const MeshRenderer*> Members;
+    std::vector<const DrawnMesh*> Now; // the members as gathered this frame
+    Vector3 Lo{0}, Hi{0};
+    bool Drawn = false; // some member is visible this frame
+};
+
+// The still meshes of one key, nearest the camera first when built.
+struct Batch {
+    std::vector<std::tuple<const MeshRenderer*, const GpuMesh*, std::uint32_t>> Members;
+    std::vector<BatchChunk> Chunks;
+};
+
+// How long a mesh renderer has kept its matrix and mesh.
+struct Stillness {
+    Matrix4 Model{1.f};
+    const GpuMesh* Gpu = nullptr;
+    std::uint32_t Uploads = 0;
+    long Since = 0; // the frame it last changed
+    long Seen = 0;  // the last frame it was gathered
+};
+
+// Frames a mesh keeps its place before it joins a batch (half a second at 60 per second).
+constexpr long k_StillFrames = 30;
 
 // World box of a local box under a transform (the box of its eight transformed corners).
 void WorldBounds(const Matrix4& i_M, const Vector3& i_Lo, const Vector3& i_Hi, Vector3& o_Lo, Vector3& o_Hi) {
@@ -555,6 +651,12 @@ struct Renderer::Impl {
     } LightWindow;
     std::vector<const GpuMesh*> ShadowMeshes;
     bool ShadowValid = false;
+    std::map<BatchKey, Batch> Batches;
+    std::unordered_map<const MeshRenderer*, Stillness> Still;
+    Program DepthBatchProg;           // built when a batch first casts
+    std::vector<Matrix4> BatchModels; // a chunk's uniforms, kept for their storage
+    std::vector<glm::mat3> BatchNormals;
+    std::vector<Vector4> BatchColors;
 
     static void Check(const char* i_What, int i_W, int i_H) {
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
@@ -1045,6 +1147,111 @@ struct Renderer::Impl {
         return {lin(i_C.r), lin(i_C.g), lin(i_C.b)};
     }
 
+    // The batches brought up to date: a gathered mesh that has kept its matrix and mesh for
+    // k_StillFrames and is drawn alike (BatchKey) goes into its key's batch, which is built again
+    // when its members change; what moves is drawn on its own. Off: no batches.
+    void UpdateBatches(bool i_On) {
+        FrameView& f = View;
+        std::map<BatchKey, std::vector<DrawnMesh*>> members;
+        for (DrawnMesh& d : f.Meshes) {
+            d.Batched = false;
+            if (!d.Gpu) continue;
+            Stillness& st = Still[d.Renderer];
+            if (st.Gpu != d.Gpu || st.Uploads != d.Gpu->Uploads || st.Model != d.Model)
+                st = {d.Model, d.Gpu, d.Gpu->Uploads, Frame, Frame};
+            st.Seen = Frame;
+            const MeshRenderer& m = *d.Renderer;
+            const Material& mat = m.GetMaterial();
+            // Planes stay out: they are drawn after what stands on them (DrawOrder).
+            if (!i_On || Frame - st.Since < k_StillFrames || mat.Unlit || mat.Texture ||
+                m.GetTextureProvider() || mat.Color.a < 1.f || m.Primitive == PrimitiveKind::ePlane)
+                continue;
+            members[{d.Gpu->Open, Caster(d)}].push_back(&d);
+        }
+        std::erase_if(Still, [&](const auto& i_S) { return i_S.second.Seen != Frame; });
+        for (auto it = Batches.begin(); it != Batches.end();) {
+            if (members.count(it->first)) {
+                ++it;
+                continue;
+            }
+            for (BatchChunk& c : it->second.Chunks) Release(c.Gpu);
+            it = Batches.erase(it);
+        }
+        for (auto& [key, list] : members) {
+            Batch& b = Batches[key];
+            std::vector<std::tuple<const MeshRenderer*, const GpuMesh*, std::uint32_t>> now;
+            std::unordered_map<const MeshRenderer*, const DrawnMesh*> drawn;
+            for (DrawnMesh* d : list) {
+                now.emplace_back(d->Renderer, d->Gpu, d->Gpu->Uploads);
+                drawn[d->Renderer] = d;
+                d->Batched = true;
+            }
+            if (now != b.Members) {
+                b.Members = std::move(now);
+                Build(b, list);
+            }
+            for (BatchChunk& c : b.Chunks) {
+                c.Now.clear();
+                c.Lo = Vector3(1e30f);
+                c.Hi = Vector3(-1e30f);
+                c.Drawn = false;
+                for (const MeshRenderer* m : c.Members) {
+                    const DrawnMesh* d = drawn.at(m);
+                    c.Now.push_back(d);
+                    c.Lo = glm::min(c.Lo, d->Lo);
+                    c.Hi = glm::max(c.Hi, d->Hi);
+                    c.Drawn = c.Drawn || d->Visible;
+                }
+            }
+        }
+    }
+
+    // A batch's buffers: its members nearest the camera first (so the depth test spares what they
+    // hide), k_BatchSize to a buffer, each vertex naming its member.
+    void Build(Batch& io_B, std::vector<DrawnMesh*> i_Members) {
+        for (BatchChunk& c : io_B.Chunks) Release(c.Gpu);
+        io_B.Chunks.clear();
+        const Vector3 eye = View.CamPos;
+        std::stable_sort(i_Members.begin(), i_Members.end(), [&](const DrawnMesh* a, const DrawnMesh* b) {
+            return glm::length((a->Lo + a->Hi) * 0.5f - eye) < glm::length((b->Lo + b->Hi) * 0.5f - eye);
+        });
+        for (std::size_t first = 0; first < i_Members.size(); first += k_BatchSize) {
+            BatchChunk& c = io_B.Chunks.emplace_back();
+            std::vector<BatchVertex> vertices;
+            std::vector<std::uint32_t> indices;
+            for (std::size_t k = first; k < std::min(i_Members.size(), first + k_BatchSize); ++k) {
+                const std::shared_ptr<const Mesh> mesh = CpuMeshOf(*i_Members[k]->Renderer);
+                const auto base = static_cast<std::uint32_t>(vertices.size());
+                const auto slot = static_cast<float>(c.Members.size());
+                for (std::size_t i = 0; i < mesh->Vertices.size(); ++i)
+                    vertices.push_back({mesh->Vertices[i], mesh->Normals[i], mesh->Uvs[i], slot});
+                for (const std::uint32_t i : mesh->Indices) indices.push_back(base + i);
+                c.Members.push_back(i_Members[k]->Renderer);
+            }
+            UploadBatch(c.Gpu, vertices, indices);
+            c.Gpu.Open = i_Members[first]->Gpu->Open;
+            ++Stats->BatchBuilds;
+        }
+    }
+
+    // The uniforms of a chunk's members (matrices; tints with i_Colors) for a batched program.
+    void SetMembers(Program& p, const BatchChunk& i_C, bool i_Colors) {
+        const auto n = static_cast<GLsizei>(i_C.Now.size());
+        BatchModels.clear();
+        BatchNormals.clear();
+        BatchColors.clear();
+        for (const DrawnMesh* d : i_C.Now) {
+            BatchModels.push_back(d->Model);
+            BatchNormals.push_back(glm::transpose(glm::inverse(glm::mat3(d->Model))));
+            const Color& c = d->Renderer->GetMaterial().Color;
+            BatchColors.push_back(Vector4(LinearOf(c), c.a));
+        }
+        glUniformMatrix4fv(p.Loc("uModels"), n, GL_FALSE, &BatchModels[0][0][0]);
+        if (!i_Colors) return;
+        glUniformMatrix3fv(p.Loc("uNormalMats"), n, GL_FALSE, &BatchNormals[0][0][0]);
+        glUniform4fv(p.Loc("uColors"), n, &BatchColors[0][0]);
+    }
+
     // Shadows: the depth of every shadow-casting mesh (planes only receive) into the shadow map,
     // unless the map already holds this light view of these casters where they are now.
     void ShadowPass(bool i_Cache) {
@@ -1080,10 +1287,24 @@ struct Renderer::Impl {
             glScissor(1, 1, k_ShadowSize - 2, k_ShadowSize - 2);
         }
         for (const DrawnMesh& d : f.Meshes) {
-            if (!Caster(d) || (!f.Classic && BoxOutside(f.ShadowPlanes, d.Lo, d.Hi))) continue;
+            if (!Caster(d) || d.Batched || (!f.Classic && BoxOutside(f.ShadowPlanes, d.Lo, d.Hi))) continue;
             DepthProg.Set("uMvp", f.LightViewProj * d.Model);
             glBindVertexArray(d.Gpu->Vao);
             glDrawElements(GL_TRIANGLES, d.Gpu->Count, GL_UNSIGNED_INT, nullptr);
+        }
+        for (const auto& [key, b] : Batches) {
+            if (!key.Casts) continue;
+            for (const BatchChunk& c : b.Chunks) {
+                if (BoxOutside(f.ShadowPlanes, c.Lo, c.Hi)) continue;
+                if (!DepthBatchProg.Id)
+                    DepthBatchProg.Build(k_DepthVs, k_DepthFs, "depth of a batch", BatchDefines());
+                glUseProgram(DepthBatchProg.Id);
+                DepthBatchProg.Set("uViewProj", f.LightViewProj);
+                SetMembers(DepthBatchProg, c, false);
+                glBindVertexArray(c.Gpu.Vao);
+                glDrawElements(GL_TRIANGLES, c.Gpu.Count, GL_UNSIGNED_INT, nullptr);
+                glUseProgram(DepthProg.Id);
+            }
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -1107,7 +1328,7 @@ struct Renderer::Impl {
         const FrameView& f = View;
         o_Order.clear();
         for (const DrawnMesh& d : f.Meshes)
-            if (d.Gpu && d.Visible) o_Order.push_back(&d);
+            if (d.Gpu && d.Visible && !d.Batched) o_Order.push_back(&d);
         if (f.Classic) return;
         const auto rest = std::stable_partition(o_Order.begin(), o_Order.end(),
                                                 [](const DrawnMesh* d) { return d->Solid; });
@@ -1129,7 +1350,7 @@ struct Renderer::Impl {
     void BindTextures() {
         const TextureUse use = View.Classic ? eClassicSurface : eSurface;
         for (DrawnMesh& d : View.Meshes) {
-            if (!d.Gpu || !d.Visible) continue;
+            if (!d.Gpu || !d.Visible || d.Batched) continue;
             const MeshRenderer& m = *d.Renderer;
             const Material& mat = m.GetMaterial();
             bool opaque = true;
@@ -1157,6 +1378,22 @@ struct Renderer::Impl {
         Program* prog = nullptr;
         BindTextures();
         DrawOrder(Order);
+        // The batches first: the still room and its props, which hide most of the floor.
+        for (const auto& [key, b] : Batches)
+            for (const BatchChunk& c : b.Chunks) {
+                if (!c.Drawn) continue;
+                const bool shadows = f.Shadows && !BoxOutside(f.ShadowPlanes, c.Lo, c.Hi);
+                Program& p = MeshVariant({false, shadows, false, false, key.Open, true});
+                if (&p != prog) UseMeshProgram(*(prog = &p));
+                SetMembers(p, c, true);
+                p.Set("uUvST", Vector4(1, 1, 0, 0));
+                glBindTexture(GL_TEXTURE_2D, 0);
+                glBindVertexArray(c.Gpu.Vao);
+                glDrawElements(GL_TRIANGLES, c.Gpu.Count, GL_UNSIGNED_INT, nullptr);
+                ++Stats->Batches;
+            }
+        for (const DrawnMesh& d : View.Meshes) Stats->BatchedMeshes += d.Batched && d.Visible;
+        Stats->Meshes += Stats->BatchedMeshes;
         for (const DrawnMesh* drawn : Order) {
             const DrawnMesh& d = *drawn;
             const Material& mat = d.Renderer->GetMaterial();
@@ -1186,9 +1423,15 @@ struct Renderer::Impl {
 
     // The switches of the mesh shader, compiled in.
     struct MeshSwitches {
-        bool Classic, Shadows, Textured, Unlit, TwoSided;
-        int Key() const { return Classic | Shadows << 1 | Textured << 2 | Unlit << 3 | TwoSided << 4; }
+        bool Classic, Shadows, Textured, Unlit, TwoSided, Batched = false;
+        int Key() const {
+            return Classic | Shadows << 1 | Textured << 2 | Unlit << 3 | TwoSided << 4 | Batched << 5;
+        }
     };
+
+    static std::string BatchDefines() {
+        return "#define BATCHED 1\n#define BATCH " + std::to_string(k_BatchSize) + "\n";
+    }
 
     /// The mesh program of these switches, built the first time they are drawn.
     Program& MeshVariant(const MeshSwitches& i_S) {
@@ -1200,7 +1443,8 @@ struct Renderer::Impl {
             p.Build(k_MeshVs, k_MeshFs, "mesh",
                     line("CLASSIC", i_S.Classic) + line("SHADOWS", i_S.Shadows) +
                         line("TEXTURED", i_S.Textured) + line("UNLIT", i_S.Unlit) +
-                        line("TWO_SIDED", i_S.TwoSided));
+                        line("TWO_SIDED", i_S.TwoSided) +
+                        (i_S.Batched ? BatchDefines() : line("BATCHED", false)));
         }
         return p;
     }
@@ -1365,6 +1609,13 @@ struct Renderer::Impl {
         return e.Usable && e.Gpu.Vao ? &e.Gpu : nullptr;
     }
 
+    // The CPU mesh MeshOf draws for a renderer (one that MeshOf found usable).
+    static std::shared_ptr<const Mesh> CpuMeshOf(const MeshRenderer& i_Renderer) {
+        const MeshFilter* filter = i_Renderer.GetGameObject().GetComponent<MeshFilter>();
+        std::shared_ptr<const Mesh> mesh = filter ? filter->SharedMesh() : nullptr;
+        return mesh ? mesh : Mesh::Primitive(i_Renderer.Primitive);
+    }
+
     void EvictIdleMeshes() {
         for (auto it = FilterMeshes.begin(); it != FilterMeshes.end();) {
             if (it->second.Owner.expired() || Frame - it->second.LastUsed > k_TextureIdleFrames) {
@@ -1420,6 +1671,9 @@ Renderer::~Renderer() {
     for (GpuMesh& m : g.Meshes) Release(m);
     for (auto& [k, m] : g.FilterMeshes)
         if (m.Gpu.Vao) Release(m.Gpu);
+    for (auto& [k, b] : g.Batches)
+        for (BatchChunk& c : b.Chunks) Release(c.Gpu);
+    glDeleteProgram(g.DepthBatchProg.Id);
     g.Lines.Destroy();
     g.Particles.Destroy();
     g.Overlay.Destroy();
@@ -1471,6 +1725,7 @@ void Renderer::RenderFrame() {
     g.EnsureTarget(f.Width, f.Height, m_Classic ? AntiAliasing::eNone : m_AntiAliasing);
     g.Gather(m_Engine, !m_ClearOnly, !m_Classic);
     g.SetUpLight(m_Shadows);
+    g.UpdateBatches(m_Batching && !m_Classic && f.Cam && !m_ClearOnly);
 
     // The passes, in drawing order (Renderer.h says what each draws).
     g.ShadowPass(m_ShadowCache && !m_Classic);

@@ -49,6 +49,9 @@ enum class AntiAliasing {
 struct RenderStats {
     int Meshes = 0;
     int CulledMeshes = 0;        // outside the camera's view, not drawn
+    int Batches = 0;             // draws of still meshes that look alike, each one draw
+    int BatchedMeshes = 0;       // the visible meshes those drew (also counted in Meshes)
+    int BatchBuilds = 0;         // batches built (again) this frame
     bool ShadowMapDrawn = false; // false: the shadow map of an earlier frame was still right
     int Lines = 0;
     int Particles = 0;
@@ -85,6 +88,9 @@ public:
     AntiAliasing GetAntiAliasing() const { return m_AntiAliasing; }
     /// Keeps the shadow map while no caster and not the light's fit moved (default on).
     void SetShadowCache(bool i_On) { m_ShadowCache = i_On; }
+    /// Draws meshes that have kept still for half a second and look alike (one tint, lit,
+    /// untextured, opaque) as one draw each, built again when one of them moves (default on).
+    void SetBatching(bool i_On) { m_Batching = i_On; }
     /// Draws as the renderer did before its shadows were fitted to the view (benchmark baseline):
     /// the shadow frustum around every mesh, one shadow tap and a fixed bias, gamma-space lighting,
     /// no anti-aliasing, no culling and no shadow cache.
@@ -115,6 +121,7 @@ private:
     bool m_Shadows = true;
     bool m_ClearOnly = false;
     bool m_ShadowCache = true;
+    bool m_Batching = true;
     bool m_Classic = false;
     AntiAliasing m_AntiAliasing = AntiAliasing::ePostProcess;
     RenderStats m_Stats;

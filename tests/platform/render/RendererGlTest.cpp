@@ -452,6 +452,43 @@ TEST_F(RendererGl, AOnePixelLineStaysWholeWithPostProcessAntiAliasing) {
     EXPECT_EQ(gaps, 0);
 }
 
+// Meshes that keep still for half a second are drawn in batches, which draw the same picture; a
+// mesh that moves leaves its batch (built again without it) and is drawn where it now is.
+TEST_F(RendererGl, StillMeshesAreBatchedWithoutChangingThePicture) {
+    AddFloor();
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        auto* box = e.CreateObject("Box")->AddComponent<MeshRenderer>();
+        box->GetTransform().SetPosition({static_cast<float>(i) * 1.5f - 1.5f, 0.5f, 0});
+        box->GetMaterial().Color = Color(0.2f + 0.3f * static_cast<float>(i), 0.3f, 0.8f, 1);
+        boxes.push_back(box);
+    }
+    e.Step(1.f / 60);
+    EXPECT_EQ(renderer->LastStats().Batches, 0);
+    const Image2D before = renderer->ReadPixels();
+    for (int i = 0; i < 40; ++i) e.Step(1.f / 60);
+    EXPECT_EQ(renderer->LastStats().BatchedMeshes, 3);
+    EXPECT_EQ(renderer->LastStats().Batches, 1);
+    EXPECT_EQ(renderer->LastStats().Meshes, 4);
+    const Image2D batched = renderer->ReadPixels();
+    int differ = 0;
+    for (std::size_t i = 0; i < before.Pixels.size(); ++i)
+        differ += std::abs(before.Pixels[i] - batched.Pixels[i]) > k_Tol;
+    EXPECT_EQ(differ, 0);
+
+    boxes[0]->GetTransform().SetPosition({-1.5f, 0.5f, 2.5f});
+    e.Step(1.f / 60);
+    EXPECT_EQ(renderer->LastStats().BatchedMeshes, 2);
+    EXPECT_EQ(renderer->LastStats().BatchBuilds, 1);
+    const Image2D moved = renderer->ReadPixels();
+    EXPECT_GT(WorldPixel(moved, {-1.5f, 1.f, 2.5f}).b, 150) << "the moved box is drawn where it is";
+
+    renderer->SetBatching(false);
+    e.Step(1.f / 60);
+    EXPECT_EQ(renderer->LastStats().Batches, 0);
+    EXPECT_EQ(renderer->LastStats().Meshes, 4);
+}
+
 TEST_F(RendererGl, SavesTheFrameAsPng) {
     AddFloor();
     e.Step(1.f / 60);

@@ -1,7 +1,8 @@
 // Frame time of a level-sized scene drawn offscreen, beside a frame that only clears: today's
 // renderer (the classic switch: shadows around every mesh, no anti-aliasing, no cache, no culling)
 // against the new one at 540 × 960 and 1080 × 1920, the shadow map kept and drawn every frame,
-// each anti-aliasing choice; the camera pans a little every frame as it follows the cleaner.
+// each anti-aliasing choice, the still meshes batched or not; the camera pans a little every frame
+// as it follows the cleaner.
 // (Start-up against a bare window is in bench_game.) And a promotion
 // video's frame uploaded into its HUD image, beside the same frame without it.
 // Set TH_RENDER_SCREENSHOT=path.png to keep a picture of the level scene.
@@ -107,6 +108,7 @@ struct Frames {
     bool Shadows = true;
     bool Classic = false;
     bool ShadowCache = true;
+    bool Batching = true;
     AntiAliasing Aa = AntiAliasing::ePostProcess;
     int Width = 540, Height = 960;
 };
@@ -121,6 +123,7 @@ void RunFrames(benchmark::State& state, const Frames& i_F) {
     level.renderer->SetClassic(i_F.Classic);
     level.renderer->SetShadowCache(i_F.ShadowCache);
     level.renderer->SetAntiAliasing(i_F.Aa);
+    level.renderer->SetBatching(i_F.Batching);
     int x = 0;
     long frame = 0, shadowDraws = 0;
     for (auto _ : state) {
@@ -137,6 +140,8 @@ void RunFrames(benchmark::State& state, const Frames& i_F) {
     }
     state.counters["particles"] = level.renderer->LastStats().Particles;
     state.counters["meshes"] = level.renderer->LastStats().Meshes;
+    state.counters["draws"] = level.renderer->LastStats().Meshes - level.renderer->LastStats().BatchedMeshes +
+                              level.renderer->LastStats().Batches;
     state.counters["shadow_draws_%"] = frame ? 100.0 * static_cast<double>(shadowDraws) / frame : 0.0;
     if (const char* shot = std::getenv("TH_RENDER_SCREENSHOT");
         shot && i_F.Full && !i_F.Paint && !i_F.Classic)
@@ -193,6 +198,11 @@ void BM_LevelScene(benchmark::State& state) {
                       .Width = w,
                       .Height = w * 16 / 9});
 }
+// The default frame with the still meshes drawn one by one (argument: the width).
+void BM_LevelSceneUnbatched(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0));
+    RunFrames(state, {.Batching = false, .Width = w, .Height = w * 16 / 9});
+}
 void BM_LevelScenePaintingFloor(benchmark::State& state) { RunFrames(state, {.Paint = true}); }
 void BM_LevelSceneNoShadows(benchmark::State& state) { RunFrames(state, {.Shadows = false}); }
 
@@ -212,6 +222,7 @@ BENCHMARK(BM_LevelScene)
     ->Args({1080, 0, 0, 1})
     ->Args({1080, 0, 2, 1})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSceneUnbatched)->ArgName("width")->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelScenePaintingFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSceneNoShadows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VideoImageDrawnAgain)->Unit(benchmark::kMicrosecond);

@@ -374,25 +374,32 @@ bool IsOpen(const Mesh& i_Mesh) {
     return std::any_of(edges.begin(), edges.end(), [](const auto& e) { return e.second != 2; });
 }
 
+// A new vertex array with its vertex and index buffers bound, the vertices interleaved float
+// attributes of i_Sizes floats each, numbered from 0.
+void MakeVertexArray(GpuMesh& o_Gpu, std::initializer_list<int> i_Sizes, GLsizei i_Stride) {
+    glGenVertexArrays(1, &o_Gpu.Vao);
+    glGenBuffers(1, &o_Gpu.Vbo);
+    glGenBuffers(1, &o_Gpu.Ebo);
+    glBindVertexArray(o_Gpu.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, o_Gpu.Vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, o_Gpu.Ebo);
+    GLuint index = 0;
+    std::uintptr_t offset = 0;
+    for (const int size : i_Sizes) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index++, size, GL_FLOAT, GL_FALSE, i_Stride, reinterpret_cast<void*>(offset));
+        offset += static_cast<std::uintptr_t>(size) * sizeof(float);
+    }
+}
+
 // Sends a mesh's vertices (interleaved) and indices to the GPU, making the buffers on first use.
 void Upload(GpuMesh& io_Gpu, const Mesh& i_Mesh, GLenum i_Usage) {
     std::vector<MeshVertex> vertices(i_Mesh.Vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i)
         vertices[i] = {i_Mesh.Vertices[i], i_Mesh.Normals[i], i_Mesh.Uvs[i]};
+    static_assert(sizeof(MeshVertex) == 32);
     if (!io_Gpu.Vao) {
-        glGenVertexArrays(1, &io_Gpu.Vao);
-        glGenBuffers(1, &io_Gpu.Vbo);
-        glGenBuffers(1, &io_Gpu.Ebo);
-        glBindVertexArray(io_Gpu.Vao);
-        glBindBuffer(GL_ARRAY_BUFFER, io_Gpu.Vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, io_Gpu.Ebo);
-        static_assert(sizeof(MeshVertex) == 32);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(24));
+        MakeVertexArray(io_Gpu, {3, 3, 2}, sizeof(MeshVertex));
     } else {
         glBindVertexArray(io_Gpu.Vao);
         glBindBuffer(GL_ARRAY_BUFFER, io_Gpu.Vbo);
@@ -427,18 +434,7 @@ static_assert(sizeof(BatchVertex) == 36);
 // A batch's vertices and indices to the GPU, in a new vertex array.
 void UploadBatch(GpuMesh& o_Gpu, const std::vector<BatchVertex>& i_Vertices,
                  const std::vector<std::uint32_t>& i_Indices) {
-    glGenVertexArrays(1, &o_Gpu.Vao);
-    glGenBuffers(1, &o_Gpu.Vbo);
-    glGenBuffers(1, &o_Gpu.Ebo);
-    glBindVertexArray(o_Gpu.Vao);
-    glBindBuffer(GL_ARRAY_BUFFER, o_Gpu.Vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, o_Gpu.Ebo);
-    const std::pair<int, int> attribs[] = {{3, 0}, {3, 12}, {2, 24}, {1, 32}}; // floats, byte offset
-    for (GLuint i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, attribs[i].first, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                              reinterpret_cast<void*>(static_cast<std::uintptr_t>(attribs[i].second)));
-    }
+    MakeVertexArray(o_Gpu, {3, 3, 2, 1}, sizeof(BatchVertex));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(i_Vertices.size() * sizeof(BatchVertex)),
                  i_Vertices.data(), GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i_Indices.size() * sizeof(std::uint32_t)),

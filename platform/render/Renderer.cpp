@@ -21,6 +21,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/ShaderPrelude.h"
@@ -450,6 +451,7 @@ struct TextureEntry {
     std::weak_ptr<const Image2D> Owner; // set for shared images: a freed one must not be reused
     bool Shared = false;
     long LastUsed = 0;
+    std::unique_ptr<MipChain> Mips; // a surface texture's smaller levels, kept to mend painted changes
 };
 
 // A mesh renderer and the GPU mesh it draws (nullptr: one that cannot be drawn).
@@ -520,6 +522,7 @@ struct Renderer::Impl {
     int FboW = 0, FboH = 0;
     GLuint ShadowFbo = 0, ShadowTex = 0;
     std::unordered_map<const Image2D*, TextureEntry> Textures;
+    std::vector<DirtyRect> MipRects; // the levels' changed rectangles, kept for their storage
     long Frame = 0;
     std::vector<FxVertex> FxVerts;
     std::vector<const DrawnMesh*> Order; // the opaque pass's, kept for its storage
@@ -701,27 +704,39 @@ struct Renderer::Impl {
         if (!e.Id) glGenTextures(1, &e.Id);
         glBindTexture(GL_TEXTURE_2D, e.Id);
         const bool resized = stale || e.Width != i_Image->Width || e.Height != i_Image->Height;
-        bool changed = false;
         if (resized || e.Version != i_Image->Version) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+            if (surface) {
+                if (!e.Mips) e.Mips = std::make_unique<MipChain>();
+                e.Mips->Build(*i_Image);
+            } else {
+                e.Mips.reset();
+            }
             if (resized) {
-                glTexImage2D(GL_TEXTURE_2D, 0, surface ? GL_SRGB8_ALPHA8 : GL_RGBA8, i_Image->Width,
-                             i_Image->Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, i_Image->Pixels.data());
+                const GLint format = surface ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+                glTexImage2D(GL_TEXTURE_2D, 0, format, i_Image->Width, i_Image->Height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, i_Image->Pixels.data());
+                GLint level = 0;
+                if (surface)
+                    for (const MipChain::Level& m : e.Mips->Levels())
+                        glTexImage2D(GL_TEXTURE_2D, ++level, format, m.Width, m.Height, 0, GL_RGBA,
+                                     GL_UNSIGNED_BYTE, m.Pixels.data());
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
                 SetFilters(i_Use);
                 ++Stats->TextureAllocations;
             } else {
                 // Same size, new pixels (a video frame): refill the storage in place.
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, i_Image->Width, i_Image->Height, GL_RGBA,
                                 GL_UNSIGNED_BYTE, i_Image->Pixels.data());
+                if (surface) UploadMips(*e.Mips, nullptr);
             }
             e.Width = i_Image->Width;
             e.Height = i_Image->Height;
             e.Version = i_Image->Version;
             e.Use = i_Use;
-            changed = true;
             ++Stats->TextureUploads;
         } else if (const DirtyRect r = i_Dirty.ClippedTo(e.Width, e.Height); !r.Empty()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -730,17 +745,37 @@ struct Renderer::Impl {
             glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
             glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE,
                             i_Image->Pixels.data());
+            if (surface && e.Mips) {
+                e.Mips->Update(*i_Image, r, MipRects);
+                UploadMips(*e.Mips, &MipRects);
+            }
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-            changed = true;
             ++Stats->TextureSubUploads;
         }
-        if (changed && surface) glGenerateMipmap(GL_TEXTURE_2D);
         e.Shared = i_Shared != nullptr;
         e.Owner = i_Shared ? std::weak_ptr<const Image2D>(*i_Shared) : std::weak_ptr<const Image2D>();
         e.LastUsed = Frame;
         return e.Id;
+    }
+
+    // The bound texture's levels from 1 down, whole or (i_Rects, one per level) only what changed.
+    static void UploadMips(const MipChain& i_Mips, const std::vector<DirtyRect>* i_Rects) {
+        GLint level = 0;
+        for (const MipChain::Level& m : i_Mips.Levels()) {
+            const std::size_t i = static_cast<std::size_t>(level++);
+            if (i_Rects && i >= i_Rects->size()) break;
+            const DirtyRect r = i_Rects ? (*i_Rects)[i] : DirtyRect{0, 0, m.Width, m.Height};
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, m.Width);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
+            glTexSubImage2D(GL_TEXTURE_2D, level, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                            m.Pixels.data());
+        }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     }
 
     static void SetFilters(TextureUse i_Use) {

@@ -240,6 +240,26 @@ TEST_F(RendererGl, ProvidedTextureUploadsOnlyItsDirtyRegion) {
     ExpectColor(WorldPixel(renderer->ReadPixels(), {-2.5f, 0, 2.5f}), k_Red, "after a full upload");
 }
 
+// Repeated 64 times across the floor, a texel is far smaller than a pixel, so what shows is the
+// texture's smallest levels: a painted change must reach them as well as the image.
+TEST_F(RendererGl, APaintedChangeReachesTheSmallerLevels) {
+    MeshRenderer* floor = AddFloor(true);
+    floor->GetMaterial().TextureScale = {64, 64};
+    auto paint = MakeImage(64, 64, k_FloorColour);
+    DirtyRect dirty;
+    floor->SetTextureProvider(
+        {[&] { return paint.get(); }, [&] { return std::exchange(dirty, DirtyRect{}); }});
+    e.Step(1.f / 60);
+    ExpectColor(WorldPixel(renderer->ReadPixels(), {1, 0, 1}), k_FloorColour, "before painting");
+
+    Paint(*paint, 0, 0, 64, 64, k_Red);
+    dirty = {0, 0, 64, 64};
+    e.Step(1.f / 60);
+    EXPECT_EQ(renderer->LastStats().TextureSubUploads, 1);
+    ExpectColor(WorldPixel(renderer->ReadPixels(), {1, 0, 1}), k_Red,
+                "painted, seen through the small levels");
+}
+
 TEST_F(RendererGl, AnImageWithNewPixelsEveryFrameIsRefilledInPlace) {
     // What a video does to a UI image: the same image object, new pixels and Version each frame.
     auto frame = MakeImage(4, 4, k_Red);

@@ -114,16 +114,20 @@ Asset& AssetDatabase::LoadFile(const std::string& i_Path) {
         ~Pop() { L.pop_back(); }
     } pop{m_Loading};
 
-    const Json j = ReadDocument(i_Path);
+    Json j = ReadDocument(i_Path);
     LoadContext ctx(i_Path, this);
     if (!j.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKind(j));
     if (!j.contains("type") || !j["type"].is_string()) ctx.Fail("missing \"type\"");
     const std::string type = j["type"].get<std::string>();
+    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+                                                                   : fs::path(i_Path).stem().string();
     std::unique_ptr<Asset> asset;
     if (type == "Template") {
-        auto roots = ReadObjectFile(Engine::Get(), i_Path, "root");
+        // Built from the document just read: a template is parsed once.
+        ObjectFileReader reader(Engine::Get(), *this, i_Path, "root", std::move(j));
+        reader.Build(SceneLoadBudget{0, 0});
         auto t = std::make_unique<Template>();
-        t->SetRoot(std::move(roots.front()));
+        t->SetRoot(std::move(reader.TakeRoots().front()));
         asset = std::move(t);
     } else {
         const TypeInfo* info = TypeRegistry::Instance().Find(type);
@@ -133,9 +137,7 @@ Asset& AssetDatabase::LoadFile(const std::string& i_Path) {
         ctx.ResolveFixups();
         asset.reset(static_cast<Asset*>(made.release()));
     }
-    return keep(std::move(asset), type,
-                j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
-                                                            : fs::path(i_Path).stem().string());
+    return keep(std::move(asset), type, std::move(name));
 }
 
 Json AssetDatabase::ReadDocument(const std::string& i_Path) {

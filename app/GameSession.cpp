@@ -216,6 +216,7 @@ void GameSession::OpenPresentation(const AppOptions& i_Options, bool i_Hidden) {
     th::Engine& engine = *m_Engine;
     auto& input = engine.AddSystem<th::Input>(&engine);
     auto& ui = engine.AddSystem<th::UiSystem>(engine);
+    ui.PrefetchFonts(); // while the window opens and the scene loads
     if (i_Options.Headless) return;
     th::WindowOptions wo;
     wo.Hidden = i_Hidden;

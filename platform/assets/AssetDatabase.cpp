@@ -30,8 +30,11 @@ Json ReadJsonFile(const fs::path& i_File, const std::string& i_DisplayName) {
     std::string text, error;
     if (!RegularFile::Read(i_File, AssetDatabase::k_MaxDataFileBytes, text, error))
         throw AssetError(i_DisplayName + ": " + error);
-    // The member being read when the parser stops, for the message (a number too large for a
-    // double has no position of its own).
+    try {
+        return Json::parse(text);
+    } catch (const Json::exception&) {}
+    // Read again, tracking the member being read when the parser stops, for the message (a number
+    // too large for a double has no position of its own); a good file is spared the tracking.
     std::string member;
     const Json::parser_callback_t track = [&member](int, Json::parse_event_t i_Event, Json& i_Value) {
         if (i_Event == Json::parse_event_t::key) member = i_Value.get<std::string>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/assets/DocumentPrefetch.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/ObjectFileReader.h"
 #include "platform/core/ErrorReport.h"
@@ -49,10 +50,12 @@ Json ReadJsonFile(const fs::path& i_File, const std::string& i_DisplayName) {
 }
 
 AssetDatabase::AssetDatabase() : m_Root(ProgramFolders::PackagedAssets()) {}
+AssetDatabase::~AssetDatabase() = default;
 
 AssetDatabase& AssetDatabase::Of(Engine& i_Engine) { return i_Engine.GetOrAddSystem<AssetDatabase>(); }
 
 void AssetDatabase::SetRoot(fs::path i_Root) {
+    m_Prefetch.reset();
     m_Root = std::move(i_Root);
     m_PackagedLoaded = false;
     m_PackagedFailures.clear();
@@ -78,6 +81,14 @@ Asset& AssetDatabase::Add(std::unique_ptr<Asset> i_Asset, const std::string& i_P
 }
 
 namespace {
+// A path's extension with its dot, lower case: what file loaders are registered by.
+std::string LowerExtension(const std::string& i_Path) {
+    std::string extension = fs::path(i_Path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return extension;
+}
+
 std::map<std::string, AssetDatabase::FileLoader>& FileLoaders() {
     static std::map<std::string, AssetDatabase::FileLoader> s_Loaders;
     return s_Loaders;
@@ -98,9 +109,7 @@ Asset& AssetDatabase::LoadFile(const std::string& i_Path) {
         m_Order.push_back(&ref);
         return ref;
     };
-    std::string extension = fs::path(i_Path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    const std::string extension = LowerExtension(i_Path);
     if (auto it = FileLoaders().find(extension); it != FileLoaders().end()) {
         std::unique_ptr<Asset> asset = it->second(m_Root / i_Path, i_Path);
         std::string type = TypeRegistry::Instance().NameOf(*asset);
@@ -146,7 +155,32 @@ Asset& AssetDatabase::LoadFile(const std::string& i_Path) {
 Json AssetDatabase::ReadDocument(const std::string& i_Path) {
     if (m_Source)
         if (std::optional<Json> made = m_Source(i_Path)) return std::move(*made);
+    if (m_Prefetch)
+        if (std::optional<Json> read = m_Prefetch->Take(i_Path)) return std::move(*read);
     return ReadJsonFile(m_Root / i_Path, i_Path);
+}
+
+void AssetDatabase::PrefetchDocuments(const std::vector<std::string>& i_Paths) {
+    if (m_Source) return; // a source may make documents only the main thread can
+    bool any = false;
+    for (const std::string& p : i_Paths) {
+        std::string path;
+        try {
+            path = NormalisePath(p);
+        } catch (const AssetError&) { continue; } // its load says what is wrong
+        if (m_ByPath.count(path) || FileLoaders().count(LowerExtension(path))) continue;
+        if (!m_Prefetch) m_Prefetch = std::make_unique<DocumentPrefetch>();
+        m_Prefetch->Add(path, m_Root / path);
+        any = true;
+    }
+    if (any) m_Prefetch->Start();
+}
+
+void AssetDatabase::DropPrefetched(const std::vector<std::string>& i_Paths) {
+    if (!m_Prefetch) return;
+    for (const std::string& p : i_Paths) try {
+            m_Prefetch->Drop(NormalisePath(p));
+        } catch (const AssetError&) {}
 }
 
 bool AssetDatabase::IsLoaded(const std::string& i_Path) const {

@@ -91,6 +91,7 @@ void BM_StartGameToFirstFrame(benchmark::State& state) {
             return nullptr;
         }
         game->SetPaced(false);
+        game->SetPresentedWhileHidden(true); // copied to the window and swapped, as the program does
         game->Frame();
         glFinish();
         return game;

@@ -219,6 +219,15 @@ void main() {
 }
 )";
 
+// The frame target drawn over the window: a draw with a shader of our own, where a blit would
+// have software GL build its blitter's shaders in the first frame.
+const char* k_PresentFs = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() { oColor = vec4(texture(uTex, vUv).rgb, 1.0); }
+)";
+
 const char* k_FxaaFs = R"(
 in vec2 vUv;
 uniform sampler2D uTex;
@@ -536,7 +545,7 @@ struct Renderer::Impl {
     GLuint SceneFbo = 0, SceneTex = 0, SceneDepthRb = 0;
     AntiAliasing TargetAa = AntiAliasing::eNone;
     GLuint EmptyVao = 0;
-    Program FxaaProg;
+    Program FxaaProg, PresentProg;
     // The shadow map's inputs when it was drawn: the light's view and each caster's matrix.
     std::vector<float> ShadowKey;
     // The light's window over the room in its own view: centre, side and depth range, metres.
@@ -1228,15 +1237,25 @@ struct Renderer::Impl {
             i_Screen && i_Screen->WindowWidth > 0 && (i_Screen->OffsetX > 0 || i_Screen->OffsetY > 0);
         if (letterboxed)
             x = i_Screen->OffsetX, y = i_Screen->OffsetY, w = i_Screen->Width, h = i_Screen->Height;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, Fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
         if (letterboxed) {
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        glBlitFramebuffer(0, 0, View.Width, View.Height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glViewport(x, y, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(PresentProg.Id);
+        PresentProg.Set("uTex", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, ColorTex);
+        glBindVertexArray(EmptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
         i_Window->SwapBuffers();
         glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
+        glViewport(0, 0, View.Width, View.Height);
     }
 
     // The GPU mesh a renderer draws: its MeshFilter's mesh when it has one, else its primitive;
@@ -1300,6 +1319,7 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
     g.FxProg.Build(k_FxVs, k_FxFs, "effects");
     g.OverlayProg.Build(k_OverlayVs, k_OverlayFs, "overlay");
     g.FxaaProg.Build(k_FxaaVs, k_FxaaFs, "post-process anti-aliasing");
+    g.PresentProg.Build(k_FxaaVs, k_PresentFs, "present");
     glGenVertexArrays(1, &g.EmptyVao);
     for (PrimitiveKind kind : {PrimitiveKind::eBox, PrimitiveKind::eSphere, PrimitiveKind::eCapsule,
                                PrimitiveKind::eCylinder, PrimitiveKind::ePlane})
@@ -1312,7 +1332,8 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
 Renderer::~Renderer() {
     if (!SDL_GL_GetCurrentContext()) return; // the context is gone and took its objects with it
     Impl& g = *m_Impl;
-    for (GLuint p : {g.DepthProg.Id, g.FxProg.Id, g.OverlayProg.Id, g.FxaaProg.Id}) glDeleteProgram(p);
+    for (GLuint p : {g.DepthProg.Id, g.FxProg.Id, g.OverlayProg.Id, g.FxaaProg.Id, g.PresentProg.Id})
+        glDeleteProgram(p);
     for (auto& [key, p] : g.MeshProgs) glDeleteProgram(p.Id);
     glDeleteVertexArrays(1, &g.EmptyVao);
     g.ReleaseSceneTargets();

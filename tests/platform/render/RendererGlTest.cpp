@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFilter.h"
@@ -285,6 +286,27 @@ TEST_F(RendererGl, AnImageWithNewPixelsEveryFrameIsRefilledInPlace) {
     e.Step(1.f / 60);
     EXPECT_EQ(renderer->LastStats().TextureAllocations, 1);
     ExpectColor(PixelAt(renderer->ReadPixels(), k_W / 2, k_H / 2), k_Red, "after the resize");
+}
+
+// With a window, each frame is drawn over it: what the window shows after the swap is the frame.
+TEST_F(RendererGl, TheWindowShowsTheFrame) {
+    MeshRenderer* floor = AddFloor(true);
+    auto tex = MakeImage(8, 8, k_FloorColour);
+    Paint(*tex, 0, 0, 4, 4, k_Red);
+    floor->GetMaterial().Texture = tex;
+    renderer->SetPresentWindow(s_Window);
+    e.Step(1.f / 60);
+    renderer->SetPresentWindow(nullptr);
+    const Image2D frame = renderer->ReadPixels();
+    Image2D shown = frame;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, k_W, k_H, GL_RGBA, GL_UNSIGNED_BYTE, shown.Pixels.data());
+    glReadBuffer(GL_BACK);
+    for (const Vector3& at : {Vector3(-2.5f, 0, -2.5f), Vector3(2.5f, 0, 2.5f), Vector3(0, 0, 4.9f)})
+        ExpectColor(WorldPixel(shown, at), WorldPixel(frame, at), "the window's pixel is the frame's");
+    ExpectColor(PixelAt(shown, k_W / 2, k_H - 2), {0, 0, 255, 255}, "and its clear colour");
 }
 
 TEST_F(RendererGl, OverlayFillsHalfARectangleOverTheScene) {

@@ -216,9 +216,11 @@ void GameSession::OpenPresentation(const AppOptions& i_Options, bool i_Hidden) {
     th::Engine& engine = *m_Engine;
     auto& input = engine.AddSystem<th::Input>(&engine);
     auto& ui = engine.AddSystem<th::UiSystem>(engine);
+    ui.PrefetchFonts(); // while the window opens and the scene loads
     if (i_Options.Headless) return;
     th::WindowOptions wo;
     wo.Hidden = i_Hidden;
+    m_Hidden = i_Hidden;
     if (i_Options.Width > 0 && i_Options.Height > 0) {
         wo.Width = i_Options.Width;
         wo.Height = i_Options.Height;
@@ -292,6 +294,10 @@ bool GameSession::Frame() {
     if (m_Replay) dt = m_Replay->Peek().Seconds; // paced as recorded, stepped exactly as recorded
     m_Engine->Step(dt);
     return !m_Engine->QuitRequested() && m_LoadError.empty();
+}
+
+void GameSession::SetPresentedWhileHidden(bool i_On) {
+    if (m_Renderer && m_Hidden) m_Renderer->SetPresentWindow(i_On ? &m_Window : nullptr);
 }
 
 // What the window shows: a letterboxed picture is saved with its bars.

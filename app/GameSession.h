@@ -36,6 +36,9 @@ public:
     /// Off: windowed frames run back to back, each stepping 1/60 s, instead of waiting for the
     /// frame pacer (benchmarks of the frame's own cost). On by default.
     void SetPaced(bool i_On) { m_Paced = i_On; }
+    /// A hidden window's frames are drawn offscreen only; on, they are also copied to that window
+    /// and its buffers swapped, as a shown window's are (what a start-up costs). Off by default.
+    void SetPresentedWhileHidden(bool i_On);
     /// The live editor (--watch), or none.
     LiveEdit* LiveEditor() const { return m_LiveEdit; }
     /// Why a scene load failed (the file, object and member), or empty.
@@ -65,6 +68,7 @@ private:
     th::FramePacer m_Pacer;
     bool m_Quit = false;
     bool m_Paced = true;
+    bool m_Hidden = false;
     LiveEdit* m_LiveEdit = nullptr;
     std::string m_LoadError;
     bool m_RecordingFailed = false;

@@ -57,7 +57,7 @@ test('touch alone: sound starts at the first tap, level 1 is played to its end, 
     const me = new TouchPlayer(page, touches);
     const startTap = (await quietly(cdp, 'tidyhand.look()')).tap;
     await touches.start(0, startTap);
-    await quietWaitFor(cdp, 'tidyhand.frame > 0', 1000, 'a frame');
+    await quietly(cdp, 'new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))'); // the game's frame sees it down
     await touches.end(0);
     await quietWaitFor(cdp, "tidyhand.sound === 'running'", 5000, 'sound after the first tap');
     await me.framesUntil('playing after the tap', (l) => l.screen === 'playing' && l.touch, 600);

@@ -100,8 +100,10 @@ test('touch alone: sound starts at the first tap, level 1 is played to its end, 
     assert.equal(me.look.interstitialsWatched, watched + 1);
     assert.equal(me.look.screen, 'start');
     assert.equal(await page.evaluate(() => window.tidyhand.level), 2);
+    await me.tap(me.look.tap); // play goes on
+    await me.framesUntil('level 2 playing', (l) => l.screen === 'playing', 600);
 
-    // Hidden behind another tab: paused, game time standing, sound suspended; shown: on again.
+    // In play, hidden behind another tab: paused, game time standing, sound suspended; shown: on again.
     const other = await browser.newPage();
     await other.bringToFront();
     await waitFor(page, () => document.visibilityState === 'hidden', 5000, 'the page hidden');

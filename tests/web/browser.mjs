@@ -107,3 +107,21 @@ export async function quietWaitFor(cdp, expression, timeoutMs, what) {
     await new Promise((r) => setTimeout(r, 100));
   }
 }
+
+// The loudest sample the page's sound output gives over some animation frames (0: silence), read
+// by an analyser on SDL's Web Audio node.
+export function soundPeak(page, frames = 30) {
+  return page.evaluate((frames) => new Promise((resolve) => {
+    const ctx = Module.SDL2.audioContext, analyser = ctx.createAnalyser();
+    Module.SDL2.audio.scriptProcessorNode.connect(analyser);
+    const samples = new Float32Array(analyser.fftSize);
+    let peak = 0, n = 0;
+    const look = () => {
+      analyser.getFloatTimeDomainData(samples);
+      for (const v of samples) peak = Math.max(peak, Math.abs(v));
+      if (++n < frames) requestAnimationFrame(look);
+      else { Module.SDL2.audio.scriptProcessorNode.disconnect(analyser); resolve(peak); }
+    };
+    requestAnimationFrame(look);
+  }), frames);
+}

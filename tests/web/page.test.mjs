@@ -1,11 +1,13 @@
 // The page in headless chromium at phone size with touch: node --test tests/web/
 // TH_WEB_PAGE names the folder with index.html and game.* (default build/web/page).
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launch, phonePage, quietly, quietWaitFor, serve, Touches, waitFor } from './browser.mjs';
+import { launch, phonePage, quietly, quietWaitFor, serve, soundPeak, Touches, waitFor } from './browser.mjs';
 import { k_Minute, TouchPlayer } from './touchplay.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -60,6 +62,7 @@ test('touch alone: sound starts at the first tap, level 1 is played to its end, 
     await quietly(cdp, 'new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))'); // the game's frame sees it down
     await touches.end(0);
     await quietWaitFor(cdp, "tidyhand.sound === 'running'", 5000, 'sound after the first tap');
+    assert.ok(await soundPeak(page) > 0.01, 'the music is heard');
     await me.framesUntil('playing after the tap', (l) => l.screen === 'playing' && l.touch, 600);
 
     // To the body: picked up on contact.
@@ -121,6 +124,33 @@ test('touch alone: sound starts at the first tap, level 1 is played to its end, 
       const pauses = window.tidyhand.events().filter((e) => e.name.startsWith('OnApplicationPause')).map((e) => e.name);
       return pauses.some((n) => n.includes('True')) && pauses.some((n) => n.includes('False'));
     }, 5000, 'the pause and the resume in the analytics log');
+  } finally { await browser.close(); }
+});
+
+test("the kit's stored mute switches silence the page, as natively", async () => {
+  const { browser } = await launch();
+  try {
+    // A preference store (the store's own table) with the music and the effects muted, laid into
+    // the page's data folder before the game starts.
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tidyhand-muted-'));
+    const file = path.join(dir, 'prefs.sqlite3');
+    execFileSync('python3', ['-c', `import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL CHECK(kind IN (0, 1, 2)), value) WITHOUT ROWID")
+db.executemany("INSERT INTO prefs VALUES(?, 0, 1)", [("IsMusicMuted",), ("IsSFXMuted",)])
+db.commit()`, file]);
+    const bytes = [...fs.readFileSync(file)];
+    fs.rmSync(dir, { recursive: true });
+    const page = await open(browser, '?no-splash=1', (p) => p.evaluateOnNewDocument((b) => {
+      window.tidyhandBeforeMain = (FS) => {
+        FS.mkdirTree('/data/tidyhand');
+        FS.writeFile('/data/tidyhand/prefs.sqlite3', new Uint8Array(b));
+      };
+    }, bytes));
+    await waitFor(page, () => window.tidyhand.screen === 'start', 30000, 'the start screen');
+    await page.touchscreen.tap(180, 420);
+    await waitFor(page, () => window.tidyhand.screen === 'playing' && window.tidyhand.sound === 'running', 10000, 'playing with the sound running');
+    assert.equal(await soundPeak(page), 0);
   } finally { await browser.close(); }
 });
 

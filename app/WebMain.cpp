@@ -98,6 +98,7 @@ void End(int i_Code) {
 
 void Frame() {
     Page& p = *g_Page;
+    if (p.Game->Paused()) return; // a hidden page: neither the game nor the bot moves
     try {
         if (p.Bot) p.Bot->BeforeFrame();
         const bool more = p.Game->Frame();

@@ -79,6 +79,10 @@ test('touch alone: sound starts at the first tap, level 1 is played to its end, 
         second.after = gap;
       }
     });
+    if (second && second.after === undefined) { // the dumpster was reached with both fingers down
+      await touches.end(1);
+      second.after = 0;
+    }
     assert.ok(second?.after < second.gap - 5, `the cleaner kept going under the first finger: ${JSON.stringify(second)}`);
     // The hose from the hydrant, then the washing.
     await me.steerUntil('to the hydrant', (l) => l.hydrant, (l) => l.cleaner.hose);

@@ -276,8 +276,17 @@ void GameSession::AttachRecording(const AppOptions& i_Options) {
     }
 }
 
+void GameSession::SetPaused(bool i_Paused) {
+    if (m_Paused == i_Paused) return;
+    m_Paused = i_Paused;
+    m_Window.SetPaused(*m_Engine, i_Paused);
+    if (m_Audio) m_Audio->SetPaused(i_Paused);
+    if (!i_Paused) m_Pacer.Restart(); // the time away is no frame
+}
+
 bool GameSession::Frame() {
     if (m_Replay && m_Replay->AtEnd()) return false;
+    if (m_Paused) return !m_Engine->QuitRequested();
     float dt = k_HeadlessFrame;
     if (Windowed()) {
         const int rate = m_Engine->GetTime().TargetFrameRate;

@@ -46,8 +46,10 @@ public:
     /// Whether --record could not write its whole file (reported when it happened).
     bool RecordingFailed() const { return m_RecordingFailed; }
     bool SavePng(const std::string& i_Path) const;
-    /// Pauses or resumes the game as the window's focus loss does (a page hidden and shown).
-    void SetPaused(bool i_Paused) { m_Window.SetPaused(*m_Engine, i_Paused); }
+    /// Pauses or resumes the game as the window's focus loss does (a page hidden and shown); while
+    /// paused the sound output stops and frames do not step the engine, so game time stands still.
+    void SetPaused(bool i_Paused);
+    bool Paused() const { return m_Paused; }
     /// The pacer a windowed frame waits on (a test puts one on a fake clock in its place).
     th::FramePacer& Pacer() { return m_Pacer; }
     /// Runs the quit hooks and closes a recording (throws InputRecordingError when it could not be
@@ -69,6 +71,7 @@ private:
     bool m_Quit = false;
     bool m_Paced = true;
     bool m_Hidden = false;
+    bool m_Paused = false;
     LiveEdit* m_LiveEdit = nullptr;
     std::string m_LoadError;
     bool m_RecordingFailed = false;

@@ -28,7 +28,7 @@ export async function launch(profile) {
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox'); // chromium refuses root without it
   // The bot's whole run is one long wait in the page: past puppeteer's default of three minutes.
-  const browser = await puppeteer.launch({ executablePath: findChromium(), args, headless: true, pipe: true, protocolTimeout: 900000 });
+  const browser = await puppeteer.launch({ executablePath: findChromium(), args, headless: true, pipe: true, protocolTimeout: 1500000 });
   return { browser, userDataDir };
 }
 

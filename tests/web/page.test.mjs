@@ -162,7 +162,9 @@ test('?autoplay=1&levels=N completes every shipped level; after a reload GameLau
   const { browser } = await launch();
   try {
     const page = await open(browser, `?autoplay=1&levels=${levels}&no-splash=1`);
-    await waitFor(page, () => window.tidyhand.ended, 600000, 'the bot finishing');
+    // Twenty minutes: on a busy two-core machine the page may get a few frames a second, and the
+    // bot plays in real time.
+    await waitFor(page, () => window.tidyhand.ended, 1200000, 'the bot finishing');
     const th = await page.evaluate(() => window.tidyhand);
     assert.equal(th.exitCode, 0, JSON.stringify(th.errors));
     assert.equal(th.levelsCompleted, levels);

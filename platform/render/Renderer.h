@@ -11,11 +11,12 @@
 //              the casters' room; drawn again only when a caster or that fit moved
 //   opaque     mesh renderers the camera can see, lit in linear space by that light plus a sky and
 //              ground ambient, shadowed, textured by their texture provider (painted surfaces) or
-//              material, depth-tested, blended in gathering order
+//              material, depth-tested: still meshes drawn alike in batches, solid ones nearest
+//              first and planes last, then the translucent rest blended in gathering order
 //   lines      line renderers as camera-facing strips, depth-tested and depth-writing
 //   particles  particle systems as soft camera-facing discs, depth-tested, not depth-writing
 //   resolve    the scene's anti-aliasing: the multisampled target resolved, or the post-process
-//              pass over it
+//              pass over where the scene can have an edge
 //   overlay    each overlay source's batches in screen pixels over everything, sources in the
 //              order they were added (a later one draws on top)
 // A new kind of drawing joins the pass whose state it shares: something on a surface (blood, a
@@ -42,7 +43,7 @@ class Window;
 enum class AntiAliasing {
     eNone,
     eMultisample, // four samples per pixel, resolved before the overlay
-    ePostProcess, // one luma-edge blur pass over the finished scene
+    ePostProcess, // one pass over the finished scene's edges (FXAA's sub-pixel blend)
 };
 
 /// What the last frame drew.

@@ -216,9 +216,11 @@ void GameSession::OpenPresentation(const AppOptions& i_Options, bool i_Hidden) {
     th::Engine& engine = *m_Engine;
     auto& input = engine.AddSystem<th::Input>(&engine);
     auto& ui = engine.AddSystem<th::UiSystem>(engine);
+    ui.PrefetchFonts(); // while the window opens and the scene loads
     if (i_Options.Headless) return;
     th::WindowOptions wo;
     wo.Hidden = i_Hidden;
+    m_Hidden = i_Hidden;
     if (i_Options.Width > 0 && i_Options.Height > 0) {
         wo.Width = i_Options.Width;
         wo.Height = i_Options.Height;
@@ -274,8 +276,17 @@ void GameSession::AttachRecording(const AppOptions& i_Options) {
     }
 }
 
+void GameSession::SetPaused(bool i_Paused) {
+    if (m_Paused == i_Paused) return;
+    m_Paused = i_Paused;
+    m_Window.SetPaused(*m_Engine, i_Paused);
+    if (m_Audio) m_Audio->SetPaused(i_Paused);
+    if (!i_Paused) m_Pacer.Restart(); // the time away is no frame
+}
+
 bool GameSession::Frame() {
     if (m_Replay && m_Replay->AtEnd()) return false;
+    if (m_Paused) return !m_Engine->QuitRequested();
     float dt = k_HeadlessFrame;
     if (Windowed()) {
         const int rate = m_Engine->GetTime().TargetFrameRate;
@@ -292,6 +303,10 @@ bool GameSession::Frame() {
     if (m_Replay) dt = m_Replay->Peek().Seconds; // paced as recorded, stepped exactly as recorded
     m_Engine->Step(dt);
     return !m_Engine->QuitRequested() && m_LoadError.empty();
+}
+
+void GameSession::SetPresentedWhileHidden(bool i_On) {
+    if (m_Renderer && m_Hidden) m_Renderer->SetPresentWindow(i_On ? &m_Window : nullptr);
 }
 
 // What the window shows: a letterboxed picture is saved with its bars.

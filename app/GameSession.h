@@ -36,6 +36,9 @@ public:
     /// Off: windowed frames run back to back, each stepping 1/60 s, instead of waiting for the
     /// frame pacer (benchmarks of the frame's own cost). On by default.
     void SetPaced(bool i_On) { m_Paced = i_On; }
+    /// A hidden window's frames are drawn offscreen only; on, they are also copied to that window
+    /// and its buffers swapped, as a shown window's are (what a start-up costs). Off by default.
+    void SetPresentedWhileHidden(bool i_On);
     /// The live editor (--watch), or none.
     LiveEdit* LiveEditor() const { return m_LiveEdit; }
     /// Why a scene load failed (the file, object and member), or empty.
@@ -43,8 +46,10 @@ public:
     /// Whether --record could not write its whole file (reported when it happened).
     bool RecordingFailed() const { return m_RecordingFailed; }
     bool SavePng(const std::string& i_Path) const;
-    /// Pauses or resumes the game as the window's focus loss does (a page hidden and shown).
-    void SetPaused(bool i_Paused) { m_Window.SetPaused(*m_Engine, i_Paused); }
+    /// Pauses or resumes the game as the window's focus loss does (a page hidden and shown); while
+    /// paused the sound output stops and frames do not step the engine, so game time stands still.
+    void SetPaused(bool i_Paused);
+    bool Paused() const { return m_Paused; }
     /// The pacer a windowed frame waits on (a test puts one on a fake clock in its place).
     th::FramePacer& Pacer() { return m_Pacer; }
     /// Runs the quit hooks and closes a recording (throws InputRecordingError when it could not be
@@ -65,6 +70,8 @@ private:
     th::FramePacer m_Pacer;
     bool m_Quit = false;
     bool m_Paced = true;
+    bool m_Hidden = false;
+    bool m_Paused = false;
     LiveEdit* m_LiveEdit = nullptr;
     std::string m_LoadError;
     bool m_RecordingFailed = false;

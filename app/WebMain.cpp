@@ -9,12 +9,15 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/EventsCommand.h"
 #include "app/GameSession.h"
+#include "app/PageLook.h"
 #include "game/autoplay/AutoplayRun.h"
 #include "game/autoplay/GameObserver.h"
 #include "game/bot/GameSnapshot.h"
@@ -69,9 +72,9 @@ void Publish() {
         EM_ASM({ Module.tidyhandLook(UTF8ToString($0), $1, $2); }, k_Screens[static_cast<int>(look.Screen)],
                look.Player.Position.x, look.Player.Position.z);
     }
-    EM_ASM({ Module.tidyhandPublish(UTF8ToString($0), $1, $2, $3, $4, $5, $6); },
+    EM_ASM({ Module.tidyhandPublish(UTF8ToString($0), $1, $2, $3, $4, $5, $6, $7); },
            engine.ActiveScene().Name().c_str(), level, completed, launches, static_cast<double>(frame),
-           g_Page->Ended ? 1 : 0, th::BackgroundWork::MainThreadSeconds() * 1000);
+           g_Page->Ended ? 1 : 0, th::BackgroundWork::MainThreadSeconds() * 1000, engine.GetTime().GameTime);
 }
 
 // The run is over (the bot's levels are done, the game quit or a scene failed): as the desktop
@@ -100,6 +103,7 @@ void End(int i_Code) {
 
 void Frame() {
     Page& p = *g_Page;
+    if (p.Game->Paused()) return; // a hidden page: neither the game nor the bot moves
     try {
         if (p.Bot) p.Bot->BeforeFrame();
         const bool more = p.Game->Frame();
@@ -129,6 +133,43 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tidyhand_state_hash() {
     static std::string s_Hash;
     s_Hash = g_Page && g_Page->Game ? Hash() : std::string();
     return s_Hash.c_str();
+}
+
+/// Where things are now, for the page's script (window.tidyhand.look()); app/PageLook.h.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tidyhand_look() {
+    static std::string s_Look;
+    if (!g_Page || !g_Page->Game) return "null";
+    th::Engine& engine = g_Page->Game->Engine();
+    PageCanvas canvas;
+    canvas.Left = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().left; });
+    canvas.Top = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().top; });
+    canvas.Width = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().width; });
+    canvas.Height = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().height; });
+    s_Look = PageLookJson(engine, g_Page->Observer.Observe(engine), canvas);
+    return s_Look.c_str();
+}
+
+/// Whether the page is paused (hidden), for the page's script (window.tidyhand.paused).
+extern "C" EMSCRIPTEN_KEEPALIVE int tidyhand_paused() {
+    return g_Page && g_Page->Game && g_Page->Game->Paused();
+}
+
+/// The analytics log as `tidyhand events --json` prints it, for the page's script
+/// (window.tidyhand.events()).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tidyhand_events() {
+    static std::string s_Rows;
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    if (!out) return "";
+    EventsOptions options;
+    options.DataDir = g_Page ? g_Page->Options.DataDir : std::string();
+    options.Json = true;
+    RunEvents(options, out, stderr);
+    std::fclose(out);
+    s_Rows.assign(text, size);
+    std::free(text);
+    return s_Rows.c_str();
 }
 
 int main() {

@@ -205,18 +205,20 @@ def main():
     root = Path(__file__).resolve().parent.parent
     folder = Path(sys.argv[1]) if len(sys.argv) > 1 else root / "assets" / "sounds"
     folder.mkdir(parents=True, exist_ok=True)
+    # At the mixer's own rate (48 kHz), so that loading a clip converts no rate.
     sounds = {
-        "click.wav": (click, 48000),
-        "splash.wav": (splash, 44100),
-        "pickup.wav": (pickup, 44100),
-        "throw.wav": (throw, 44100),
-        "lid.wav": (lid, 44100),
-        "water.wav": (water, 44100),
-        "exit.wav": (exit_car, 44100),
-        "complete.wav": (complete, 44100),
-        "music_loop.wav": (music_loop, 22050),
+        "click.wav": click,
+        "splash.wav": splash,
+        "pickup.wav": pickup,
+        "throw.wav": throw,
+        "lid.wav": lid,
+        "water.wav": water,
+        "exit.wav": exit_car,
+        "complete.wav": complete,
+        "music_loop.wav": music_loop,
     }
-    for name, (make, rate) in sounds.items():
+    rate = 48000
+    for name, make in sounds.items():
         write_wav(folder / name, make(rate), rate)
         print(f"{folder / name}: {(folder / name).stat().st_size} bytes")
 

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
+#include "BareWindow.h"
 #include "app/GameSession.h"
 
 namespace {
@@ -50,58 +52,49 @@ void BM_GameSceneRenderedOffscreen(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneRenderedOffscreen)->Unit(benchmark::kMillisecond);
 
-// Seconds from nothing to a first frame finished: i_Start once per iteration.
+// Seconds from nothing to a first frame finished: i_Start once per iteration. What it returns is
+// torn down after the clock stops, so neither row counts its shutdown.
 template <class F> void TimeStart(benchmark::State& state, F&& i_Start) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        i_Start();
+        auto started = i_Start();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        started.reset();
     }
 }
 
-// The least a windowed start can take: SDL's video, a window, an OpenGL 3.3 context, one clear
-// and swap.
 void BM_StartBareWindow(benchmark::State& state) {
     TimeStart(state, [&] {
-        SDL_Init(SDL_INIT_VIDEO);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960,
-                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        SDL_GLContext c = w ? SDL_GL_CreateContext(w) : nullptr;
-        if (!c) {
-            state.SkipWithError(SDL_GetError());
-        } else {
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-            SDL_GL_SwapWindow(w);
-            glFinish();
-            SDL_GL_DeleteContext(c);
-        }
-        if (w) SDL_DestroyWindow(w);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        auto w = std::make_unique<BareWindow>();
+        if (!w->Error().empty()) state.SkipWithError(w->Error().c_str());
+        return w;
     });
 }
 BENCHMARK(BM_StartBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The game as `tidyhand --level 8` starts it in a window: the session, its systems, the level's
-// scene and the first frame drawn.
+// The game as `tidyhand --level 8 --no-splash` starts it in a window: the session, its systems, the
+// level's scene and the first frame drawn.
 void BM_StartGameToFirstFrame(benchmark::State& state) {
-    TimeStart(state, [&] {
-        AppOptions o = SceneOptions(false);
-        o.Scene.clear();
-        o.Level = 8;
-        o.NoSplash = true;
-        GameSession game(o, /*i_HiddenWindow=*/true);
-        if (!game.Windowed()) {
-            state.SkipWithError("no GL context");
-            return;
+    TimeStart(state, [&]() -> std::unique_ptr<GameSession> {
+        // Parsed as the command line is, so the options are the program's (a level asked for by
+        // number opens the game scene).
+        AppOptions o;
+        if (const auto error = ParseAppOptions(
+                {"--level", "8", "--no-splash", "--data-dir", SceneOptions(false).DataDir}, o)) {
+            state.SkipWithError(error->c_str());
+            return nullptr;
         }
-        game.SetPaced(false);
-        game.Frame();
+        auto game = std::make_unique<GameSession>(o, /*i_HiddenWindow=*/true);
+        if (!game->Windowed()) {
+            state.SkipWithError("no GL context");
+            return nullptr;
+        }
+        game->SetPaced(false);
+        game->SetPresentedWhileHidden(true); // copied to the window and swapped, as the program does
+        game->Frame();
         glFinish();
+        return game;
     });
 }
 BENCHMARK(BM_StartGameToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -117,7 +117,7 @@ const GameSnapshot& GameObserver::Observe(const th::Engine& i_Engine) {
 void GameObserver::FindLevel(const th::GameObject* i_Level) {
     m_Pieces = LevelPieces::Find(i_Level);
     m_Surface = nullptr;
-    m_ObstaclesAt = -1000;
+    m_ObstaclesAt = -1e9;
 }
 
 void GameObserver::ObserveHud(const th::Engine& i_Engine, const UIManager* i_Hud) {
@@ -126,9 +126,11 @@ void GameObserver::ObserveHud(const th::Engine& i_Engine, const UIManager* i_Hud
     s.StartTap = s.ContinueTap = s.RestartTap = s.ActionButton = {};
     s.ActionLabel.clear();
     // A raycast walks the whole UI: over the touch area, a few times a second is soon enough.
+    const double now = i_Engine.GetTime().RealTime;
     const bool lookForCover =
-        i_Hud == nullptr || !Shown(i_Hud->InGameCanvas) || m_S.Frame % k_CoverFrames == 0;
+        i_Hud == nullptr || !Shown(i_Hud->InGameCanvas) || now - m_CoverAt >= k_CoverSeconds;
     if (lookForCover) {
+        m_CoverAt = now;
         s.Covering.clear();
         s.CoveringClose = {};
     }
@@ -300,8 +302,8 @@ void GameObserver::ObservePlayer() {
 }
 
 void GameObserver::ObserveObstacles(const th::Engine& i_Engine) {
-    if (m_S.Frame - m_ObstaclesAt < k_ObstacleFrames) return;
-    m_ObstaclesAt = m_S.Frame;
+    if (m_S.GameTime - m_ObstaclesAt < k_ObstacleSeconds) return;
+    m_ObstaclesAt = m_S.GameTime;
     std::vector<th::NavObstacle> now = th::NavObstacles::FixedIn(i_Engine);
     std::vector<th::NavObstacle> pushables;
     if (const th::GameObject* level = m_Pieces.Level.Get())
@@ -344,11 +346,14 @@ void GameObserver::ObserveBlood() {
         m_BlockBlood.assign(std::size_t(m_BlocksX) * m_BlocksZ, 0);
         for (int i = 0; i < m_BlocksX * m_BlocksZ; ++i) ScanBloodBlock(i);
         m_SweepNext = 0;
+        m_BloodAt = s.GameTime;
     } else if (!s.Player.HoldingHose) {
         return; // only the water washes blood away, and the bot only looks at it while washing
     } else {
         const int total = m_BlocksX * m_BlocksZ;
-        const int slice = (total + k_BloodSweepFrames - 1) / k_BloodSweepFrames;
+        const double share = std::min(1.0, (s.GameTime - m_BloodAt) / k_BloodSweepSeconds);
+        m_BloodAt = s.GameTime;
+        const int slice = std::max(1, int(std::ceil(total * share)));
         for (int i = 0; i < slice; ++i, m_SweepNext = (m_SweepNext + 1) % total) ScanBloodBlock(m_SweepNext);
         if (s.Spraying) { // where the water is washing now
             const th::Vector2 at = surface->WorldToTexel(s.SprayPoint);

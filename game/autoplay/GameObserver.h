@@ -26,16 +26,19 @@ class UIManager;
 
 class GameObserver {
 public:
-    /// Frames between two looks at the fixed colliders (a car that turns pushable, a truck that
-    /// drives off).
-    static constexpr int k_ObstacleFrames = 30;
+    // The looks below are spaced in game time, not frames: on a slow machine (a few frames a
+    // second) a look every N frames came seconds late, and the bot gave up on a car that had long
+    // turned pushable.
+    /// Game seconds between two looks at the fixed colliders (a car that turns pushable, a truck
+    /// that drives off).
+    static constexpr double k_ObstacleSeconds = 0.5;
     /// While the hose is held the blood is rescanned where the water lands every frame, and
-    /// elsewhere a slice a frame, so every patch is fresh within this many frames. The snapshot
-    /// lists the blood only while the hose is held.
-    static constexpr int k_BloodSweepFrames = 48;
-    /// Frames between two looks for a window over the touch area during play (the screens between
-    /// levels are looked at every frame).
-    static constexpr int k_CoverFrames = 12;
+    /// elsewhere a share a frame in proportion to its game time, so every patch is fresh within
+    /// this many game seconds. The snapshot lists the blood only while the hose is held.
+    static constexpr double k_BloodSweepSeconds = 0.8;
+    /// Real seconds (an ad stops the game clock) between two looks for a window over the touch
+    /// area during play (the screens between levels are looked at every frame).
+    static constexpr double k_CoverSeconds = 0.2;
 
     /// The snapshot of the game as it stands now; valid until the next call.
     const GameSnapshot& Observe(const th::Engine& i_Engine);
@@ -69,5 +72,5 @@ private:
     int m_SweepNext = 0;
 
     int m_TouchForWidth = -1, m_TouchForHeight = -1;
-    long m_ObstaclesAt = -1000;
+    double m_ObstaclesAt = -1e9, m_CoverAt = -1e9, m_BloodAt = -1e9;
 };

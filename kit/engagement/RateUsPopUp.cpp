@@ -71,8 +71,14 @@ void RateUsPopUp::CloseRateUs() {
     if (th::Canvas* c = CanvasRoot.Get()) c->GetGameObject().SetActive(false);
 }
 
+const RateUsPopupSchema* RateUsPopUp::Schema() const {
+    RateUsPopupSchema* schema = SelectedSchema.Get();
+    if (schema) schema->DrawPictures();
+    return schema;
+}
+
 void RateUsPopUp::SetStar(std::size_t i_Index, bool i_Lit) {
-    const RateUsPopupSchema* schema = SelectedSchema.Get();
+    const RateUsPopupSchema* schema = Schema();
     if (i_Index >= Stars.size() || !schema) return;
     if (th::Image* star = Stars[i_Index].Get()) star->Sprite = i_Lit ? schema->StarOn : schema->StarOff;
 }
@@ -85,7 +91,7 @@ void RateUsPopUp::StarButtonOnClick(th::Button* i_Button) {
 }
 
 int RateUsPopUp::NumberOfStars() const {
-    const RateUsPopupSchema* schema = SelectedSchema.Get();
+    const RateUsPopupSchema* schema = Schema();
     if (!schema) return 0;
     return static_cast<int>(std::count_if(Stars.begin(), Stars.end(), [&](const th::Ref<th::Image>& s) {
         return s.Get() && s->Sprite == schema->StarOn;
@@ -93,7 +99,7 @@ int RateUsPopUp::NumberOfStars() const {
 }
 
 bool RateUsPopUp::IsFiveStars() const {
-    const RateUsPopupSchema* schema = SelectedSchema.Get();
+    const RateUsPopupSchema* schema = Schema();
     return std::none_of(Stars.begin(), Stars.end(), [&](const th::Ref<th::Image>& s) {
         return s.Get() && schema && s->Sprite == schema->StarOff;
     });
@@ -121,7 +127,7 @@ void RateUsPopUp::ButtonLaterOnClick() {
 
 void RateUsPopUp::Awake() {
     th::Component::Awake();
-    const RateUsPopupSchema* schema = SelectedSchema.Get();
+    const RateUsPopupSchema* schema = Schema();
     if (!schema) return;
     if (th::Image* i = PanelBg.Get()) i->Sprite = schema->PanelBg;
     if (th::Image* i = TitleBg.Get()) i->Sprite = schema->TitleBg;

@@ -84,6 +84,8 @@ public:
     static void Reflect(th::Reflector<RateUsPopUp>& r);
 
 private:
+    /// The selected schema with its pictures drawn, or none.
+    const RateUsPopupSchema* Schema() const;
     bool IsBlackListed(int i_LevelId) const;
     void SetStar(std::size_t i_Index, bool i_Lit);
     void StartRays();

@@ -9,11 +9,13 @@
 namespace VelmoraSDKSlim {
 
 /// One look of the rate-us popup (a configuration asset). A star is lit when its image shows StarOn
-/// and dark when it shows StarOff. Data files give the colours; the pictures are drawn in code when
-/// the schema is made. Main thread.
+/// and dark when it shows StarOff. Data files give the colours; the pictures are drawn in code the
+/// first time the popup uses the schema (not while the game starts: drawing them takes milliseconds
+/// and the popup shows at the end of a level). Main thread.
 class RateUsPopupSchema : public th::Asset {
 public:
-    RateUsPopupSchema();
+    /// Draws the pictures, once; the sprite members are empty until then.
+    void DrawPictures();
 
     std::shared_ptr<const th::Image2D> PanelBg;
     std::shared_ptr<const th::Image2D> TitleBg;

@@ -60,7 +60,21 @@ std::shared_ptr<const th::Image2D> RateUsSprites::Star(th::Color i_Colour, int i
         }
         return in;
     };
-    return Paint(i_Size, i_Size, i_Colour, [&](float x, float y) { return Sampled(x, y, inside); });
+    // A pixel whose centre is further than half its diagonal from every side lies wholly on one
+    // side: its 16 samples would all agree with the centre, so only pixels along the outline sample.
+    auto nearOutline = [&corners](float x, float y) {
+        for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+            const th::Vector2 a = corners[j], ab = corners[i] - corners[j], p{x - a.x, y - a.y};
+            const float t = std::clamp((p.x * ab.x + p.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.f, 1.f);
+            const float ex = p.x - t * ab.x, ey = p.y - t * ab.y;
+            if (ex * ex + ey * ey <= 0.5f + 1e-3f) return true;
+        }
+        return false;
+    };
+    return Paint(i_Size, i_Size, i_Colour, [&](float x, float y) {
+        if (!nearOutline(x, y)) return inside(x, y) ? 1.f : 0.f;
+        return Sampled(x, y, inside);
+    });
 }
 
 std::shared_ptr<const th::Image2D> RateUsSprites::RoundedRect(th::Color i_Colour, int i_Width, int i_Height,

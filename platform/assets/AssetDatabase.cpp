@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 
+#include "platform/assets/DocumentPrefetch.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/ObjectFileReader.h"
 #include "platform/core/ErrorReport.h"
@@ -31,8 +32,11 @@ Json ReadJsonFile(const fs::path& i_File, const std::string& i_DisplayName) {
     std::string text, error;
     if (!RegularFile::Read(i_File, AssetDatabase::k_MaxDataFileBytes, text, error))
         throw AssetError(i_DisplayName + ": " + error);
-    // The member being read when the parser stops, for the message (a number too large for a
-    // double has no position of its own).
+    try {
+        return Json::parse(text);
+    } catch (const Json::exception&) {}
+    // Read again, tracking the member being read when the parser stops, for the message (a number
+    // too large for a double has no position of its own); a good file is spared the tracking.
     std::string member;
     const Json::parser_callback_t track = [&member](int, Json::parse_event_t i_Event, Json& i_Value) {
         if (i_Event == Json::parse_event_t::key) member = i_Value.get<std::string>();
@@ -47,10 +51,12 @@ Json ReadJsonFile(const fs::path& i_File, const std::string& i_DisplayName) {
 }
 
 AssetDatabase::AssetDatabase() : m_Root(ProgramFolders::PackagedAssets()) {}
+AssetDatabase::~AssetDatabase() = default;
 
 AssetDatabase& AssetDatabase::Of(Engine& i_Engine) { return i_Engine.GetOrAddSystem<AssetDatabase>(); }
 
 void AssetDatabase::SetRoot(fs::path i_Root) {
+    m_Prefetch.reset();
     m_Root = std::move(i_Root);
     m_PackagedLoaded = false;
     m_PackagedListed = false;
@@ -80,6 +86,14 @@ Asset& AssetDatabase::Add(std::unique_ptr<Asset> i_Asset, const std::string& i_P
 }
 
 namespace {
+// A path's extension with its dot, lower case: what file loaders are registered by.
+std::string LowerExtension(const std::string& i_Path) {
+    std::string extension = fs::path(i_Path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return extension;
+}
+
 std::map<std::string, AssetDatabase::FileLoader>& FileLoaders() {
     static std::map<std::string, AssetDatabase::FileLoader> s_Loaders;
     return s_Loaders;
@@ -100,9 +114,7 @@ Asset& AssetDatabase::LoadFile(const std::string& i_Path) {
         m_Order.push_back(&ref);
         return ref;
     };
-    std::string extension = fs::path(i_Path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    const std::string extension = LowerExtension(i_Path);
     if (auto it = FileLoaders().find(extension); it != FileLoaders().end()) {
         std::unique_ptr<Asset> asset = it->second(m_Root / i_Path, i_Path);
         std::string type = TypeRegistry::Instance().NameOf(*asset);
@@ -119,16 +131,20 @@ Asset& AssetDatabase::LoadFile(const std::string& i_Path) {
         ~Pop() { L.pop_back(); }
     } pop{m_Loading};
 
-    const Json j = ReadDocument(i_Path);
+    Json j = ReadDocument(i_Path);
     LoadContext ctx(i_Path, this);
     if (!j.is_object()) ctx.Fail(std::string("expected an object, found ") + detail::JsonKind(j));
     if (!j.contains("type") || !j["type"].is_string()) ctx.Fail("missing \"type\"");
     const std::string type = j["type"].get<std::string>();
+    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+                                                                   : fs::path(i_Path).stem().string();
     std::unique_ptr<Asset> asset;
     if (type == "Template") {
-        auto roots = ReadObjectFile(Engine::Get(), i_Path, "root");
+        // Built from the document just read: a template is parsed once.
+        ObjectFileReader reader(Engine::Get(), *this, i_Path, "root", std::move(j));
+        reader.Build(SceneLoadBudget{0, 0});
         auto t = std::make_unique<Template>();
-        t->SetRoot(std::move(roots.front()));
+        t->SetRoot(std::move(reader.TakeRoots().front()));
         asset = std::move(t);
     } else {
         const TypeInfo* info = TypeRegistry::Instance().Find(type);
@@ -138,15 +154,38 @@ Asset& AssetDatabase::LoadFile(const std::string& i_Path) {
         ctx.ResolveFixups();
         asset.reset(static_cast<Asset*>(made.release()));
     }
-    return keep(std::move(asset), type,
-                j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
-                                                            : fs::path(i_Path).stem().string());
+    return keep(std::move(asset), type, std::move(name));
 }
 
 Json AssetDatabase::ReadDocument(const std::string& i_Path) {
     if (m_Source)
         if (std::optional<Json> made = m_Source(i_Path)) return std::move(*made);
+    if (m_Prefetch)
+        if (std::optional<Json> read = m_Prefetch->Take(i_Path)) return std::move(*read);
     return ReadJsonFile(m_Root / i_Path, i_Path);
+}
+
+void AssetDatabase::PrefetchDocuments(const std::vector<std::string>& i_Paths) {
+    if (m_Source) return; // a source may make documents only the main thread can
+    bool any = false;
+    for (const std::string& p : i_Paths) {
+        std::string path;
+        try {
+            path = NormalisePath(p);
+        } catch (const AssetError&) { continue; } // its load says what is wrong
+        if (m_ByPath.count(path) || FileLoaders().count(LowerExtension(path))) continue;
+        if (!m_Prefetch) m_Prefetch = std::make_unique<DocumentPrefetch>();
+        m_Prefetch->Add(path, m_Root / path);
+        any = true;
+    }
+    if (any) m_Prefetch->Start();
+}
+
+void AssetDatabase::DropPrefetched(const std::vector<std::string>& i_Paths) {
+    if (!m_Prefetch) return;
+    for (const std::string& p : i_Paths) try {
+            m_Prefetch->Drop(NormalisePath(p));
+        } catch (const AssetError&) {}
 }
 
 bool AssetDatabase::IsLoaded(const std::string& i_Path) const {

@@ -19,6 +19,8 @@
 
 namespace th {
 
+class DocumentPrefetch;
+
 class AssetDatabase : public EngineSystem {
 public:
     /// Largest data file read, in bytes; a larger one is refused.
@@ -27,6 +29,7 @@ public:
     static constexpr std::size_t k_MaxReferenceDepth = 16;
 
     AssetDatabase();
+    ~AssetDatabase() override;
     /// The database of an engine, created on first use with the default root.
     static AssetDatabase& Of(Engine& i_Engine);
 
@@ -81,6 +84,12 @@ public:
     /// The document of a data file: the source's when it makes one, else the file's. Throws AssetError.
     Json ReadDocument(const std::string& i_Path);
 
+    /// Reads and parses the data files at these paths apart from the main thread, for ReadDocument
+    /// to take when they are loaded (not when a document source is set, nor for loaded or non-JSON
+    /// assets); DropPrefetched forgets those not taken, so a later read sees the file as it is then.
+    void PrefetchDocuments(const std::vector<std::string>& i_Paths);
+    void DropPrefetched(const std::vector<std::string>& i_Paths);
+
     /// Whether the asset at a path (relative to the root) is loaded.
     bool IsLoaded(const std::string& i_Path) const;
     /// Reads a loaded JSON asset again into the same object, so every reference to it stays good: a
@@ -115,6 +124,7 @@ private:
     std::set<std::string> m_PackagedTried;    // configuration assets loaded or failed
     std::vector<std::string> m_PackagedFailures;
     DocumentSource m_Source;
+    std::unique_ptr<DocumentPrefetch> m_Prefetch;
 };
 
 /// Reads JSON text from a regular file of at most AssetDatabase::k_MaxDataFileBytes; throws

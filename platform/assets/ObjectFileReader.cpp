@@ -82,7 +82,11 @@ std::size_t CountObjects(const Json& i_Root, LoadContext& i_Ctx) {
 
 ObjectFileReader::ObjectFileReader(Engine& i_Engine, AssetDatabase& i_Assets, const std::string& i_Path,
                                    const char* i_RootsKey)
-    : m_Engine(i_Engine), m_Doc(i_Assets.ReadDocument(i_Path)), m_Ctx(i_Path, &i_Assets) {
+    : ObjectFileReader(i_Engine, i_Assets, i_Path, i_RootsKey, i_Assets.ReadDocument(i_Path)) {}
+
+ObjectFileReader::ObjectFileReader(Engine& i_Engine, AssetDatabase& i_Assets, const std::string& i_Path,
+                                   const char* i_RootsKey, Json i_Document)
+    : m_Engine(i_Engine), m_Doc(std::move(i_Document)), m_Ctx(i_Path, &i_Assets) {
     const Json& j = m_Doc;
     if (!j.is_object()) m_Ctx.Fail(std::string("expected an object, found ") + detail::JsonKind(j));
     CheckKeys(j, {"type", "name", i_RootsKey}, m_Ctx);

@@ -25,6 +25,9 @@ public:
     /// naming the file when it is missing, not JSON or not of the expected type.
     ObjectFileReader(Engine& i_Engine, AssetDatabase& i_Assets, const std::string& i_Path,
                      const char* i_RootsKey);
+    /// The same over the file's document, already read (so a caller that read it is not read again).
+    ObjectFileReader(Engine& i_Engine, AssetDatabase& i_Assets, const std::string& i_Path,
+                     const char* i_RootsKey, Json i_Document);
     ObjectFileReader(const ObjectFileReader&) = delete;
     ObjectFileReader& operator=(const ObjectFileReader&) = delete;
 

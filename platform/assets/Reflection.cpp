@@ -34,6 +34,19 @@ Object* LoadAssetForField(LoadContext& i_Ctx, const std::string& i_Path, const s
     } catch (const AssetError& e) { i_Ctx.Fail(std::string("cannot load referenced asset: ") + e.what()); }
 }
 
+AssetReadAhead::AssetReadAhead(LoadContext& i_Ctx, const Json& i_Array) : m_Assets(i_Ctx.Assets()) {
+    if (!m_Assets) return;
+    for (const Json& e : i_Array)
+        if (e.is_string() && !e.get_ref<const std::string&>().empty())
+            m_Paths.push_back(e.get<std::string>());
+    if (m_Paths.size() < 2) return; // one file gains nothing from a second thread
+    m_Assets->PrefetchDocuments(m_Paths);
+}
+
+AssetReadAhead::~AssetReadAhead() {
+    if (m_Assets && m_Paths.size() >= 2) m_Assets->DropPrefetched(m_Paths);
+}
+
 const char* JsonKind(const Json& i_J) {
     switch (i_J.type()) {
         case Json::value_t::null: return "null";

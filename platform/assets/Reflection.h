@@ -21,6 +21,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -124,11 +125,26 @@ struct IsReflected<T, std::void_t<decltype(T::Reflect(std::declval<Reflector<T>&
 
 template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type {};
+template <class T> struct IsAssetRef : std::false_type {};
+template <class T> struct IsAssetRef<Ref<T>> : std::bool_constant<std::is_base_of_v<Asset, T>> {};
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 
 namespace detail {
 Object* LoadAssetForField(LoadContext& i_Ctx, const std::string& i_Path, const std::type_info& i_Type);
+/// While an array of asset paths is read, the asset database reads their files ahead (the elements
+/// load in turn); what no element took is dropped when the read ends.
+class AssetReadAhead {
+public:
+    AssetReadAhead(LoadContext& i_Ctx, const Json& i_Array);
+    ~AssetReadAhead();
+    AssetReadAhead(const AssetReadAhead&) = delete;
+    AssetReadAhead& operator=(const AssetReadAhead&) = delete;
+
+private:
+    AssetDatabase* m_Assets = nullptr;
+    std::vector<std::string> m_Paths;
+};
 Color ParseColor(const Json& i_J, LoadContext& i_Ctx);
 const char* JsonKind(const Json& i_J);
 
@@ -411,6 +427,8 @@ template <class T> struct FieldCodec<Ref<T>> {
 template <class T, class A> struct FieldCodec<std::vector<T, A>> {
     static void Read(const Json& j, std::vector<T, A>& o, LoadContext& c) {
         if (!j.is_array()) c.Fail(std::string("expected an array, found ") + detail::JsonKind(j));
+        std::optional<detail::AssetReadAhead> ahead;
+        if constexpr (IsAssetRef<T>::value) ahead.emplace(c, j);
         o.clear();
         o.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {

@@ -5,6 +5,12 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+// EM_ASM's JavaScript names its arguments $0, $1, ...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+#pragma clang diagnostic ignored "-Wgnu-zero-variadic-macro-arguments"
+#endif
 
 #include <cstring>
 
@@ -41,6 +47,36 @@ private:
     SetHandler m_SetHandler = nullptr;
 };
 
+#ifdef __EMSCRIPTEN__
+// SDL's Web Audio context starts suspended until a gesture, and SDL resumes it on touchstart,
+// which browsers do not count as one: a phone tapping would stay silent. The gestures that count
+// (a touch's end, a click, a key) resume it; a paused device keeps it suspended, so a hidden page
+// is silent and leaves the speaker alone.
+// clang-format off
+void WebAudioFollowGestures() {
+    EM_ASM({
+        const resume = () => {
+            const ctx = Module.SDL2 && Module.SDL2.audioContext;
+            if (ctx && ctx.state === 'suspended' && !Module.tidyhandSoundPaused) ctx.resume();
+        };
+        for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown'])
+            document.addEventListener(type, resume, true);
+    });
+}
+void WebAudioSetPaused(bool i_Paused) {
+    EM_ASM(
+        {
+            Module.tidyhandSoundPaused = !!$0;
+            const ctx = Module.SDL2 && Module.SDL2.audioContext;
+            if (!ctx) return;
+            if ($0) ctx.suspend();
+            else ctx.resume(); // refused until the page's first gesture; the listeners retry
+        },
+        i_Paused ? 1 : 0);
+}
+// clang-format on
+#endif
+
 void RunSilent(const char* i_Why) {
     ErrorReport::Warning("audio: no sound device, running silent (", i_Why, ")");
 }
@@ -76,6 +112,9 @@ AudioDevice::AudioDevice(AudioMixer& i_Mixer, int i_BufferFrames) : m_Mixer(i_Mi
     Log::Info("audio: output open on '", SDL_GetCurrentAudioDriver(), "' at ", have.freq, " Hz, ",
               have.samples, " frames per pull");
     SDL_PauseAudioDevice(m_Device, 0);
+#ifdef __EMSCRIPTEN__
+    WebAudioFollowGestures();
+#endif
 }
 
 AudioDevice::~AudioDevice() {
@@ -84,7 +123,11 @@ AudioDevice::~AudioDevice() {
 }
 
 void AudioDevice::SetPaused(bool i_Paused) {
-    if (m_Device != 0) SDL_PauseAudioDevice(m_Device, i_Paused ? 1 : 0);
+    if (m_Device == 0) return;
+    SDL_PauseAudioDevice(m_Device, i_Paused ? 1 : 0);
+#ifdef __EMSCRIPTEN__
+    WebAudioSetPaused(i_Paused);
+#endif
 }
 
 void AudioDevice::Callback(void* i_User, std::uint8_t* o_Stream, int i_Bytes) {

@@ -15,6 +15,9 @@ public:
     /// the real seconds since the previous call (0 on the first). A loop that fell behind by more
     /// than a frame drops the backlog instead of racing to catch up.
     double WaitForNextFrame(int i_TargetFrameRate);
+    /// Forgets the previous frame: the next call returns 0 and starts a new schedule (a loop that
+    /// stood still while paused does not count the pause as a frame).
+    void Restart() { m_Last = m_Deadline = -1; }
 
 private:
     std::function<double()> m_Now;

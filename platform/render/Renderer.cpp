@@ -21,6 +21,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/ShaderPrelude.h"
@@ -216,6 +217,15 @@ void main() {
     vUv = p * 0.5 + 0.5;
     gl_Position = vec4(p, 0.0, 1.0);
 }
+)";
+
+// The frame target drawn over the window: a draw with a shader of our own, where a blit would
+// have software GL build its blitter's shaders in the first frame.
+const char* k_PresentFs = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() { oColor = vec4(texture(uTex, vUv).rgb, 1.0); }
 )";
 
 const char* k_FxaaFs = R"(
@@ -450,6 +460,7 @@ struct TextureEntry {
     std::weak_ptr<const Image2D> Owner; // set for shared images: a freed one must not be reused
     bool Shared = false;
     long LastUsed = 0;
+    std::unique_ptr<MipChain> Mips; // a surface texture's smaller levels, kept to mend painted changes
 };
 
 // A mesh renderer and the GPU mesh it draws (nullptr: one that cannot be drawn).
@@ -520,6 +531,7 @@ struct Renderer::Impl {
     int FboW = 0, FboH = 0;
     GLuint ShadowFbo = 0, ShadowTex = 0;
     std::unordered_map<const Image2D*, TextureEntry> Textures;
+    std::vector<DirtyRect> MipRects; // the levels' changed rectangles, kept for their storage
     long Frame = 0;
     std::vector<FxVertex> FxVerts;
     std::vector<const DrawnMesh*> Order; // the opaque pass's, kept for its storage
@@ -533,7 +545,7 @@ struct Renderer::Impl {
     GLuint SceneFbo = 0, SceneTex = 0, SceneDepthRb = 0;
     AntiAliasing TargetAa = AntiAliasing::eNone;
     GLuint EmptyVao = 0;
-    Program FxaaProg;
+    Program FxaaProg, PresentProg;
     // The shadow map's inputs when it was drawn: the light's view and each caster's matrix.
     std::vector<float> ShadowKey;
     // The light's window over the room in its own view: centre, side and depth range, metres.
@@ -701,27 +713,39 @@ struct Renderer::Impl {
         if (!e.Id) glGenTextures(1, &e.Id);
         glBindTexture(GL_TEXTURE_2D, e.Id);
         const bool resized = stale || e.Width != i_Image->Width || e.Height != i_Image->Height;
-        bool changed = false;
         if (resized || e.Version != i_Image->Version) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+            if (surface) {
+                if (!e.Mips) e.Mips = std::make_unique<MipChain>();
+                e.Mips->Build(*i_Image);
+            } else {
+                e.Mips.reset();
+            }
             if (resized) {
-                glTexImage2D(GL_TEXTURE_2D, 0, surface ? GL_SRGB8_ALPHA8 : GL_RGBA8, i_Image->Width,
-                             i_Image->Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, i_Image->Pixels.data());
+                const GLint format = surface ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+                glTexImage2D(GL_TEXTURE_2D, 0, format, i_Image->Width, i_Image->Height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, i_Image->Pixels.data());
+                GLint level = 0;
+                if (surface)
+                    for (const MipChain::Level& m : e.Mips->Levels())
+                        glTexImage2D(GL_TEXTURE_2D, ++level, format, m.Width, m.Height, 0, GL_RGBA,
+                                     GL_UNSIGNED_BYTE, m.Pixels.data());
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
                 SetFilters(i_Use);
                 ++Stats->TextureAllocations;
             } else {
                 // Same size, new pixels (a video frame): refill the storage in place.
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, i_Image->Width, i_Image->Height, GL_RGBA,
                                 GL_UNSIGNED_BYTE, i_Image->Pixels.data());
+                if (surface) UploadMips(*e.Mips, nullptr);
             }
             e.Width = i_Image->Width;
             e.Height = i_Image->Height;
             e.Version = i_Image->Version;
             e.Use = i_Use;
-            changed = true;
             ++Stats->TextureUploads;
         } else if (const DirtyRect r = i_Dirty.ClippedTo(e.Width, e.Height); !r.Empty()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -730,17 +754,37 @@ struct Renderer::Impl {
             glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
             glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE,
                             i_Image->Pixels.data());
+            if (surface && e.Mips) {
+                e.Mips->Update(*i_Image, r, MipRects);
+                UploadMips(*e.Mips, &MipRects);
+            }
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-            changed = true;
             ++Stats->TextureSubUploads;
         }
-        if (changed && surface) glGenerateMipmap(GL_TEXTURE_2D);
         e.Shared = i_Shared != nullptr;
         e.Owner = i_Shared ? std::weak_ptr<const Image2D>(*i_Shared) : std::weak_ptr<const Image2D>();
         e.LastUsed = Frame;
         return e.Id;
+    }
+
+    // The bound texture's levels from 1 down, whole or (i_Rects, one per level) only what changed.
+    static void UploadMips(const MipChain& i_Mips, const std::vector<DirtyRect>* i_Rects) {
+        GLint level = 0;
+        for (const MipChain::Level& m : i_Mips.Levels()) {
+            const std::size_t i = static_cast<std::size_t>(level++);
+            if (i_Rects && i >= i_Rects->size()) break;
+            const DirtyRect r = i_Rects ? (*i_Rects)[i] : DirtyRect{0, 0, m.Width, m.Height};
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, m.Width);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
+            glTexSubImage2D(GL_TEXTURE_2D, level, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                            m.Pixels.data());
+        }
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     }
 
     static void SetFilters(TextureUse i_Use) {
@@ -1193,15 +1237,25 @@ struct Renderer::Impl {
             i_Screen && i_Screen->WindowWidth > 0 && (i_Screen->OffsetX > 0 || i_Screen->OffsetY > 0);
         if (letterboxed)
             x = i_Screen->OffsetX, y = i_Screen->OffsetY, w = i_Screen->Width, h = i_Screen->Height;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, Fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
         if (letterboxed) {
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        glBlitFramebuffer(0, 0, View.Width, View.Height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glViewport(x, y, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(PresentProg.Id);
+        PresentProg.Set("uTex", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, ColorTex);
+        glBindVertexArray(EmptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
         i_Window->SwapBuffers();
         glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
+        glViewport(0, 0, View.Width, View.Height);
     }
 
     // The GPU mesh a renderer draws: its MeshFilter's mesh when it has one, else its primitive;
@@ -1265,6 +1319,7 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
     g.FxProg.Build(k_FxVs, k_FxFs, "effects");
     g.OverlayProg.Build(k_OverlayVs, k_OverlayFs, "overlay");
     g.FxaaProg.Build(k_FxaaVs, k_FxaaFs, "post-process anti-aliasing");
+    g.PresentProg.Build(k_FxaaVs, k_PresentFs, "present");
     glGenVertexArrays(1, &g.EmptyVao);
     for (PrimitiveKind kind : {PrimitiveKind::eBox, PrimitiveKind::eSphere, PrimitiveKind::eCapsule,
                                PrimitiveKind::eCylinder, PrimitiveKind::ePlane})
@@ -1277,7 +1332,8 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
 Renderer::~Renderer() {
     if (!SDL_GL_GetCurrentContext()) return; // the context is gone and took its objects with it
     Impl& g = *m_Impl;
-    for (GLuint p : {g.DepthProg.Id, g.FxProg.Id, g.OverlayProg.Id, g.FxaaProg.Id}) glDeleteProgram(p);
+    for (GLuint p : {g.DepthProg.Id, g.FxProg.Id, g.OverlayProg.Id, g.FxaaProg.Id, g.PresentProg.Id})
+        glDeleteProgram(p);
     for (auto& [key, p] : g.MeshProgs) glDeleteProgram(p.Id);
     glDeleteVertexArrays(1, &g.EmptyVao);
     g.ReleaseSceneTargets();

@@ -1,8 +1,10 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/assets/AssetDatabase.h"
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ErrorReport.h"
 #include "platform/core/HookGuard.h"
@@ -58,17 +60,47 @@ void Walk(GameObject& i_O, int i_Sort, std::vector<UiSystem::DrawEntry>& o_Out) 
 
 } // namespace
 
+// The fonts of one folder loaded by background work; what it threw is thrown again on the main
+// thread when they are taken.
+struct UiSystem::FontPrefetch {
+    std::string Folder;
+    std::unique_ptr<FontLibrary> Fonts;
+    std::exception_ptr Error;
+    BackgroundWork Work{[this] {
+        try {
+            Fonts = FontLibrary::LoadDefault(Folder);
+        } catch (...) { Error = std::current_exception(); }
+    }};
+};
+
 UiSystem::UiSystem() : UiSystem(Engine::Get()) {}
 UiSystem::UiSystem(Engine& i_Engine) : m_Engine(i_Engine) {}
 UiSystem::~UiSystem() = default;
 
+// The engine's assets folder when it has one (the app may point it elsewhere), else the packaged one.
+std::string UiSystem::FontsFolder() const {
+    const AssetDatabase* assets = m_Engine.FindSystem<AssetDatabase>();
+    return ((assets ? assets->Root() : ProgramFolders::PackagedAssets()) / "fonts").string();
+}
+
+void UiSystem::PrefetchFonts() {
+    if (m_Fonts || m_Prefetch) return;
+    m_Prefetch = std::make_unique<FontPrefetch>();
+    m_Prefetch->Folder = FontsFolder();
+    m_Prefetch->Work.Wake();
+}
+
 FontLibrary& UiSystem::Fonts() {
-    if (!m_Fonts) {
-        // From the engine's assets folder when it has one (the app may point it elsewhere).
-        const AssetDatabase* assets = m_Engine.FindSystem<AssetDatabase>();
-        m_Fonts = assets ? FontLibrary::LoadDefault((assets->Root() / "fonts").string())
-                         : FontLibrary::LoadDefault();
+    if (!m_Fonts && m_Prefetch) {
+        m_Prefetch->Work.Finish();
+        const std::unique_ptr<FontPrefetch> done = std::move(m_Prefetch);
+        // Loaded from the folder still in use, else loaded again from that one below.
+        if (done->Folder == FontsFolder()) {
+            if (done->Error) std::rethrow_exception(done->Error);
+            m_Fonts = std::move(done->Fonts);
+        }
     }
+    if (!m_Fonts) m_Fonts = FontLibrary::LoadDefault(FontsFolder());
     return *m_Fonts;
 }
 

@@ -14,6 +14,7 @@
 // as the last frame left them. It is built when asked for after a frame (OnRender only marks it
 // stale), so a game with no renderer to ask never pays for it. Main thread only.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -64,6 +65,10 @@ public:
 
     /// Fonts for labels, loaded on first use from assets/fonts.
     FontLibrary& Fonts();
+    /// Starts loading and checking the fonts of the engine's assets folder apart from the frame (on
+    /// a thread of its own on the desktop), so that a start-up does it while the window opens;
+    /// Fonts() takes them, waiting for the rest if need be. A second call does nothing.
+    void PrefetchFonts();
 
     /// A visible graphic in draw order.
     struct DrawEntry {
@@ -80,7 +85,11 @@ private:
     void Sample(Vector2 i_Position);
     void Emit(std::shared_ptr<const Image2D> i_Texture, const std::vector<OverlayVertex>& i_Vertices);
 
+    std::string FontsFolder() const;
+
     Engine& m_Engine;
+    struct FontPrefetch;
+    std::unique_ptr<FontPrefetch> m_Prefetch;
     std::unique_ptr<FontLibrary> m_Fonts;
     bool m_FontsFailed = false;
     OverlayDrawList m_DrawList;

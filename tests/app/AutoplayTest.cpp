@@ -3,6 +3,7 @@
 // waits for the action button, which the bot taps).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -29,9 +30,10 @@ struct Outcome {
     std::string LoadedLevel;
 };
 
-/// i_Levels 0: every shipped level. i_Frames: the most frames to run.
+/// i_Levels 0: every shipped level. i_Frames: the most frames to run. i_FrameSeconds: each
+/// frame's length, as a slow machine's would be (0: the headless 1/60 s).
 Outcome Play(int i_FromLevel, int i_Levels, const std::function<void(InputVariablesEditor&)>& i_Settings,
-             long i_Frames = 60L * 60 * 15) {
+             long i_Frames = 60L * 60 * 15, float i_FrameSeconds = 0) {
     th::test::TempDir dir;
     AppOptions o;
     o.Headless = true;
@@ -50,7 +52,10 @@ Outcome Play(int i_FromLevel, int i_Levels, const std::function<void(InputVariab
     AutoplayRun run(game.Engine(), AutoplaySettings{out.Levels, 300});
     for (long f = 0; f < i_Frames && !run.Done() && run.Failure().empty(); ++f) {
         run.BeforeFrame();
-        game.Frame();
+        if (i_FrameSeconds > 0)
+            game.Engine().Step(i_FrameSeconds);
+        else
+            game.Frame();
         run.AfterFrame();
     }
     out.Failure = run.Failure();
@@ -113,6 +118,21 @@ INSTANTIATE_TEST_SUITE_P(
             "ReverseWhileHoldingOff", 3, 1,
             [](InputVariablesEditor& i) { i.ReverseInputWhenHoldingBody = !i.ReverseInputWhenHoldingBody; }}),
     [](const ::testing::TestParamInfo<Case>& i_Info) { return std::string(i_Info.param.Name); });
+
+// A page in a busy browser gets a few frames a second: the bot still sees a car turn pushable and
+// the blood wash away in time, and finishes every level.
+class AutoplaySlowFrames : public ::testing::TestWithParam<float> {};
+
+TEST_P(AutoplaySlowFrames, TheBotCompletesEveryLevel) {
+    const Outcome out = Play(
+        1, 0, [](InputVariablesEditor&) {}, 60L * 60 * 15, GetParam());
+    EXPECT_EQ(out.Failure, "");
+    EXPECT_EQ(out.Completed, out.Levels);
+}
+INSTANTIATE_TEST_SUITE_P(Autoplay, AutoplaySlowFrames, ::testing::Values(0.1f, 0.25f),
+                         [](const ::testing::TestParamInfo<float>& i_Info) {
+                             return std::to_string(int(std::lround(1 / i_Info.param))) + "Fps";
+                         });
 
 // The level after the last one is the first template again, with its own number.
 TEST(Autoplay, AfterTheLastLevelTheListStartsAgain) {

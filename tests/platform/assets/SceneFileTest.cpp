@@ -74,6 +74,40 @@ TEST_F(SceneFiles, ConfigurationAssetsKeepDefaultsForMissingMembersAndLoadOnce) 
     EXPECT_EQ(db->LoadAllPackaged<Settings>(), (std::vector<Settings*>{&s}));
 }
 
+// The templates an array names are read ahead while the ones before are built: each loads as it
+// would alone, a broken one fails naming itself, and what the failed load did not take is read
+// afresh later (an edit made meanwhile is seen).
+TEST_F(SceneFiles, TemplatesNamedInAnArrayLoadAsAloneAndWhatIsNotTakenIsReadAfresh) {
+    auto level = [](const std::string& i_Name) {
+        return R"({"type": "Template", "root": {"name": ")" + i_Name + R"("}})";
+    };
+    for (const char* n : {"L1", "L2", "L3", "L4", "L5", "L6"})
+        dir.Write(std::string("templates/") + n + ".json", level(n));
+    dir.Write("config/Settings.json",
+              R"({"type": "Settings", "Levels": ["templates/L1.json", "templates/L2.json",
+                                            "templates/L3.json", "templates/L4.json"]})");
+    const auto& s = db->Load<Settings>("config/Settings.json");
+    ASSERT_EQ(s.Levels.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(s.Levels[i]);
+        EXPECT_EQ(s.Levels[i]->Root()->Name(), "L" + std::to_string(i + 1));
+    }
+
+    dir.Write("templates/Broken.json", R"({"type": "Template", "root": {"name": )");
+    dir.Write("config/Other.json",
+              R"({"type": "Settings", "Levels": ["templates/L5.json", "templates/Broken.json",
+                                         "templates/L6.json"]})");
+    try {
+        db->Load<Settings>("config/Other.json");
+        FAIL() << "no error";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("templates/Broken.json: not valid JSON"), std::string::npos)
+            << e.what();
+    }
+    dir.Write("templates/L6.json", level("L6 edited"));
+    EXPECT_EQ(db->Load<Template>("templates/L6.json").Root()->Name(), "L6 edited");
+}
+
 struct Malformed {
     const char* Name;
     const char* Text;

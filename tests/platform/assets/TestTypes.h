@@ -56,8 +56,12 @@ struct Settings : Asset {
     Group Input;
     bool Debug = true;
     Ref<Template> Level;
+    std::vector<Ref<Template>> Levels;
     static void Reflect(Reflector<Settings>& r) {
-        r.Field("Input", &Settings::Input).Field("Debug", &Settings::Debug).Field("Level", &Settings::Level);
+        r.Field("Input", &Settings::Input)
+            .Field("Debug", &Settings::Debug)
+            .Field("Level", &Settings::Level)
+            .Field("Levels", &Settings::Levels);
     }
 };
 

@@ -240,7 +240,8 @@ TEST(AudioClip, ShippedSoundsLoadAndStaySmall) {
     for (const auto& [name, maxSeconds] : sounds) {
         SCOPED_TRACE(name);
         const auto path = std::filesystem::path(TH_ASSETS_DIR) / "sounds" / (std::string(name) + ".wav");
-        EXPECT_LT(std::filesystem::file_size(path), 400u * 1024u);
+        // 16-bit mono at the mixer's 48 kHz (so loading converts no rate): the 8 s loop is 750 KiB.
+        EXPECT_LT(std::filesystem::file_size(path), 800u * 1024u);
         const auto clip = AudioClip::LoadWav(path);
         EXPECT_EQ(clip->Name(), name);
         EXPECT_GT(clip->LengthSeconds(), 0.03);

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshFilter.h"
@@ -240,6 +241,26 @@ TEST_F(RendererGl, ProvidedTextureUploadsOnlyItsDirtyRegion) {
     ExpectColor(WorldPixel(renderer->ReadPixels(), {-2.5f, 0, 2.5f}), k_Red, "after a full upload");
 }
 
+// Repeated 64 times across the floor, a texel is far smaller than a pixel, so what shows is the
+// texture's smallest levels: a painted change must reach them as well as the image.
+TEST_F(RendererGl, APaintedChangeReachesTheSmallerLevels) {
+    MeshRenderer* floor = AddFloor(true);
+    floor->GetMaterial().TextureScale = {64, 64};
+    auto paint = MakeImage(64, 64, k_FloorColour);
+    DirtyRect dirty;
+    floor->SetTextureProvider(
+        {[&] { return paint.get(); }, [&] { return std::exchange(dirty, DirtyRect{}); }});
+    e.Step(1.f / 60);
+    ExpectColor(WorldPixel(renderer->ReadPixels(), {1, 0, 1}), k_FloorColour, "before painting");
+
+    Paint(*paint, 0, 0, 64, 64, k_Red);
+    dirty = {0, 0, 64, 64};
+    e.Step(1.f / 60);
+    EXPECT_EQ(renderer->LastStats().TextureSubUploads, 1);
+    ExpectColor(WorldPixel(renderer->ReadPixels(), {1, 0, 1}), k_Red,
+                "painted, seen through the small levels");
+}
+
 TEST_F(RendererGl, AnImageWithNewPixelsEveryFrameIsRefilledInPlace) {
     // What a video does to a UI image: the same image object, new pixels and Version each frame.
     auto frame = MakeImage(4, 4, k_Red);
@@ -265,6 +286,27 @@ TEST_F(RendererGl, AnImageWithNewPixelsEveryFrameIsRefilledInPlace) {
     e.Step(1.f / 60);
     EXPECT_EQ(renderer->LastStats().TextureAllocations, 1);
     ExpectColor(PixelAt(renderer->ReadPixels(), k_W / 2, k_H / 2), k_Red, "after the resize");
+}
+
+// With a window, each frame is drawn over it: what the window shows after the swap is the frame.
+TEST_F(RendererGl, TheWindowShowsTheFrame) {
+    MeshRenderer* floor = AddFloor(true);
+    auto tex = MakeImage(8, 8, k_FloorColour);
+    Paint(*tex, 0, 0, 4, 4, k_Red);
+    floor->GetMaterial().Texture = tex;
+    renderer->SetPresentWindow(s_Window);
+    e.Step(1.f / 60);
+    renderer->SetPresentWindow(nullptr);
+    const Image2D frame = renderer->ReadPixels();
+    Image2D shown = frame;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, k_W, k_H, GL_RGBA, GL_UNSIGNED_BYTE, shown.Pixels.data());
+    glReadBuffer(GL_BACK);
+    for (const Vector3& at : {Vector3(-2.5f, 0, -2.5f), Vector3(2.5f, 0, 2.5f), Vector3(0, 0, 4.9f)})
+        ExpectColor(WorldPixel(shown, at), WorldPixel(frame, at), "the window's pixel is the frame's");
+    ExpectColor(PixelAt(shown, k_W / 2, k_H - 2), {0, 0, 255, 255}, "and its clear colour");
 }
 
 TEST_F(RendererGl, OverlayFillsHalfARectangleOverTheScene) {

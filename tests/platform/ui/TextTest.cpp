@@ -1,13 +1,17 @@
 // Rich-text parsing and text layout with the real DejaVu fonts.
+#include <filesystem>
 #include <fstream>
 
 #include <gmock/gmock.h>
 
+#include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Reflection.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 #include "tests/platform/ui/UiTestScene.h"
 
@@ -129,6 +133,44 @@ TEST(FontFile, BadFilesGiveErrorsThatNameThem) {
         EXPECT_THAT(e.what(), ::testing::HasSubstr("junk.ttf"));
         EXPECT_THAT(e.what(), ::testing::HasSubstr("not a TrueType font"));
     }
+}
+
+// Fonts loaded apart from the frame are the ones a first use would load: from the assets folder in
+// use when they are taken, with the same error for a broken file.
+TEST(FontPrefetch, TakesTheFontsOfTheFolderInUseOrItsError) {
+    namespace fs = std::filesystem;
+    const fs::path broken = fs::temp_directory_path() / "th-font-prefetch";
+    fs::create_directories(broken / "fonts");
+    std::ofstream(broken / "fonts" / "DejaVuSans.ttf") << "not a font at all";
+    fs::copy_file(fs::path(TH_ASSETS_DIR) / "fonts" / "DejaVuSans-Bold.ttf",
+                  broken / "fonts" / "DejaVuSans-Bold.ttf", fs::copy_options::overwrite_existing);
+    th::Engine engine;
+    auto& assets = th::AssetDatabase::Of(engine);
+    auto& ui = engine.AddSystem<th::UiSystem>(engine);
+
+    assets.SetRoot(broken);
+    ui.PrefetchFonts();
+    try {
+        ui.Fonts();
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr((broken / "fonts" / "DejaVuSans.ttf").string()));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("cannot be used"));
+    }
+
+    // Asked for from the broken folder, taken once the good one is in use.
+    th::Engine engine2;
+    auto& assets2 = th::AssetDatabase::Of(engine2);
+    auto& ui2 = engine2.AddSystem<th::UiSystem>(engine2);
+    assets2.SetRoot(broken);
+    ui2.PrefetchFonts();
+    assets2.SetRoot(TH_ASSETS_DIR);
+    EXPECT_EQ(ui2.Fonts().Face(false).Name(),
+              (fs::path(TH_ASSETS_DIR) / "fonts").string() + "/DejaVuSans.ttf");
+    EXPECT_EQ(ui2.Fonts().Face(true).Name(),
+              (fs::path(TH_ASSETS_DIR) / "fonts").string() + "/DejaVuSans-Bold.ttf");
+    ui2.PrefetchFonts(); // loaded: nothing more to do
+    fs::remove_all(broken);
 }
 
 TEST(GlyphAtlasFull, ReportsOverflowAndResets) {

@@ -291,13 +291,17 @@ bool AssetDatabase::LoadPackagedConfigPart() {
     // configuration, which must then come first.
     if (const std::string next = m_PackagedQueue.back();
         !m_Source && next.starts_with("config/") && m_PackagedScanned.insert(next).second) {
+        std::vector<std::string> named;
         try {
-            for (std::string& named : NamedDataFiles(ReadDocument(next), m_Root))
-                if (!m_ByPath.count(named) && m_PackagedScanned.insert(named).second)
-                    m_PackagedQueue.push_back(std::move(named));
+            for (std::string& file : NamedDataFiles(ReadDocument(next), m_Root))
+                if (!m_ByPath.count(file) && m_PackagedScanned.insert(file).second)
+                    named.push_back(std::move(file));
         } catch (const AssetError&) {
             // Reported when the file itself loads.
         }
+        // Read ahead where background work has threads; loaded in the order the file names them.
+        PrefetchDocuments(named);
+        m_PackagedQueue.insert(m_PackagedQueue.end(), named.rbegin(), named.rend());
     }
     const std::string file = m_PackagedQueue.back();
     m_PackagedQueue.pop_back();

@@ -1,7 +1,9 @@
 // tidyhand-promo-video: renders a few seconds of our own game scene offscreen and encodes them as a
-// small MP4 (MPEG-4 Part 2), the promotion videos of the cross-promotion window. The camera moves on
+// small MP4 (H.264, which browsers and phones decode as well as our FFmpeg player), the promotion
+// videos of the cross-promotion window. The camera moves on
 // a path that ends where it starts, so the video loops without a jump; a title band names the
 // promoted game. scripts/make-promo-videos.sh runs it for every video.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +30,8 @@ constexpr float k_Pi = 3.14159265f;
 
 struct Options {
     std::string Out, Base64Out, Title, Tagline, Style = "orbit";
-    int Width = 216, Height = 384, Fps = 24, Quality = 6;
+    int Width = 216, Height = 384, Fps = 24, Quality = -1; // -1: the codec's default
+    th::eVideoCodec Codec = th::eVideoCodec::H264;
     float Seconds = 3;
     th::Color Sky{0.55f, 0.75f, 0.95f, 1};
     bool Help = false;
@@ -36,15 +39,18 @@ struct Options {
 
 const char* Usage() {
     return "usage: tidyhand-promo-video --out FILE.mp4 [--base64 FILE.txt] [--title TEXT] [--tagline TEXT]\n"
-           "       [--style orbit|sweep|top] [--seconds S] [--size WxH] [--fps N] [--quality 2..31]\n"
-           "       [--sky R,G,B] [--help]\n"
-           "  --out FILE.mp4     the video to write (MPEG-4 Part 2 in MP4)\n"
+           "       [--style orbit|sweep|top] [--seconds S] [--size WxH] [--fps N] [--codec h264|mpeg4]\n"
+           "       [--quality Q] [--sky R,G,B] [--help]\n"
+           "  --out FILE.mp4     the video to write (MP4)\n"
            "  --base64 FILE      also write the video as standard base64 text\n"
            "  --title, --tagline the promoted game's name and line on the band at the bottom\n"
            "  --style            the camera's path: orbit, sweep or top (default orbit)\n"
            "  --seconds S        length (default 3); --fps N frames per second (default 24)\n"
            "  --size WxH         frame size, both even (default 216x384)\n"
-           "  --quality Q        quantiser, 2 best to 31 smallest (default 6)\n"
+           "  --codec C          h264 (default: what browsers and phones play) or mpeg4 (MPEG-4 Part 2,\n"
+           "                     always in libavcodec, but browsers refuse it)\n"
+           "  --quality Q        constant quality, best to smallest: h264 0 to 51 (default 30),\n"
+           "                     mpeg4 2 to 31 (default 6)\n"
            "  --sky R,G,B        the sky's colour, each 0 to 1\n";
 }
 
@@ -74,9 +80,24 @@ bool Parse(int argc, char** argv, Options& o, std::string& o_Error) {
             o.Seconds = std::strtof(v.c_str(), nullptr);
         else if (a == "--fps")
             o.Fps = std::atoi(v.c_str());
-        else if (a == "--quality")
-            o.Quality = std::atoi(v.c_str());
-        else if (a == "--size") {
+        else if (a == "--quality") {
+            char* end = nullptr;
+            const long q = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end) {
+                o_Error = "--quality needs a whole number";
+                return false;
+            }
+            o.Quality = static_cast<int>(std::clamp(q, -2L, 1000L)); // out of range: refused below
+        } else if (a == "--codec") {
+            if (v == "h264")
+                o.Codec = th::eVideoCodec::H264;
+            else if (v == "mpeg4")
+                o.Codec = th::eVideoCodec::Mpeg4Part2;
+            else {
+                o_Error = "--codec is h264 or mpeg4";
+                return false;
+            }
+        } else if (a == "--size") {
             if (std::sscanf(v.c_str(), "%dx%d", &o.Width, &o.Height) != 2) {
                 o_Error = "--size needs WxH";
                 return false;
@@ -97,8 +118,10 @@ bool Parse(int argc, char** argv, Options& o, std::string& o_Error) {
         o_Error = "--style is orbit, sweep or top";
     else if (o.Seconds <= 0 || o.Fps <= 0)
         o_Error = "--seconds and --fps must be positive";
-    else if (o.Quality < 2 || o.Quality > 31)
-        o_Error = "--quality is a quantiser from 2 to 31";
+    else if (const th::VideoQualityRange q = th::QualityRange(o.Codec);
+             o.Quality != -1 && (o.Quality < q.Best || o.Quality > q.Smallest))
+        o_Error = "--quality is " + std::to_string(q.Best) + " to " + std::to_string(q.Smallest) +
+                  " for this codec";
     else if (o.Width <= 0 || o.Height <= 0 || o.Width % 2 || o.Height % 2)
         o_Error = "--size needs an even width and height";
     return o_Error.empty();
@@ -221,7 +244,8 @@ int main(int argc, char** argv) {
     th::GameObject* player = engine.FindObject("Player");
 
     th::VideoEncoder encoder;
-    if (!encoder.Open(o.Out, {o.Width, o.Height, o.Fps, o.Quality, 0})) {
+    const int quality = o.Quality != -1 ? o.Quality : o.Codec == th::eVideoCodec::H264 ? 30 : 6;
+    if (!encoder.Open(o.Out, {o.Width, o.Height, o.Fps, quality, 0, o.Codec})) {
         std::fprintf(stderr, "tidyhand-promo-video: %s\n", encoder.Error().c_str());
         return 1;
     }

@@ -21,6 +21,7 @@
 #include "game/autoplay/AutoplayRun.h"
 #include "game/autoplay/GameObserver.h"
 #include "game/bot/GameSnapshot.h"
+#include "game/flow/GameManager.h"
 #include "kit/storage/StorageManagerBase.h"
 #include "platform/core/BackgroundWork.h"
 #include "platform/core/StateHash.h"
@@ -34,6 +35,7 @@ struct Page {
     std::unique_ptr<GameSession> Game;
     std::unique_ptr<AutoplayRun> Bot;
     GameObserver Observer;
+    th::Ref<GameManager> Manager; // the game scene's, once it is up
     int FirstLevel = -1;
     int HighestLevel = 0;
     bool Ended = false;
@@ -59,9 +61,12 @@ void Publish() {
     if (auto* prefs = engine.FindSystem<th::PreferencesSystem>())
         launches = prefs->Store().GetInt(VelmoraSDKSlim::StorageManagerBase::k_GameLaunchCountKey);
     // The screen and the cleaner, from the same look at the game the bot takes (every few frames:
-    // it walks the scene).
+    // it walks the scene), once the game scene is up: a look reads the game's configuration, and
+    // loading that (the level templates) would stall a frame of the loading scene.
     const long frame = engine.GetTime().FrameCount;
-    if (frame % 6 == 0 || g_Page->Ended) {
+    if (!g_Page->Manager && (frame % 6 == 0 || g_Page->Ended))
+        g_Page->Manager = engine.FindObjectOfType<GameManager>();
+    if (g_Page->Manager && (frame % 6 == 0 || g_Page->Ended)) {
         static constexpr const char* k_Screens[] = {"none", "start", "playing", "failed", "completed"};
         const GameSnapshot& look = g_Page->Observer.Observe(engine);
         EM_ASM({ Module.tidyhandLook(UTF8ToString($0), $1, $2); }, k_Screens[static_cast<int>(look.Screen)],

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the promotion videos of the cross-promotion window from our own game, rendered offscreen:
 # each promoted game's clip, and the built-in video carried as base64 text. Builds the release
-# program first. The files are small (well under a megabyte each) and checked in.
+# program first. The clips are H.264 in MP4, which the page's browser decodes as well as the native
+# build's FFmpeg; they are small (some 50 KB each) and checked in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include "platform/assets/DocumentPrefetch.h"
 #include "platform/assets/Instantiate.h"
@@ -58,6 +59,10 @@ void AssetDatabase::SetRoot(fs::path i_Root) {
     m_Prefetch.reset();
     m_Root = std::move(i_Root);
     m_PackagedLoaded = false;
+    m_PackagedListed = false;
+    m_PackagedQueue.clear();
+    m_PackagedScanned.clear();
+    m_PackagedTried.clear();
     m_PackagedFailures.clear();
 }
 
@@ -216,27 +221,100 @@ bool AssetDatabase::Reload(const std::string& i_Path) {
     return true;
 }
 
-void AssetDatabase::LoadPackagedConfig() {
-    if (m_PackagedLoaded) return;
-    m_PackagedLoaded = true;
+std::vector<std::string> AssetDatabase::PackagedFiles() const {
     const fs::path dir = m_Root / "config";
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return;
     std::vector<std::string> files;
+    if (!fs::is_directory(dir, ec)) return files;
     for (auto& e : fs::recursive_directory_iterator(dir, ec))
         if (e.is_regular_file() && e.path().extension() == ".json")
             files.push_back(fs::relative(e.path(), m_Root).generic_string());
     std::sort(files.begin(), files.end());
-    for (auto& f : files) {
-        if (m_ByPath.count(f)) continue;
+    return files;
+}
+
+void AssetDatabase::LoadPackagedFile(const std::string& i_Path) {
+    if (m_ByPath.count(i_Path) || !m_PackagedTried.insert(i_Path).second) return;
+    try {
+        LoadFile(i_Path);
+    } catch (const AssetError& e) {
+        // One broken file must not hide the others; it stays unloaded.
+        ErrorReport::Error(e.what());
+        m_PackagedFailures.push_back(e.what());
+    }
+}
+
+void AssetDatabase::LoadPackagedConfig() {
+    if (m_PackagedLoaded) return;
+    m_PackagedLoaded = true;
+    m_PackagedQueue.clear();
+    for (const std::string& f : PackagedFiles()) LoadPackagedFile(f);
+}
+
+namespace {
+// The data files (".json", inside the assets folder, outside config/) that a document names.
+std::vector<std::string> NamedDataFiles(const Json& i_Doc, const fs::path& i_Root) {
+    std::vector<std::string> named;
+    std::vector<const Json*> stack{&i_Doc};
+    while (!stack.empty()) {
+        const Json* j = stack.back();
+        stack.pop_back();
+        if (j->is_structured()) {
+            for (const Json& child : *j) stack.push_back(&child);
+            continue;
+        }
+        if (!j->is_string()) continue;
+        const std::string& text = j->get_ref<const std::string&>();
+        std::error_code ec;
+        if (text.ends_with(".json") && !text.starts_with("config/") && !fs::path(text).is_absolute() &&
+            text.find("..") == std::string::npos && fs::is_regular_file(i_Root / text, ec))
+            named.push_back(text);
+    }
+    return named;
+}
+} // namespace
+
+bool AssetDatabase::LoadPackagedConfigPart() {
+    if (m_PackagedLoaded) return false;
+    if (!m_PackagedListed) {
+        m_PackagedListed = true;
+        m_PackagedQueue = PackagedFiles();
+        std::reverse(m_PackagedQueue.begin(), m_PackagedQueue.end());
+    }
+    while (!m_PackagedQueue.empty() && m_ByPath.count(m_PackagedQueue.back())) m_PackagedQueue.pop_back();
+    if (m_PackagedQueue.empty()) {
+        LoadPackagedConfig();
+        return false;
+    }
+    // A configuration asset is looked through once; the files it names come before it. Not where
+    // documents are made in place of files (live editing): making a level's template reads the
+    // configuration, which must then come first.
+    if (const std::string next = m_PackagedQueue.back();
+        !m_Source && next.starts_with("config/") && m_PackagedScanned.insert(next).second) {
+        std::vector<std::string> named;
         try {
-            LoadFile(f);
-        } catch (const AssetError& e) {
-            // One broken file must not hide the others; it stays unloaded.
-            ErrorReport::Error(e.what());
-            m_PackagedFailures.push_back(e.what());
+            for (std::string& file : NamedDataFiles(ReadDocument(next), m_Root))
+                if (!m_ByPath.count(file) && m_PackagedScanned.insert(file).second)
+                    named.push_back(std::move(file));
+        } catch (const AssetError&) {
+            // Reported when the file itself loads.
+        }
+        // Read ahead where background work has threads; loaded in the order the file names them.
+        PrefetchDocuments(named);
+        m_PackagedQueue.insert(m_PackagedQueue.end(), named.rbegin(), named.rend());
+    }
+    const std::string file = m_PackagedQueue.back();
+    m_PackagedQueue.pop_back();
+    if (file.starts_with("config/")) {
+        LoadPackagedFile(file);
+    } else {
+        try {
+            LoadFile(file);
+        } catch (const AssetError&) {
+            // Reported with the configuration asset that names it, when that loads.
         }
     }
+    return true;
 }
 
 std::vector<std::unique_ptr<GameObject>>
@@ -251,8 +329,24 @@ namespace {
 class SceneFilePreparation : public ScenePreparation {
 public:
     SceneFilePreparation(Engine& i_Engine, AssetDatabase& i_Assets, const std::string& i_Path)
-        : m_Reader(i_Engine, i_Assets, i_Path, "objects") {}
-    bool Advance(const SceneLoadBudget& i_Budget) override { return m_Reader.Build(i_Budget); }
+        : m_Assets(i_Assets), m_Reader(i_Engine, i_Assets, i_Path, "objects") {}
+    bool Advance(const SceneLoadBudget& i_Budget) override {
+        // In a background load, the packaged configuration first, a file a slice (each counts as an
+        // object): the scene's creation hooks read it, and loading it whole would stall the frame
+        // that activates the scene. A load at once leaves it to whoever reads it first.
+        const bool sliced = i_Budget.MillisecondsPerFrame > 0 || i_Budget.ObjectsPerFrame > 0;
+        if (sliced && !m_ConfigLoaded) {
+            using Clock = std::chrono::steady_clock;
+            const auto deadline =
+                Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double, std::milli>(i_Budget.MillisecondsPerFrame));
+            for (int files = 1; (m_ConfigLoaded = !m_Assets.LoadPackagedConfigPart()) == false; ++files)
+                if ((i_Budget.ObjectsPerFrame > 0 && files >= i_Budget.ObjectsPerFrame) ||
+                    (i_Budget.MillisecondsPerFrame > 0 && Clock::now() >= deadline))
+                    return false;
+        }
+        return m_Reader.Build(i_Budget);
+    }
     float Progress() const override {
         if (m_Reader.Done()) return 1;
         return static_cast<float>(m_Reader.BuiltObjects()) / static_cast<float>(m_Reader.TotalObjects() + 1);
@@ -262,7 +356,9 @@ public:
     }
 
 private:
+    AssetDatabase& m_Assets;
     ObjectFileReader m_Reader;
+    bool m_ConfigLoaded = false;
 };
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -57,6 +58,11 @@ public:
         LoadPackagedConfig();
         return FindLoaded<T>();
     }
+    /// Loads one file of the packaged configuration: the next asset under config/, or first a data
+    /// file it names (a level template) that is not loaded yet. A background load spreads the
+    /// whole over frames this way, so the scene's creation hooks find it loaded. False once it is
+    /// all loaded.
+    bool LoadPackagedConfigPart();
 
     /// Makes an asset from a file that is not JSON (an image). Throws AssetError naming i_Path when
     /// the file is missing or malformed.
@@ -104,12 +110,18 @@ public:
 private:
     Asset& LoadFile(const std::string& i_Path);
     void LoadPackagedConfig();
+    std::vector<std::string> PackagedFiles() const;
+    void LoadPackagedFile(const std::string& i_Path);
     std::filesystem::path m_Root;
     std::map<std::string, std::unique_ptr<Asset>> m_ByPath;
     std::vector<std::unique_ptr<Asset>> m_Unnamed;
     std::vector<Asset*> m_Order;
     std::vector<std::string> m_Loading; // guards against a file that references itself
     bool m_PackagedLoaded = false;
+    bool m_PackagedListed = false;
+    std::vector<std::string> m_PackagedQueue; // what LoadPackagedConfigPart loads next, last first
+    std::set<std::string> m_PackagedScanned;  // looked through for names, or queued as named
+    std::set<std::string> m_PackagedTried;    // configuration assets loaded or failed
     std::vector<std::string> m_PackagedFailures;
     DocumentSource m_Source;
     std::unique_ptr<DocumentPrefetch> m_Prefetch;

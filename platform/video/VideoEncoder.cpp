@@ -36,6 +36,10 @@ struct VideoEncoder::Impl {
     }
 };
 
+VideoQualityRange QualityRange(eVideoCodec i_Codec) {
+    return i_Codec == eVideoCodec::H264 ? VideoQualityRange{0, 51} : VideoQualityRange{2, 31};
+}
+
 VideoEncoder::VideoEncoder() { detail::QuietFfmpegLog(); }
 VideoEncoder::~VideoEncoder() = default;
 
@@ -55,13 +59,20 @@ bool VideoEncoder::Open(const std::filesystem::path& i_File, const VideoEncoderO
     if (o.Width <= 0 || o.Height <= 0 || o.Width % 2 || o.Height % 2)
         return Fail("frame size " + std::to_string(o.Width) + "x" + std::to_string(o.Height) +
                     " must be even and positive");
-    if (o.FrameRate <= 0 || o.Quality < 2 || o.Quality > 31)
+    const VideoQualityRange quality = QualityRange(o.Codec);
+    if (o.FrameRate <= 0 || o.Quality < quality.Best || o.Quality > quality.Smallest)
         return Fail("frame rate or quality out of range");
     if (int r = avformat_alloc_output_context2(&e.Format, nullptr, "mp4", e.File.c_str()); r < 0 || !e.Format)
         return Fail("cannot make an MP4 file", r);
     e.Format->flags |= AVFMT_FLAG_BITEXACT;
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-    if (!codec) return Fail("this build has no MPEG-4 encoder");
+    const bool h264 = o.Codec == eVideoCodec::H264;
+    const char* const codecName = h264 ? "H.264" : "MPEG-4";
+    // H.264 only from libx264: FFmpeg's other H.264 encoders are hardware ones.
+    const AVCodec* codec =
+        h264 ? avcodec_find_encoder_by_name("libx264") : avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    if (!codec)
+        return Fail(h264 ? "this libavcodec has no H.264 encoder (libx264)"
+                         : "this build has no MPEG-4 encoder");
     e.Codec = avcodec_alloc_context3(codec);
     e.Stream = avformat_new_stream(e.Format, nullptr);
     e.Frame = av_frame_alloc();
@@ -73,14 +84,31 @@ bool VideoEncoder::Open(const std::filesystem::path& i_File, const VideoEncoderO
     e.Codec->time_base = AVRational{1, o.FrameRate};
     e.Codec->framerate = AVRational{o.FrameRate, 1};
     e.Codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    // What the scaler below makes: BT.601 limited range, of sRGB pictures. Saying so lets a browser
+    // turn it back into the same colours the native decoder gets.
+    e.Codec->colorspace = AVCOL_SPC_SMPTE170M;
+    e.Codec->color_range = AVCOL_RANGE_MPEG;
+    e.Codec->color_primaries = AVCOL_PRI_BT709;
+    e.Codec->color_trc = AVCOL_TRC_IEC61966_2_1;
     e.Codec->gop_size = o.KeyFrameInterval > 0 ? o.KeyFrameInterval : o.FrameRate;
     e.Codec->max_b_frames = 0; // frames come out in the order they go in
-    e.Codec->thread_count = 1;
-    e.Codec->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
-    e.Codec->global_quality = FF_QP2LAMBDA * o.Quality;
+    e.Codec->thread_count = 1; // and the same frames give the same bytes
+    e.Codec->flags |= AV_CODEC_FLAG_BITEXACT;
+    AVDictionary* codecOpts = nullptr;
+    if (h264) {
+        // The slowest search costs nothing that matters for a few seconds of small frames and
+        // gives the smallest file; the main profile is what every phone's decoder takes.
+        av_dict_set(&codecOpts, "preset", "veryslow", 0);
+        av_dict_set(&codecOpts, "profile", "main", 0);
+        av_dict_set_int(&codecOpts, "crf", o.Quality, 0);
+    } else {
+        e.Codec->flags |= AV_CODEC_FLAG_QSCALE;
+        e.Codec->global_quality = FF_QP2LAMBDA * o.Quality;
+    }
     if (e.Format->oformat->flags & AVFMT_GLOBALHEADER) e.Codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (int r = avcodec_open2(e.Codec, codec, nullptr); r < 0)
-        return Fail("cannot open the MPEG-4 encoder", r);
+    const int opened = avcodec_open2(e.Codec, codec, &codecOpts);
+    av_dict_free(&codecOpts);
+    if (opened < 0) return Fail(std::string("cannot open the ") + codecName + " encoder", opened);
     if (int r = avcodec_parameters_from_context(e.Stream->codecpar, e.Codec); r < 0)
         return Fail("bad codec parameters", r);
     e.Stream->time_base = e.Codec->time_base;

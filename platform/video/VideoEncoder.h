@@ -1,8 +1,9 @@
 #pragma once
-// Writes frames to an MP4 file with FFmpeg's MPEG-4 Part 2 encoder (always built into libavcodec):
-// how the project makes its own promotion videos and the videos its tests play. The index is put
-// at the front of the file, so a player can start before the whole file is read. The same frames
-// give the same bytes. One thread at a time.
+// Writes frames to an MP4 file with FFmpeg: how the project makes its own promotion videos and the
+// videos its tests play. H.264 (libx264, when libavcodec has it) is what browsers and phones decode;
+// MPEG-4 Part 2 is always built into libavcodec, but browsers refuse it. The index is put at the
+// front of the file, so a player can start before the whole file is read. The same frames give the
+// same bytes. One thread at a time.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,16 +12,26 @@
 
 namespace th {
 
+enum class eVideoCodec { Mpeg4Part2, H264 };
+
 struct VideoEncoderOptions {
     /// Frame size in pixels; both even (the encoder keeps colour at half resolution).
     int Width = 0;
     int Height = 0;
     int FrameRate = 24;
-    /// Quantiser from 2 (best, largest) to 31 (smallest).
+    /// Constant quality, lower is better and larger: MPEG-4 Part 2's quantiser, 2 to 31; H.264's
+    /// rate factor, 0 to 51.
     int Quality = 5;
     /// Frames between key frames; 0 puts one every second.
     int KeyFrameInterval = 0;
+    eVideoCodec Codec = eVideoCodec::Mpeg4Part2;
 };
+
+/// The range of VideoEncoderOptions::Quality for i_Codec.
+struct VideoQualityRange {
+    int Best, Smallest;
+};
+VideoQualityRange QualityRange(eVideoCodec i_Codec);
 
 class VideoEncoder {
 public:

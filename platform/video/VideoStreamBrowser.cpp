@@ -1,8 +1,8 @@
 // The page's video stream: the browser's own decoder (web/index.html's tidyhandVideo* functions).
 // The file goes from the page's file system to a muted <video> element as a blob; each Take copies
-// the element's current picture, drawn into a canvas, when it has moved on, and keeps the element
-// within a quarter second of the player's clock. The browser gives no frame rate: 30 is assumed
-// for frame numbers.
+// the element's picture, drawn upside down into a canvas (our images keep their bottom row first),
+// when the browser has shown a new one, and keeps the element within a quarter second of the
+// player's clock. The browser gives no frame rate: 30 is assumed for frame numbers.
 // EM_ASM's JavaScript names its arguments $0, $1, ...
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
 #include <emscripten/emscripten.h>

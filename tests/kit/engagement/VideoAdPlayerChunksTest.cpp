@@ -56,22 +56,24 @@ TEST_F(VideoAdPlayerChunksTest, TextThatIsNotBase64WritesNoFile) {
 TEST_F(VideoAdPlayerChunksTest, ChunksFollowTheSizeAndStopAtFivePieces) {
     VideoAdPlayerChunks* chunks = Chunks();
     const std::string video = chunks->base64video;
-    ASSERT_GT(video.size(), 180000u); // the cases below assume the built-in video's size
-    chunks->CreateBase64Chunks();     // the built-in video is shorter than 600000 characters: no piece
+    ASSERT_GT(video.size(), 7000u);
+    chunks->CreateBase64Chunks(); // the built-in video is shorter than 600000 characters: no piece
     EXPECT_TRUE(Pieces().empty());
+    const int piece = static_cast<int>(video.size() * 2 / 7);
+    const auto k = static_cast<std::size_t>(piece);
     struct Case {
         std::string Text;
         int Size;
         std::vector<std::size_t> Lengths;
     };
     const Case cases[] = {
-        {"abc", 4, {}},                             // shorter than a piece
-        {"", 1, {}},                                // nothing to cut
-        {"abcdef", 0, {}},                          // no such size
-        {"abcdef", 3, {3, 3}},                      // no empty last piece
-        {"abcdefg", 3, {3, 3, 1}},                  // the rest forms the last piece
-        {std::string(22, 'x'), 4, {4, 4, 4, 4, 4}}, // five at the most; the rest is dropped
-        {video, 60000, {60000, 60000, 60000, video.size() - 180000}},
+        {"abc", 4, {}},                                  // shorter than a piece
+        {"", 1, {}},                                     // nothing to cut
+        {"abcdef", 0, {}},                               // no such size
+        {"abcdef", 3, {3, 3}},                           // no empty last piece
+        {"abcdefg", 3, {3, 3, 1}},                       // the rest forms the last piece
+        {std::string(22, 'x'), 4, {4, 4, 4, 4, 4}},      // five at the most; the rest is dropped
+        {video, piece, {k, k, k, video.size() - 3 * k}}, // the built-in video in three and a half
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Text.size()) + " in " + std::to_string(c.Size));

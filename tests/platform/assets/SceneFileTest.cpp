@@ -232,6 +232,46 @@ TEST_F(SceneFiles, BackgroundLoadBuildsAnObjectPerFrameWhileTheOldSceneRunsAndHo
     EXPECT_NE(a->FindPath("B/C"), nullptr);
 }
 
+// The scene's creation hooks read the packaged configuration: a background load brings it in a
+// file a slice before the scene's objects, the templates a configuration asset names before it,
+// so the frame that activates the scene does not load it all. A broken file is reported once.
+TEST_F(SceneFiles, BackgroundLoadBringsThePackagedConfigurationAFileASliceNamedTemplatesFirst) {
+    dir.Write("scenes/Main.json", k_Good);
+    dir.Write("scenes/Five.json", k_Five);
+    dir.Write("templates/L1.json", R"({"type": "Template", "root": {"name": "L1"}})");
+    dir.Write("config/A.json", R"({"type": "Settings", "Level": "templates/L1.json"})");
+    dir.Write("config/B.json", R"({"type": "Settings", "Debug": 3})");
+    dir.Write("config/C.json", R"({"type": "Settings"})");
+    engine.LoadScene("Main");
+    EXPECT_FALSE(db->IsLoaded("config/A.json")) << "a load at once leaves the configuration alone";
+    engine.BackgroundLoadBudget() = {0, 1};
+    test::LogCapture log;
+    auto op = engine.LoadSceneAsync("Five");
+    const std::vector<std::vector<bool>> expected = {
+        // L1, A, B, C loaded after each frame
+        {true, false, false, false},
+        {true, true, false, false},
+        {true, true, false, false},
+        {true, true, false, true},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        engine.Step(1.f / 60);
+        const std::vector<bool> loaded = {db->IsLoaded("templates/L1.json"), db->IsLoaded("config/A.json"),
+                                          db->IsLoaded("config/B.json"), db->IsLoaded("config/C.json")};
+        EXPECT_EQ(loaded, expected[i]) << "frame " << i + 1;
+        EXPECT_FLOAT_EQ(op->Progress, 0) << "frame " << i + 1;
+    }
+    for (int i = 0; i < 10 && !op->IsDone; ++i) engine.Step(1.f / 60);
+    EXPECT_TRUE(op->IsDone);
+    EXPECT_EQ(engine.ActiveScene().Name(), "Five");
+    const auto all = db->LoadAllPackaged<Settings>();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->Level.Get(), &db->LoadTemplate("templates/L1.json"));
+    ASSERT_EQ(db->PackagedFailures().size(), 1u);
+    EXPECT_NE(db->PackagedFailures()[0].find("config/B.json"), std::string::npos);
+    EXPECT_EQ(log.Count(eLogLevel::Error, {"config/B.json"}), 1);
+}
+
 TEST_F(SceneFiles, BackgroundLoadThatFailsPartWayEndsWithTheErrorAndKeepsTheLoadedScene) {
     dir.Write("scenes/Main.json", k_Good);
     dir.Write(

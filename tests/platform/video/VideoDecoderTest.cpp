@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/core/Base64.h"
 #include "tests/platform/video/VideoFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -126,6 +127,64 @@ TEST(VideoDecoder, FilesThatAreNotPlayableVideosFailNamingTheFile) {
     }
 }
 
+TEST(VideoEncoder, H264FramesDecodeToTheirColoursAndTheSameFramesGiveTheSameBytes) {
+    test::TempDir dir;
+    auto encode = [&](const std::filesystem::path& i_File) {
+        VideoEncoder enc;
+        ASSERT_TRUE(enc.Open(i_File, {64, 32, 8, 10, 0, eVideoCodec::H264})) << enc.Error();
+        for (int i = 0; i < 6; ++i)
+            ASSERT_TRUE(
+                enc.Write(test::SolidFrame(64, 32, test::k_FrameColours[static_cast<std::size_t>(i)])))
+                << enc.Error();
+        ASSERT_TRUE(enc.Finish()) << enc.Error();
+    };
+    encode(dir / "a.mp4");
+    encode(dir / "b.mp4");
+    auto bytes = [](const std::filesystem::path& i_File) {
+        std::ifstream in(i_File, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(bytes(dir / "a.mp4"), bytes(dir / "b.mp4"));
+    VideoDecoder dec;
+    ASSERT_TRUE(dec.Open(dir / "a.mp4")) << dec.Error();
+    EXPECT_EQ(dec.Info().Codec, "h264");
+    EXPECT_NEAR(dec.Info().Duration, 0.75, 1e-9);
+    std::vector<std::uint8_t> rgba(64 * 32 * 4);
+    for (int i = 0; i < 6; ++i) {
+        double t = -1, d = -1;
+        ASSERT_EQ(dec.DecodeNext(rgba.data(), t, d), VideoDecoder::eResult::Frame) << dec.Error();
+        EXPECT_NEAR(t, i * 0.125, 1e-9);
+        EXPECT_EQ(ColourIndexAt(rgba, 64, 32, 16), i);
+    }
+}
+
+// The shipped promotion videos are H.264 (what browsers decode) and play here to their end.
+TEST(VideoDecoder, TheShippedPromotionVideosAreH264AndDecodeWhole) {
+    test::TempDir dir;
+    std::ifstream in(std::filesystem::path(TH_ASSETS_DIR) / "promo/videoad.base64.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> builtIn;
+    ASSERT_TRUE(Base64::Decode(text, builtIn));
+    std::ofstream(dir / "videoad.mp4", std::ios::binary)
+        .write(reinterpret_cast<const char*>(builtIn.data()), static_cast<std::streamsize>(builtIn.size()));
+    for (const std::filesystem::path& file :
+         {std::filesystem::path(TH_ASSETS_DIR) / "promo/BinBash.mp4",
+          std::filesystem::path(TH_ASSETS_DIR) / "promo/SudsSquad.mp4", dir / "videoad.mp4"}) {
+        SCOPED_TRACE(file.string());
+        VideoDecoder dec;
+        ASSERT_TRUE(dec.Open(file)) << dec.Error();
+        EXPECT_EQ(dec.Info().Codec, "h264");
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(dec.Info().Width) * dec.Info().Height * 4);
+        long frames = 0;
+        double t = 0, d = 0;
+        VideoDecoder::eResult r;
+        while ((r = dec.DecodeNext(rgba.data(), t, d)) == VideoDecoder::eResult::Frame) ++frames;
+        EXPECT_EQ(r, VideoDecoder::eResult::End) << dec.Error();
+        EXPECT_EQ(frames, dec.Info().FrameCount);
+        EXPECT_GT(frames, 24);
+    }
+}
+
 TEST(VideoEncoder, RefusesOddSizesAndFramesOfAnotherSize) {
     test::TempDir dir;
     VideoEncoder enc;
@@ -134,6 +193,11 @@ TEST(VideoEncoder, RefusesOddSizesAndFramesOfAnotherSize) {
     ASSERT_TRUE(enc.Open(dir / "ok.mp4", {32, 32, 24, 5, 0})) << enc.Error();
     EXPECT_FALSE(enc.Write(test::SolidFrame(16, 16, test::k_FrameColours[0])));
     EXPECT_NE(enc.Error().find("16x16"), std::string::npos);
+    // Each codec's own quality range.
+    EXPECT_FALSE(enc.Open(dir / "q.mp4", {32, 32, 24, 1, 0, eVideoCodec::Mpeg4Part2}));
+    EXPECT_NE(enc.Error().find("quality out of range"), std::string::npos);
+    EXPECT_FALSE(enc.Open(dir / "q.mp4", {32, 32, 24, 52, 0, eVideoCodec::H264}));
+    EXPECT_TRUE(enc.Open(dir / "q.mp4", {32, 32, 24, 40, 0, eVideoCodec::H264})) << enc.Error();
 }
 
 } // namespace

@@ -1698,7 +1698,8 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
     // The mesh program of a lit, shadowed, untextured closed mesh now, so a shader that does not
     // compile fails here; the other combinations are built when first drawn.
     g.MeshVariant({false, true, false, false, false});
-    g.DepthProg.Build(k_DepthVs, k_DepthFs, "depth");
+    // GLSL ES refuses a name #if has not been told of, where desktop GL takes it as 0.
+    g.DepthProg.Build(k_DepthVs, k_DepthFs, "depth", "#define BATCHED 0\n");
     g.FxProg.Build(k_FxVs, k_FxFs, "effects");
     g.OverlayProg.Build(k_OverlayVs, k_OverlayFs, "overlay");
     g.FxaaProg.Build(k_FxaaVs, k_FxaaFs, "post-process anti-aliasing");

@@ -527,16 +527,44 @@ struct TextureEntry {
     std::unique_ptr<MipChain> Mips; // a surface texture's smaller levels, kept to mend painted changes
 };
 
+// A rectangle of texels, X1 and Y1 past its last.
+struct TexelRect {
+    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    bool Empty() const { return X1 <= X0 || Y1 <= Y0; }
+    int Area() const { return Empty() ? 0 : (X1 - X0) * (Y1 - Y0); }
+    bool Overlaps(const TexelRect& i_O) const {
+        return !Empty() && !i_O.Empty() && X0 < i_O.X1 && i_O.X0 < X1 && Y0 < i_O.Y1 && i_O.Y0 < Y1;
+    }
+    TexelRect Union(const TexelRect& i_O) const {
+        if (Empty()) return i_O;
+        if (i_O.Empty()) return *this;
+        return {std::min(X0, i_O.X0), std::min(Y0, i_O.Y0), std::max(X1, i_O.X1), std::max(Y1, i_O.Y1)};
+    }
+    TexelRect Clipped(int i_X0, int i_Y0, int i_X1, int i_Y1) const {
+        return {std::max(X0, i_X0), std::max(Y0, i_Y0), std::min(X1, i_X1), std::min(Y1, i_Y1)};
+    }
+};
+
+// A caster as the shadow map holds it: its matrix and mesh when drawn, the texels it covered.
+struct ShadowCaster {
+    Matrix4 Model{1.f};
+    const GpuMesh* Gpu = nullptr;
+    std::uint32_t Uploads = 0;
+    TexelRect Rect;
+    long Seen = 0; // the last frame it was gathered (0: new)
+};
+
 // A mesh renderer and the GPU mesh it draws (nullptr: one that cannot be drawn).
 struct DrawnMesh {
     MeshRenderer* Renderer = nullptr;
     const GpuMesh* Gpu = nullptr;
-    Matrix4 Model{1.f};   // as drawn: between the last two physics steps for what the physics moves
-    Vector3 Lo{0}, Hi{0}; // world bounds
-    bool Visible = true;  // inside the camera's view
-    GLuint Tex = 0;       // the opaque pass's texture (0: none)
-    bool Solid = false;   // fully opaque: drawing it only replaces what is behind
-    bool Batched = false; // drawn as part of a batch of still meshes
+    Matrix4 Model{1.f};    // as drawn: between the last two physics steps for what the physics moves
+    Vector3 Lo{0}, Hi{0};  // world bounds
+    bool Visible = true;   // inside the camera's view
+    GLuint Tex = 0;        // the opaque pass's texture (0: none)
+    bool Solid = false;    // fully opaque: drawing it only replaces what is behind
+    bool Batched = false;  // drawn as part of a batch of still meshes
+    TexelRect InShadowMap; // the shadow map's texels a caster may cover
 };
 
 // Still meshes drawn alike (lit, untextured, opaque; open or closed; casting or not) are drawn
@@ -650,14 +678,15 @@ struct Renderer::Impl {
     AntiAliasing TargetAa = AntiAliasing::eNone;
     GLuint EmptyVao = 0;
     Program FxaaProg, PresentProg;
-    // The shadow map's inputs when it was drawn: the light's view and each caster's matrix.
-    std::vector<float> ShadowKey;
+    // The shadow map's inputs when it was drawn: the light's view and each caster's.
+    Matrix4 ShadowViewProj{1.f};
+    std::unordered_map<const MeshRenderer*, ShadowCaster> ShadowCasters;
+    std::vector<TexelRect> ShadowDirty; // kept for its storage
     // The light's window over the room in its own view: centre, side and depth range, metres.
     struct ShadowWindow {
         float Cx = 0, Cy = 0, Extent = 0, ZNear = 0, ZFar = 0;
         Vector3 Dir{0};
     } LightWindow;
-    std::vector<const GpuMesh*> ShadowMeshes;
     bool ShadowValid = false;
     std::map<BatchKey, Batch> Batches;
     std::unordered_map<const MeshRenderer*, Stillness> Still;
@@ -1021,7 +1050,7 @@ struct Renderer::Impl {
                     Component* comp = c.get();
                     if (!comp->Enabled()) continue;
                     if (auto* m = dynamic_cast<MeshRenderer*>(comp))
-                        f.Meshes.push_back({m});
+                        f.Meshes.emplace_back().Renderer = m;
                     else if (auto* l = dynamic_cast<LineRenderer*>(comp))
                         f.Lines.push_back(l);
                     else if (auto* p = dynamic_cast<ParticleSystem*>(comp))
@@ -1292,24 +1321,66 @@ struct Renderer::Impl {
         glUniform4fv(p.Loc("uColors"), n, &BatchColors[0][0]);
     }
 
-    // Shadows: the depth of every shadow-casting mesh (planes only receive) into the shadow map,
-    // unless the map already holds this light view of these casters where they are now.
-    void ShadowPass(bool i_Cache) {
+    // The shadow map's texels a world box covers (with a texel to spare), clipped to the map inside
+    // its border; empty for a box outside the map's volume.
+    TexelRect ShadowRectOf(const Vector3& i_Lo, const Vector3& i_Hi) const {
         const FrameView& f = View;
+        if (BoxOutside(f.ShadowPlanes, i_Lo, i_Hi)) return {};
+        Vector2 lo(1e30f), hi(-1e30f);
+        for (int i = 0; i < 8; ++i) {
+            const Vector4 p = f.LightViewProj * Vector4(i & 1 ? i_Hi.x : i_Lo.x, i & 2 ? i_Hi.y : i_Lo.y,
+                                                        i & 4 ? i_Hi.z : i_Lo.z, 1.f);
+            lo = glm::min(lo, Vector2(p));
+            hi = glm::max(hi, Vector2(p));
+        }
+        constexpr float k_Half = 0.5f * k_ShadowSize;
+        const TexelRect r{static_cast<int>(std::floor(lo.x * k_Half + k_Half)) - 1,
+                          static_cast<int>(std::floor(lo.y * k_Half + k_Half)) - 1,
+                          static_cast<int>(std::ceil(hi.x * k_Half + k_Half)) + 1,
+                          static_cast<int>(std::ceil(hi.y * k_Half + k_Half)) + 1};
+        return r.Clipped(1, 1, k_ShadowSize - 1, k_ShadowSize - 1);
+    }
+
+    // Shadows: the depth of every shadow-casting mesh (planes only receive) into the shadow map.
+    // While the light's view stays, only the texels under a caster that moved, came or went (where
+    // it was and where it is) are drawn again, with every caster over them: the same depth as a
+    // whole redraw, for the area of the cleaner rather than of the room. Without the cache, and
+    // when the view changes, the map is drawn whole.
+    void ShadowPass(bool i_Cache) {
+        FrameView& f = View;
         if (!f.Shadows) return;
         EnsureShadowMap();
-        std::vector<float> key(&f.LightViewProj[0][0], &f.LightViewProj[0][0] + 16);
-        std::vector<const GpuMesh*> meshes;
-        for (const DrawnMesh& d : f.Meshes) {
+        constexpr TexelRect k_Whole{1, 1, k_ShadowSize - 1, k_ShadowSize - 1};
+        bool whole = f.Classic || !i_Cache || !ShadowValid || f.LightViewProj != ShadowViewProj;
+        std::vector<TexelRect>& dirty = ShadowDirty;
+        dirty.clear();
+        for (DrawnMesh& d : f.Meshes) {
             if (!Caster(d)) continue;
-            const Matrix4& m = d.Model;
-            key.insert(key.end(), &m[0][0], &m[0][0] + 16);
-            meshes.push_back(d.Gpu);
+            d.InShadowMap = f.Classic ? k_Whole : ShadowRectOf(d.Lo, d.Hi);
+            ShadowCaster& c = ShadowCasters[d.Renderer];
+            if (c.Seen == 0 || c.Model != d.Model || c.Gpu != d.Gpu || c.Uploads != d.Gpu->Uploads) {
+                dirty.push_back(c.Rect);
+                dirty.push_back(d.InShadowMap);
+                c = {d.Model, d.Gpu, d.Gpu->Uploads, d.InShadowMap, 0};
+            }
+            c.Seen = Frame;
         }
-        if (i_Cache && ShadowValid && key == ShadowKey && meshes == ShadowMeshes) return;
-        ShadowKey = std::move(key);
-        ShadowMeshes = std::move(meshes);
+        for (auto it = ShadowCasters.begin(); it != ShadowCasters.end();) {
+            if (it->second.Seen == Frame) {
+                ++it;
+                continue;
+            }
+            dirty.push_back(it->second.Rect);
+            it = ShadowCasters.erase(it);
+        }
+        if (whole) {
+            dirty.assign(1, k_Whole);
+        } else {
+            MergeRects(dirty);
+            if (dirty.empty()) return;
+        }
         ShadowValid = true;
+        ShadowViewProj = f.LightViewProj;
         Stats->ShadowMapDrawn = true;
         glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
         glViewport(0, 0, k_ShadowSize, k_ShadowSize);
@@ -1317,37 +1388,63 @@ struct Renderer::Impl {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glUseProgram(DepthProg.Id);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.f, 4.f);
-        // The border texels stay at the far depth, so a lookup outside the map finds light.
-        if (!f.Classic) {
+        if (whole) glClear(GL_DEPTH_BUFFER_BIT);
+        if (f.Classic) {
+            dirty.assign(1, TexelRect{0, 0, k_ShadowSize, k_ShadowSize});
+        } else {
+            // The border texels stay at the far depth, so a lookup outside the map finds light.
             glEnable(GL_SCISSOR_TEST);
-            glScissor(1, 1, k_ShadowSize - 2, k_ShadowSize - 2);
         }
-        for (const DrawnMesh& d : f.Meshes) {
-            if (!Caster(d) || d.Batched || (!f.Classic && BoxOutside(f.ShadowPlanes, d.Lo, d.Hi))) continue;
-            DepthProg.Set("uMvp", f.LightViewProj * d.Model);
-            glBindVertexArray(d.Gpu->Vao);
-            glDrawElements(GL_TRIANGLES, d.Gpu->Count, GL_UNSIGNED_INT, nullptr);
-        }
-        for (const auto& [key, b] : Batches) {
-            if (!key.Casts) continue;
-            for (const BatchChunk& c : b.Chunks) {
-                if (BoxOutside(f.ShadowPlanes, c.Lo, c.Hi)) continue;
-                if (!DepthBatchProg.Id)
-                    DepthBatchProg.Build(k_DepthVs, k_DepthFs, "depth of a batch", BatchDefines());
-                glUseProgram(DepthBatchProg.Id);
-                DepthBatchProg.Set("uViewProj", f.LightViewProj);
-                SetMembers(DepthBatchProg, c, false);
-                glBindVertexArray(c.Gpu.Vao);
-                glDrawElements(GL_TRIANGLES, c.Gpu.Count, GL_UNSIGNED_INT, nullptr);
-                glUseProgram(DepthProg.Id);
+        for (const TexelRect& r : dirty) {
+            if (!f.Classic) {
+                glScissor(r.X0, r.Y0, r.X1 - r.X0, r.Y1 - r.Y0);
+                if (!whole) glClear(GL_DEPTH_BUFFER_BIT);
+                Stats->ShadowTexelsDrawn += r.Area();
+            }
+            glUseProgram(DepthProg.Id);
+            for (const DrawnMesh& d : f.Meshes) {
+                if (!Caster(d) || d.Batched || !d.InShadowMap.Overlaps(r)) continue;
+                DepthProg.Set("uMvp", f.LightViewProj * d.Model);
+                glBindVertexArray(d.Gpu->Vao);
+                glDrawElements(GL_TRIANGLES, d.Gpu->Count, GL_UNSIGNED_INT, nullptr);
+            }
+            for (const auto& [key, b] : Batches) {
+                if (!key.Casts) continue;
+                for (const BatchChunk& c : b.Chunks) {
+                    TexelRect in;
+                    for (const DrawnMesh* m : c.Now) in = in.Union(m->InShadowMap);
+                    if (!in.Overlaps(r)) continue;
+                    if (!DepthBatchProg.Id)
+                        DepthBatchProg.Build(k_DepthVs, k_DepthFs, "depth of a batch", BatchDefines());
+                    glUseProgram(DepthBatchProg.Id);
+                    DepthBatchProg.Set("uViewProj", f.LightViewProj);
+                    SetMembers(DepthBatchProg, c, false);
+                    glBindVertexArray(c.Gpu.Vao);
+                    glDrawElements(GL_TRIANGLES, c.Gpu.Count, GL_UNSIGNED_INT, nullptr);
+                    glUseProgram(DepthProg.Id);
+                }
             }
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // Rectangles that overlap joined into their union until none overlap, empty ones dropped.
+    static void MergeRects(std::vector<TexelRect>& io_Rects) {
+        std::erase_if(io_Rects, [](const TexelRect& r) { return r.Empty(); });
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (std::size_t i = 0; i < io_Rects.size() && !joined; ++i)
+                for (std::size_t j = i + 1; j < io_Rects.size(); ++j) {
+                    if (!io_Rects[i].Overlaps(io_Rects[j])) continue;
+                    io_Rects[i] = io_Rects[i].Union(io_Rects[j]);
+                    io_Rects.erase(io_Rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                    break;
+                }
+        }
     }
 
     void ClearTarget() {

@@ -82,6 +82,7 @@ void BM_Level8Render(benchmark::State& state) {
         cpu / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["shadow_texels"] = renderer->LastStats().ShadowTexelsDrawn;
     state.counters["meshes"] = renderer->LastStats().Meshes;
+    state.counters["triangles"] = renderer->LastStats().Triangles;
     state.counters["batched"] = renderer->LastStats().BatchedMeshes;
     state.counters["draws"] =
         renderer->LastStats().Meshes - renderer->LastStats().BatchedMeshes + renderer->LastStats().Batches;

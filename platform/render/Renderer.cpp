@@ -259,12 +259,21 @@ void main() {
 )";
 
 // The frame target drawn over the window: a draw with a shader of our own, where a blit would
-// have software GL build its blitter's shaders in the first frame.
+// have software GL build its blitter's shaders in the first frame. At the target's own size
+// (EXACT) each pixel reads its texel unfiltered, which software GL does for a fraction of the
+// filtered read's cost.
 const char* k_PresentFs = R"(
 in vec2 vUv;
 uniform sampler2D uTex;
+uniform ivec2 uOffset; // where the picture starts in the window
 out vec4 oColor;
-void main() { oColor = vec4(texture(uTex, vUv).rgb, 1.0); }
+void main() {
+#if EXACT
+    oColor = vec4(texelFetch(uTex, ivec2(gl_FragCoord.xy) - uOffset, 0).rgb, 1.0);
+#else
+    oColor = vec4(texture(uTex, vUv).rgb, 1.0);
+#endif
+}
 )";
 
 const char* k_FxaaFs = R"(
@@ -666,7 +675,9 @@ struct Renderer::Impl {
     std::vector<DirtyRect> MipRects; // the levels' changed rectangles, kept for their storage
     long Frame = 0;
     std::vector<FxVertex> FxVerts;
-    std::vector<const DrawnMesh*> Order; // the opaque pass's, kept for its storage
+    StreamBuffer Footprints;                // a plane's parts under shadows, MeshVertex records
+    std::vector<MeshVertex> FootprintVerts; // kept for its storage
+    std::vector<const DrawnMesh*> Order;    // the opaque pass's, kept for its storage
     StreamBuffer Particles;
     FrameView View;
     RenderStats* Stats = nullptr;
@@ -677,7 +688,7 @@ struct Renderer::Impl {
     GLuint SceneFbo = 0, SceneTex = 0, SceneDepthRb = 0;
     AntiAliasing TargetAa = AntiAliasing::eNone;
     GLuint EmptyVao = 0;
-    Program FxaaProg, PresentProg;
+    Program FxaaProg, PresentProg, ScaledPresentProg; // the latter built when first needed
     // The shadow map's inputs when it was drawn: the light's view and each caster's.
     Matrix4 ShadowViewProj{1.f};
     std::unordered_map<const MeshRenderer*, ShadowCaster> ShadowCasters;
@@ -730,10 +741,10 @@ struct Renderer::Impl {
         GLuint fbo = 0;
         glGenFramebuffers(1, &fbo);
         o_Tex = MakeColorTexture(i_W, i_H);
-        o_Depth = MakeRenderbuffer(GL_DEPTH_COMPONENT24, 0, i_W, i_H);
+        o_Depth = MakeRenderbuffer(GL_DEPTH24_STENCIL8, 0, i_W, i_H);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, o_Tex, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, o_Depth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, o_Depth);
         Check(i_What, i_W, i_H);
         return fbo;
     }
@@ -765,10 +776,11 @@ struct Renderer::Impl {
             if (samples > 1) {
                 glGenFramebuffers(1, &MsaaFbo);
                 MsaaColorRb = MakeRenderbuffer(GL_RGBA8, samples, i_W, i_H);
-                MsaaDepthRb = MakeRenderbuffer(GL_DEPTH_COMPONENT24, samples, i_W, i_H);
+                MsaaDepthRb = MakeRenderbuffer(GL_DEPTH24_STENCIL8, samples, i_W, i_H);
                 glBindFramebuffer(GL_FRAMEBUFFER, MsaaFbo);
                 glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, MsaaColorRb);
-                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, MsaaDepthRb);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                          MsaaDepthRb);
                 Check("multisampled target", i_W, i_H);
             }
         } else if (i_Aa == AntiAliasing::ePostProcess) {
@@ -1454,7 +1466,9 @@ struct Renderer::Impl {
         const Color clear = f.Cam ? f.Cam->ClearColor : Color::Black();
         glClearColor(clear.r, clear.g, clear.b, clear.a);
         glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
     // Solid meshes (opaque tint and texture: blending them only replaces) first, then the rest in
@@ -1507,7 +1521,8 @@ struct Renderer::Impl {
         const FrameView& f = View;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glEnable(GL_BLEND);
+        // What is solid replaces what it covers: blending it would only cost the reads.
+        glDisable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, f.Shadows ? ShadowTex : 0);
@@ -1527,14 +1542,18 @@ struct Renderer::Impl {
                 glBindTexture(GL_TEXTURE_2D, 0);
                 glBindVertexArray(c.Gpu.Vao);
                 glDrawElements(GL_TRIANGLES, c.Gpu.Count, GL_UNSIGNED_INT, nullptr);
+                Stats->Triangles += c.Gpu.Count / 3;
                 ++Stats->Batches;
             }
         for (const DrawnMesh& d : View.Meshes) Stats->BatchedMeshes += d.Batched && d.Visible;
         Stats->Meshes += Stats->BatchedMeshes;
+        int planes = 0; // stencil values used by planes so far
         for (const DrawnMesh* drawn : Order) {
             const DrawnMesh& d = *drawn;
             const Material& mat = d.Renderer->GetMaterial();
-            auto draw = [&](bool i_Shadows) {
+            if (!d.Solid) glEnable(GL_BLEND); // the translucent rest, after every solid mesh
+            // i_Footprints: the plane's parts under the casters' shadows (FxVerts) in place of the mesh.
+            auto draw = [&](bool i_Shadows, bool i_Footprints = false) {
                 Program& p = MeshVariant({f.Classic, i_Shadows, d.Tex != 0, mat.Unlit, d.Gpu->Open});
                 if (&p != prog) UseMeshProgram(*(prog = &p));
                 p.Set("uModel", d.Model);
@@ -1545,8 +1564,16 @@ struct Renderer::Impl {
                               mat.Color.a));
                 p.Set("uUvST", Vector4(mat.TextureScale, mat.TextureOffset));
                 glBindTexture(GL_TEXTURE_2D, d.Tex);
+                if (i_Footprints) {
+                    Footprints.Fill(FootprintVerts.data(),
+                                    static_cast<GLsizeiptr>(FootprintVerts.size() * sizeof(MeshVertex)));
+                    glBindVertexArray(Footprints.Vao);
+                    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(FootprintVerts.size()));
+                    return;
+                }
                 glBindVertexArray(d.Gpu->Vao);
                 glDrawElements(GL_TRIANGLES, d.Gpu->Count, GL_UNSIGNED_INT, nullptr);
+                Stats->Triangles += d.Gpu->Count / 3;
             };
             ++Stats->Meshes;
             if (!f.Shadows || f.Classic || mat.Unlit) {
@@ -1554,8 +1581,76 @@ struct Renderer::Impl {
                 continue;
             }
             // Wholly outside the shadow map's volume: its lookups would find it lit.
-            draw(!BoxOutside(f.ShadowPlanes, d.Lo, d.Hi));
+            const bool shadows = !BoxOutside(f.ShadowPlanes, d.Lo, d.Hi);
+            // A level plane (a floor, the yard) looks its shadows up only under the casters'
+            // shadows and is drawn without the lookups elsewhere, each pixel once: the footprints
+            // mark the stencil with the plane's own value, the plane draws where they did not.
+            if (!shadows || planes == 255 || !FootprintsOn(d)) {
+                draw(shadows);
+                continue;
+            }
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_GREATER, ++planes, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            if (!FootprintVerts.empty()) draw(true, true);
+            draw(false);
+            glDisable(GL_STENCIL_TEST);
         }
+        glEnable(GL_BLEND); // for the lines and particles
+    }
+
+    // The parts of a level primitive plane that the casters' shadows can reach, as triangles in
+    // its own space (FootprintVerts): each caster's box carried along the light down to the
+    // plane, widened by what the lookup reads around a point. False for a plane that is not level
+    // (or not the primitive), which looks its shadows up everywhere.
+    bool FootprintsOn(const DrawnMesh& i_Plane) {
+        const FrameView& f = View;
+        const GpuMesh& plane = Meshes[static_cast<int>(PrimitiveKind::ePlane)];
+        FootprintVerts.clear();
+        const Matrix4& m = i_Plane.Model;
+        const Vector3 up = glm::normalize(Vector3(m[1]));
+        if (i_Plane.Gpu != &plane || std::abs(up.y) < 0.9999f ||
+            std::abs(m[0].y) > 1e-4f * glm::length(Vector3(m[0])) ||
+            std::abs(m[2].y) > 1e-4f * glm::length(Vector3(m[2])) || f.LightDir.y > -0.05f)
+            return false;
+        const float h = m[3].y;
+        const Matrix4 toLocal = glm::inverse(m);
+        // The lookup starts 1.5 texels up the normal and reads 1.5 texels around; a caster's
+        // depth covers up to a texel past its edge. Taken generously, along the light's slant.
+        const float margin = 6.f * f.ShadowTexelMetres / std::abs(f.LightDir.y) + 0.02f;
+        const Vector3 n(0, 1, 0);
+        for (const DrawnMesh& c : f.Meshes) {
+            if (!Caster(c) || c.InShadowMap.Empty() || c.Hi.y < h) continue;
+            Vector2 lo(1e30f), hi(-1e30f);
+            for (int i = 0; i < 8; ++i) {
+                Vector3 p(i & 1 ? c.Hi.x : c.Lo.x, i & 2 ? c.Hi.y : c.Lo.y, i & 4 ? c.Hi.z : c.Lo.z);
+                if (p.y > h) p += f.LightDir * ((h - p.y) / f.LightDir.y);
+                lo = glm::min(lo, Vector2(p.x, p.z));
+                hi = glm::max(hi, Vector2(p.x, p.z));
+            }
+            lo -= margin;
+            hi += margin;
+            // The rectangle in the plane's space (the box of its corners there), cut to the plane.
+            Vector2 llo(1e30f), lhi(-1e30f);
+            for (int k = 0; k < 4; ++k) {
+                const Vector4 q = toLocal * Vector4(k & 1 ? hi.x : lo.x, h, k & 2 ? hi.y : lo.y, 1.f);
+                llo = glm::min(llo, Vector2(q.x, q.z));
+                lhi = glm::max(lhi, Vector2(q.x, q.z));
+            }
+            llo = glm::max(llo, Vector2(plane.Lo.x, plane.Lo.z));
+            lhi = glm::min(lhi, Vector2(plane.Hi.x, plane.Hi.z));
+            if (llo.x >= lhi.x || llo.y >= lhi.y) continue;
+            auto vertex = [&](float x, float z) {
+                return MeshVertex{{x, 0, z},
+                                  n,
+                                  {(x - plane.Lo.x) / (plane.Hi.x - plane.Lo.x),
+                                   (z - plane.Lo.z) / (plane.Hi.z - plane.Lo.z)}};
+            };
+            const MeshVertex a = vertex(llo.x, llo.y), b = vertex(lhi.x, llo.y);
+            const MeshVertex cc = vertex(lhi.x, lhi.y), d = vertex(llo.x, lhi.y);
+            FootprintVerts.insert(FootprintVerts.end(), {a, b, cc, a, cc, d});
+        }
+        return true;
     }
 
     // The switches of the mesh shader, compiled in.
@@ -1719,8 +1814,13 @@ struct Renderer::Impl {
         glViewport(x, y, w, h);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
-        glUseProgram(PresentProg.Id);
-        PresentProg.Set("uTex", 0);
+        const bool exact = w == FboW && h == FboH;
+        if (!exact && !ScaledPresentProg.Id)
+            ScaledPresentProg.Build(k_FxaaVs, k_PresentFs, "scaled present", "#define EXACT 0\n");
+        Program& p = exact ? PresentProg : ScaledPresentProg;
+        glUseProgram(p.Id);
+        p.Set("uTex", 0);
+        if (exact) glUniform2i(p.Loc("uOffset"), x, y);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, ColorTex);
         glBindVertexArray(EmptyVao);
@@ -1800,7 +1900,7 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
     g.FxProg.Build(k_FxVs, k_FxFs, "effects");
     g.OverlayProg.Build(k_OverlayVs, k_OverlayFs, "overlay");
     g.FxaaProg.Build(k_FxaaVs, k_FxaaFs, "post-process anti-aliasing");
-    g.PresentProg.Build(k_FxaaVs, k_PresentFs, "present");
+    g.PresentProg.Build(k_FxaaVs, k_PresentFs, "present", "#define EXACT 1\n");
     glGenVertexArrays(1, &g.EmptyVao);
     for (PrimitiveKind kind : {PrimitiveKind::eBox, PrimitiveKind::eSphere, PrimitiveKind::eCapsule,
                                PrimitiveKind::eCylinder, PrimitiveKind::ePlane})
@@ -1808,12 +1908,14 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
     g.Lines.Create({{3, 0}, {2, 3}, {4, 5}}, 9);
     g.Particles.Create({{3, 0}, {2, 3}, {4, 5}}, 9);
     g.Overlay.Create({{2, 0}, {2, 2}, {4, 4}}, 8);
+    g.Footprints.Create({{3, 0}, {3, 3}, {2, 6}}, 8);
 }
 
 Renderer::~Renderer() {
     if (!SDL_GL_GetCurrentContext()) return; // the context is gone and took its objects with it
     Impl& g = *m_Impl;
-    for (GLuint p : {g.DepthProg.Id, g.FxProg.Id, g.OverlayProg.Id, g.FxaaProg.Id, g.PresentProg.Id})
+    for (GLuint p : {g.DepthProg.Id, g.FxProg.Id, g.OverlayProg.Id, g.FxaaProg.Id, g.PresentProg.Id,
+                     g.ScaledPresentProg.Id})
         glDeleteProgram(p);
     for (auto& [key, p] : g.MeshProgs) glDeleteProgram(p.Id);
     glDeleteVertexArrays(1, &g.EmptyVao);
@@ -1827,6 +1929,7 @@ Renderer::~Renderer() {
     g.Lines.Destroy();
     g.Particles.Destroy();
     g.Overlay.Destroy();
+    g.Footprints.Destroy();
     for (auto& [k, t] : g.Textures) glDeleteTextures(1, &t.Id);
     glDeleteFramebuffers(1, &g.Fbo);
     glDeleteTextures(1, &g.ColorTex);

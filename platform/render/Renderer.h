@@ -49,6 +49,7 @@ enum class AntiAliasing {
 /// What the last frame drew.
 struct RenderStats {
     int Meshes = 0;
+    int Triangles = 0;           // drawn by the opaque pass
     int CulledMeshes = 0;        // outside the camera's view, not drawn
     int Batches = 0;             // draws of still meshes that look alike, each one draw
     int BatchedMeshes = 0;       // the visible meshes those drew (also counted in Meshes)

@@ -609,6 +609,12 @@ struct Stillness {
     long Seen = 0;  // the last frame it was gathered
 };
 
+// Meshes of more indices (spheres, capsules, models) are drawn on their own: a batch's vertex
+// reads its matrices from uniform arrays by index, which software GL's vertex stage (on the
+// calling thread) does per vertex, dearer than a draw for a mesh of hundreds of vertices. Boxes
+// and cylinders stay in.
+constexpr GLsizei k_BatchMaxIndices = 800;
+
 // Frames a mesh keeps its place before it joins a batch (half a second at 60 per second).
 constexpr long k_StillFrames = 30;
 
@@ -1245,7 +1251,8 @@ struct Renderer::Impl {
             const Material& mat = m.GetMaterial();
             // Planes stay out: they are drawn after what stands on them (DrawOrder).
             if (!i_On || Frame - st.Since < k_StillFrames || mat.Unlit || mat.Texture ||
-                m.GetTextureProvider() || mat.Color.a < 1.f || m.Primitive == PrimitiveKind::ePlane)
+                m.GetTextureProvider() || mat.Color.a < 1.f || m.Primitive == PrimitiveKind::ePlane ||
+                d.Gpu->Count > k_BatchMaxIndices)
                 continue;
             members[{d.Gpu->Open, Caster(d)}].push_back(&d);
         }

@@ -93,6 +93,9 @@ HttpResponse CurlTransfer::Get(const std::string& i_Url, std::chrono::millisecon
 } // namespace
 } // namespace th
 
-extern "C" __attribute__((visibility("default"))) th::HttpTransfer* tidyhand_http_transfer(int i_Version) {
-    return i_Version == th::HttpTransfer::k_Entry.Version ? new th::CurlTransfer() : nullptr;
+// Made as the interface, handed over as void*: the program turns it back into the interface.
+extern "C" __attribute__((visibility("default"))) void* tidyhand_http_transfer(int i_Version) {
+    th::HttpTransfer* made =
+        i_Version == th::HttpTransfer::k_Entry.Version ? new th::CurlTransfer() : nullptr;
+    return made;
 }

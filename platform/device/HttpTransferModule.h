@@ -26,5 +26,6 @@ public:
 
 } // namespace th
 
-/// The module's one function: a new transfer, or nullptr when i_Version is not its own.
-extern "C" th::HttpTransfer* tidyhand_http_transfer(int i_Version);
+/// The module's one function: a new transfer, or nullptr when i_Version is not its own; a
+/// th::HttpTransfer* as void*, the type LoadableModule calls it with.
+extern "C" void* tidyhand_http_transfer(int i_Version);

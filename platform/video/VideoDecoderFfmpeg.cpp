@@ -221,7 +221,9 @@ bool FfmpegDecoder::Rewind() {
 } // namespace
 } // namespace th
 
-extern "C" __attribute__((visibility("default"))) th::VideoDecoderBackend*
-tidyhand_video_decoder(int i_Version) {
-    return i_Version == th::VideoDecoderBackend::k_Entry.Version ? new th::FfmpegDecoder() : nullptr;
+// Made as the interface, handed over as void*: the program turns it back into the interface.
+extern "C" __attribute__((visibility("default"))) void* tidyhand_video_decoder(int i_Version) {
+    th::VideoDecoderBackend* made =
+        i_Version == th::VideoDecoderBackend::k_Entry.Version ? new th::FfmpegDecoder() : nullptr;
+    return made;
 }

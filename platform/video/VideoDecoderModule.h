@@ -28,5 +28,6 @@ public:
 
 } // namespace th
 
-/// The module's one function: a new decoder, or nullptr when i_Version is not its own.
-extern "C" th::VideoDecoderBackend* tidyhand_video_decoder(int i_Version);
+/// The module's one function: a new decoder, or nullptr when i_Version is not its own; a
+/// th::VideoDecoderBackend* as void*, the type LoadableModule calls it with.
+extern "C" void* tidyhand_video_decoder(int i_Version);

@@ -30,8 +30,8 @@ public:
     static std::filesystem::path Find(const std::string& i_Name);
 
     /// Opens i_File and calls its function i_Factory with i_Version. The object made, or nullptr
-    /// with o_Error naming the file and what went wrong (missing, not a library, no such function,
-    /// built for another version).
+    /// with o_Error naming the file and what went wrong (missing, owned by another user or writable
+    /// by every user, as is its folder, not a library, no such function, built for another version).
     static void* Make(const std::filesystem::path& i_File, const char* i_Factory, int i_Version,
                       std::string& o_Error);
 

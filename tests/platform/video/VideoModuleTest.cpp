@@ -54,6 +54,37 @@ TEST(VideoModule, AnUnusableModuleIsAnErrorNamingItsFile) {
     }
 }
 
+TEST(VideoModule, AModuleOthersCanChangeIsNotLoaded) {
+    const std::filesystem::path real = LoadableModule::Find(VideoDecoderBackend::k_Entry.File);
+    ASSERT_FALSE(real.empty());
+    namespace fs = std::filesystem;
+    struct Case {
+        bool OpenFile, OpenFolder;
+        const char* Says;
+    };
+    for (const Case c :
+         {Case{true, false, "the file can be written by every user"},
+          Case{false, true, "its folder can be written by every user"}, Case{false, false, nullptr}}) {
+        test::TempDir dir;
+        const fs::path copy = dir / "tidyhand-video.so";
+        fs::copy_file(real, copy);
+        fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+        if (c.OpenFile) fs::permissions(copy, fs::perms::others_write, fs::perm_options::add);
+        if (c.OpenFolder) fs::permissions(dir.Path(), fs::perms::others_all, fs::perm_options::add);
+        std::string error;
+        const std::unique_ptr<VideoDecoderBackend> made(
+            static_cast<VideoDecoderBackend*>(LoadableModule::Make(
+                copy, VideoDecoderBackend::k_Entry.Function, VideoDecoderBackend::k_Entry.Version, error)));
+        if (!c.Says) {
+            EXPECT_TRUE(made) << error;
+            continue;
+        }
+        EXPECT_FALSE(made);
+        EXPECT_NE(error.find(c.Says), std::string::npos) << error;
+        EXPECT_NE(error.find(copy.string()), std::string::npos) << error;
+    }
+}
+
 TEST(VideoModule, ANameNotInstalledSaysWhereItWasLookedFor) {
     EXPECT_TRUE(LoadableModule::Find("tidyhand-none.so").empty());
     std::string error;

@@ -95,10 +95,10 @@ int RunGame(const AppOptions& i_Options) {
         std::printf("state hash %s\n", th::StateHash::Of(game.Engine()).ToString().c_str());
     if (!game.LoadError().empty()) {
         std::fprintf(stderr, "tidyhand: %s\n", game.LoadError().c_str());
-        return 1;
+        code = 1;
     }
     // A broken data file or a recording that could not be written was reported when it failed; the
     // run that went without it did not succeed.
-    if (!th::AssetDatabase::Of(game.Engine()).PackagedFailures().empty() || game.RecordingFailed()) return 1;
-    return code;
+    if (!th::AssetDatabase::Of(game.Engine()).PackagedFailures().empty() || game.RecordingFailed()) code = 1;
+    game.ExitProcess(code);
 }

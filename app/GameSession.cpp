@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -41,6 +42,17 @@
 #include "platform/sdk/analytics/AnalyticsSdk.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/watch/FileWatcher.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TH_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TH_LEAK_CHECK 1
+#endif
+#endif
+#ifdef TH_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 constexpr float k_HeadlessFrame = 1.f / 60.f;
@@ -346,4 +358,15 @@ void GameSession::Quit() {
             m_RecordingFailed = true;
         }
     }
+}
+
+void GameSession::ExitProcess(int i_Code) {
+    Quit();
+    if (m_Audio) m_Audio->SetPaused(true); // no pull from the mixer, which goes with the engine
+    m_Engine.reset();
+    std::fflush(nullptr);
+#ifdef TH_LEAK_CHECK
+    __lsan_do_leak_check(); // what the sanitizer's exit would have checked
+#endif
+    std::_Exit(i_Code);
 }

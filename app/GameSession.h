@@ -55,6 +55,12 @@ public:
     /// Runs the quit hooks and closes a recording (throws InputRecordingError when it could not be
     /// written).
     void Quit();
+    /// The program's way out: Quit, then the engine goes as the destructor lets it go (every
+    /// destroy hook runs, the stores close, the threads are joined), then the process ends with
+    /// i_Code, its output flushed, without what keeps no data and costs the exit most: closing the
+    /// sound device (SDL lets two buffers drain first), the GL context and the window, and the
+    /// destructors of static objects. The system releases all of it with the process.
+    [[noreturn]] void ExitProcess(int i_Code);
 
 private:
     void OpenPresentation(const AppOptions& i_Options, bool i_Hidden);

@@ -200,6 +200,24 @@ function(th_add_library name)
   endif()
 endfunction()
 
+# th_add_module(<target> <file> SOURCES ... LIBS ...): a shared library the programs open at its
+# first use (platform/core/LoadableModule.h): <build>/lib/tidyhand/<file>, installed to
+# <prefix>/lib/tidyhand. It sees its layer's headers and links the third-party libraries named,
+# none of our static libraries (their state would be a second copy of the program's); only its one
+# C function is exported.
+function(th_add_module name file)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  th_layer_of("${CMAKE_CURRENT_SOURCE_DIR}" layer)
+  th_layer_root(${layer} root)
+  add_library(${name} MODULE ${A_SOURCES})
+  target_include_directories(${name} PRIVATE "${root}")
+  target_link_libraries(${name} PRIVATE th_options ${A_LIBS})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME "${file}"
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib/tidyhand"
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  install(TARGETS ${name} LIBRARY DESTINATION lib/tidyhand)
+endfunction()
+
 # th_add_test(<target> SOURCES ... LIBS ... [LABELS ...]): a GoogleTest program registered with ctest;
 # LABELS threads for a program whose tests start threads.
 # A test sees the layers of the libraries it links and, as "tests/support/...", the test tree; a test

@@ -14,15 +14,21 @@ fs::path ProgramFolders::ExecutableFolder() {
     return ec ? fs::path() : exe.parent_path();
 }
 
+fs::path ProgramFolders::FindAbove(const fs::path& i_Relative) {
+    std::error_code ec;
+    for (fs::path dir = ExecutableFolder(); !dir.empty(); dir = dir.parent_path()) {
+        const fs::path candidate = dir / i_Relative;
+        if (fs::exists(candidate, ec)) return candidate;
+        if (dir == dir.root_path()) break;
+    }
+    return fs::path();
+}
+
 fs::path ProgramFolders::PackagedAssets() {
     static const fs::path s_Found = [] {
+        const fs::path found = FindAbove(k_AssetsSubfolder);
         std::error_code ec;
-        for (fs::path dir = ExecutableFolder(); !dir.empty(); dir = dir.parent_path()) {
-            const fs::path candidate = dir / k_AssetsSubfolder;
-            if (fs::is_directory(candidate, ec)) return candidate;
-            if (dir == dir.root_path()) break;
-        }
-        return fs::path();
+        return fs::is_directory(found, ec) ? found : fs::path();
     }();
     return s_Found;
 }

@@ -17,6 +17,10 @@ public:
     /// assets for a game installed in <prefix>/bin, <build>/share/tidyhand/assets in a build folder
     /// (the build links it to the source tree's assets). Empty when there is none.
     static std::filesystem::path PackagedAssets();
+    /// The nearest <folder>/i_Relative that exists at or above the executable's folder, so every
+    /// program of a build folder (tests and benchmarks in folders of their own) finds what the
+    /// build put at its top, as an installed one finds it under its prefix. Empty when none does.
+    static std::filesystem::path FindAbove(const std::filesystem::path& i_Relative);
 };
 
 } // namespace th

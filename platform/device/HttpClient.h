@@ -12,7 +12,7 @@
 
 namespace th {
 
-/// HTTP and HTTPS GET requests (libcurl), performed one after another on the client's own worker
+/// HTTP and HTTPS GET requests (libcurl, in a module opened at the first request), performed one after another on the client's own worker
 /// thread (in the browser: the browser's fetch, completing on the main thread between frames). Each request gets exactly one completion, called on the worker thread: hand its result to
 /// the main thread yourself. Redirects are followed (http and https only, at most 5).
 /// Get() is thread-safe. Destruction aborts the transfer in progress and completes every request not
@@ -42,7 +42,6 @@ private:
         std::size_t MaxBodyBytes;
     };
     void Run();
-    HttpResponse Perform(void* i_Curl, const Request& i_Request);
     static void Complete(Request& i_Request, HttpResponse i_Response);
 
     std::mutex m_Mutex;

@@ -50,6 +50,9 @@ TEST(AssetsRun, TheInstalledGameRunsFromAnotherFolderOnItsOwnAssets) {
     const fs::path exe = prefix / "bin" / "tidyhand";
     const fs::path scene = prefix / "share/tidyhand/assets/scenes/Game.json";
     ASSERT_TRUE(fs::is_regular_file(exe));
+    // The modules the program opens at their first use, where it looks for them.
+    for (const char* module : {"tidyhand-video.so", "tidyhand-http.so"})
+        EXPECT_TRUE(fs::is_regular_file(prefix / "lib/tidyhand" / module)) << module;
     ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(scene))) << "a copy, not a link into the source tree";
     // Nothing in the program points at the source tree's assets: it can only find its own.
     EXPECT_EQ(Slurp(exe).find(TH_ASSETS_DIR), std::string::npos);

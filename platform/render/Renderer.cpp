@@ -259,12 +259,21 @@ void main() {
 )";
 
 // The frame target drawn over the window: a draw with a shader of our own, where a blit would
-// have software GL build its blitter's shaders in the first frame.
+// have software GL build its blitter's shaders in the first frame. At the target's own size
+// (EXACT) each pixel reads its texel unfiltered, which software GL does for a fraction of the
+// filtered read's cost.
 const char* k_PresentFs = R"(
 in vec2 vUv;
 uniform sampler2D uTex;
+uniform ivec2 uOffset; // where the picture starts in the window
 out vec4 oColor;
-void main() { oColor = vec4(texture(uTex, vUv).rgb, 1.0); }
+void main() {
+#if EXACT
+    oColor = vec4(texelFetch(uTex, ivec2(gl_FragCoord.xy) - uOffset, 0).rgb, 1.0);
+#else
+    oColor = vec4(texture(uTex, vUv).rgb, 1.0);
+#endif
+}
 )";
 
 const char* k_FxaaFs = R"(
@@ -527,16 +536,44 @@ struct TextureEntry {
     std::unique_ptr<MipChain> Mips; // a surface texture's smaller levels, kept to mend painted changes
 };
 
+// A rectangle of texels, X1 and Y1 past its last.
+struct TexelRect {
+    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    bool Empty() const { return X1 <= X0 || Y1 <= Y0; }
+    int Area() const { return Empty() ? 0 : (X1 - X0) * (Y1 - Y0); }
+    bool Overlaps(const TexelRect& i_O) const {
+        return !Empty() && !i_O.Empty() && X0 < i_O.X1 && i_O.X0 < X1 && Y0 < i_O.Y1 && i_O.Y0 < Y1;
+    }
+    TexelRect Union(const TexelRect& i_O) const {
+        if (Empty()) return i_O;
+        if (i_O.Empty()) return *this;
+        return {std::min(X0, i_O.X0), std::min(Y0, i_O.Y0), std::max(X1, i_O.X1), std::max(Y1, i_O.Y1)};
+    }
+    TexelRect Clipped(int i_X0, int i_Y0, int i_X1, int i_Y1) const {
+        return {std::max(X0, i_X0), std::max(Y0, i_Y0), std::min(X1, i_X1), std::min(Y1, i_Y1)};
+    }
+};
+
+// A caster as the shadow map holds it: its matrix and mesh when drawn, the texels it covered.
+struct ShadowCaster {
+    Matrix4 Model{1.f};
+    const GpuMesh* Gpu = nullptr;
+    std::uint32_t Uploads = 0;
+    TexelRect Rect;
+    long Seen = 0; // the last frame it was gathered (0: new)
+};
+
 // A mesh renderer and the GPU mesh it draws (nullptr: one that cannot be drawn).
 struct DrawnMesh {
     MeshRenderer* Renderer = nullptr;
     const GpuMesh* Gpu = nullptr;
-    Matrix4 Model{1.f};   // as drawn: between the last two physics steps for what the physics moves
-    Vector3 Lo{0}, Hi{0}; // world bounds
-    bool Visible = true;  // inside the camera's view
-    GLuint Tex = 0;       // the opaque pass's texture (0: none)
-    bool Solid = false;   // fully opaque: drawing it only replaces what is behind
-    bool Batched = false; // drawn as part of a batch of still meshes
+    Matrix4 Model{1.f};    // as drawn: between the last two physics steps for what the physics moves
+    Vector3 Lo{0}, Hi{0};  // world bounds
+    bool Visible = true;   // inside the camera's view
+    GLuint Tex = 0;        // the opaque pass's texture (0: none)
+    bool Solid = false;    // fully opaque: drawing it only replaces what is behind
+    bool Batched = false;  // drawn as part of a batch of still meshes
+    TexelRect InShadowMap; // the shadow map's texels a caster may cover
 };
 
 // Still meshes drawn alike (lit, untextured, opaque; open or closed; casting or not) are drawn
@@ -571,6 +608,12 @@ struct Stillness {
     long Since = 0; // the frame it last changed
     long Seen = 0;  // the last frame it was gathered
 };
+
+// Meshes of more indices (spheres, capsules, models) are drawn on their own: a batch's vertex
+// reads its matrices from uniform arrays by index, which software GL's vertex stage (on the
+// calling thread) does per vertex, dearer than a draw for a mesh of hundreds of vertices. Boxes
+// and cylinders stay in.
+constexpr GLsizei k_BatchMaxIndices = 800;
 
 // Frames a mesh keeps its place before it joins a batch (half a second at 60 per second).
 constexpr long k_StillFrames = 30;
@@ -638,7 +681,9 @@ struct Renderer::Impl {
     std::vector<DirtyRect> MipRects; // the levels' changed rectangles, kept for their storage
     long Frame = 0;
     std::vector<FxVertex> FxVerts;
-    std::vector<const DrawnMesh*> Order; // the opaque pass's, kept for its storage
+    StreamBuffer Footprints;                // a plane's parts under shadows, MeshVertex records
+    std::vector<MeshVertex> FootprintVerts; // kept for its storage
+    std::vector<const DrawnMesh*> Order;    // the opaque pass's, kept for its storage
     StreamBuffer Particles;
     FrameView View;
     RenderStats* Stats = nullptr;
@@ -649,15 +694,16 @@ struct Renderer::Impl {
     GLuint SceneFbo = 0, SceneTex = 0, SceneDepthRb = 0;
     AntiAliasing TargetAa = AntiAliasing::eNone;
     GLuint EmptyVao = 0;
-    Program FxaaProg, PresentProg;
-    // The shadow map's inputs when it was drawn: the light's view and each caster's matrix.
-    std::vector<float> ShadowKey;
+    Program FxaaProg, PresentProg, ScaledPresentProg; // the latter built when first needed
+    // The shadow map's inputs when it was drawn: the light's view and each caster's.
+    Matrix4 ShadowViewProj{1.f};
+    std::unordered_map<const MeshRenderer*, ShadowCaster> ShadowCasters;
+    std::vector<TexelRect> ShadowDirty; // kept for its storage
     // The light's window over the room in its own view: centre, side and depth range, metres.
     struct ShadowWindow {
         float Cx = 0, Cy = 0, Extent = 0, ZNear = 0, ZFar = 0;
         Vector3 Dir{0};
     } LightWindow;
-    std::vector<const GpuMesh*> ShadowMeshes;
     bool ShadowValid = false;
     std::map<BatchKey, Batch> Batches;
     std::unordered_map<const MeshRenderer*, Stillness> Still;
@@ -701,10 +747,10 @@ struct Renderer::Impl {
         GLuint fbo = 0;
         glGenFramebuffers(1, &fbo);
         o_Tex = MakeColorTexture(i_W, i_H);
-        o_Depth = MakeRenderbuffer(GL_DEPTH_COMPONENT24, 0, i_W, i_H);
+        o_Depth = MakeRenderbuffer(GL_DEPTH24_STENCIL8, 0, i_W, i_H);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, o_Tex, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, o_Depth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, o_Depth);
         Check(i_What, i_W, i_H);
         return fbo;
     }
@@ -736,10 +782,11 @@ struct Renderer::Impl {
             if (samples > 1) {
                 glGenFramebuffers(1, &MsaaFbo);
                 MsaaColorRb = MakeRenderbuffer(GL_RGBA8, samples, i_W, i_H);
-                MsaaDepthRb = MakeRenderbuffer(GL_DEPTH_COMPONENT24, samples, i_W, i_H);
+                MsaaDepthRb = MakeRenderbuffer(GL_DEPTH24_STENCIL8, samples, i_W, i_H);
                 glBindFramebuffer(GL_FRAMEBUFFER, MsaaFbo);
                 glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, MsaaColorRb);
-                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, MsaaDepthRb);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                          MsaaDepthRb);
                 Check("multisampled target", i_W, i_H);
             }
         } else if (i_Aa == AntiAliasing::ePostProcess) {
@@ -1021,7 +1068,7 @@ struct Renderer::Impl {
                     Component* comp = c.get();
                     if (!comp->Enabled()) continue;
                     if (auto* m = dynamic_cast<MeshRenderer*>(comp))
-                        f.Meshes.push_back({m});
+                        f.Meshes.emplace_back().Renderer = m;
                     else if (auto* l = dynamic_cast<LineRenderer*>(comp))
                         f.Lines.push_back(l);
                     else if (auto* p = dynamic_cast<ParticleSystem*>(comp))
@@ -1204,7 +1251,8 @@ struct Renderer::Impl {
             const Material& mat = m.GetMaterial();
             // Planes stay out: they are drawn after what stands on them (DrawOrder).
             if (!i_On || Frame - st.Since < k_StillFrames || mat.Unlit || mat.Texture ||
-                m.GetTextureProvider() || mat.Color.a < 1.f || m.Primitive == PrimitiveKind::ePlane)
+                m.GetTextureProvider() || mat.Color.a < 1.f || m.Primitive == PrimitiveKind::ePlane ||
+                d.Gpu->Count > k_BatchMaxIndices)
                 continue;
             members[{d.Gpu->Open, Caster(d)}].push_back(&d);
         }
@@ -1292,24 +1340,66 @@ struct Renderer::Impl {
         glUniform4fv(p.Loc("uColors"), n, &BatchColors[0][0]);
     }
 
-    // Shadows: the depth of every shadow-casting mesh (planes only receive) into the shadow map,
-    // unless the map already holds this light view of these casters where they are now.
-    void ShadowPass(bool i_Cache) {
+    // The shadow map's texels a world box covers (with a texel to spare), clipped to the map inside
+    // its border; empty for a box outside the map's volume.
+    TexelRect ShadowRectOf(const Vector3& i_Lo, const Vector3& i_Hi) const {
         const FrameView& f = View;
+        if (BoxOutside(f.ShadowPlanes, i_Lo, i_Hi)) return {};
+        Vector2 lo(1e30f), hi(-1e30f);
+        for (int i = 0; i < 8; ++i) {
+            const Vector4 p = f.LightViewProj * Vector4(i & 1 ? i_Hi.x : i_Lo.x, i & 2 ? i_Hi.y : i_Lo.y,
+                                                        i & 4 ? i_Hi.z : i_Lo.z, 1.f);
+            lo = glm::min(lo, Vector2(p));
+            hi = glm::max(hi, Vector2(p));
+        }
+        constexpr float k_Half = 0.5f * k_ShadowSize;
+        const TexelRect r{static_cast<int>(std::floor(lo.x * k_Half + k_Half)) - 1,
+                          static_cast<int>(std::floor(lo.y * k_Half + k_Half)) - 1,
+                          static_cast<int>(std::ceil(hi.x * k_Half + k_Half)) + 1,
+                          static_cast<int>(std::ceil(hi.y * k_Half + k_Half)) + 1};
+        return r.Clipped(1, 1, k_ShadowSize - 1, k_ShadowSize - 1);
+    }
+
+    // Shadows: the depth of every shadow-casting mesh (planes only receive) into the shadow map.
+    // While the light's view stays, only the texels under a caster that moved, came or went (where
+    // it was and where it is) are drawn again, with every caster over them: the same depth as a
+    // whole redraw, for the area of the cleaner rather than of the room. Without the cache, and
+    // when the view changes, the map is drawn whole.
+    void ShadowPass(bool i_Cache) {
+        FrameView& f = View;
         if (!f.Shadows) return;
         EnsureShadowMap();
-        std::vector<float> key(&f.LightViewProj[0][0], &f.LightViewProj[0][0] + 16);
-        std::vector<const GpuMesh*> meshes;
-        for (const DrawnMesh& d : f.Meshes) {
+        constexpr TexelRect k_Whole{1, 1, k_ShadowSize - 1, k_ShadowSize - 1};
+        bool whole = f.Classic || !i_Cache || !ShadowValid || f.LightViewProj != ShadowViewProj;
+        std::vector<TexelRect>& dirty = ShadowDirty;
+        dirty.clear();
+        for (DrawnMesh& d : f.Meshes) {
             if (!Caster(d)) continue;
-            const Matrix4& m = d.Model;
-            key.insert(key.end(), &m[0][0], &m[0][0] + 16);
-            meshes.push_back(d.Gpu);
+            d.InShadowMap = f.Classic ? k_Whole : ShadowRectOf(d.Lo, d.Hi);
+            ShadowCaster& c = ShadowCasters[d.Renderer];
+            if (c.Seen == 0 || c.Model != d.Model || c.Gpu != d.Gpu || c.Uploads != d.Gpu->Uploads) {
+                dirty.push_back(c.Rect);
+                dirty.push_back(d.InShadowMap);
+                c = {d.Model, d.Gpu, d.Gpu->Uploads, d.InShadowMap, 0};
+            }
+            c.Seen = Frame;
         }
-        if (i_Cache && ShadowValid && key == ShadowKey && meshes == ShadowMeshes) return;
-        ShadowKey = std::move(key);
-        ShadowMeshes = std::move(meshes);
+        for (auto it = ShadowCasters.begin(); it != ShadowCasters.end();) {
+            if (it->second.Seen == Frame) {
+                ++it;
+                continue;
+            }
+            dirty.push_back(it->second.Rect);
+            it = ShadowCasters.erase(it);
+        }
+        if (whole) {
+            dirty.assign(1, k_Whole);
+        } else {
+            MergeRects(dirty);
+            if (dirty.empty()) return;
+        }
         ShadowValid = true;
+        ShadowViewProj = f.LightViewProj;
         Stats->ShadowMapDrawn = true;
         glBindFramebuffer(GL_FRAMEBUFFER, ShadowFbo);
         glViewport(0, 0, k_ShadowSize, k_ShadowSize);
@@ -1317,37 +1407,63 @@ struct Renderer::Impl {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glUseProgram(DepthProg.Id);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.f, 4.f);
-        // The border texels stay at the far depth, so a lookup outside the map finds light.
-        if (!f.Classic) {
+        if (whole) glClear(GL_DEPTH_BUFFER_BIT);
+        if (f.Classic) {
+            dirty.assign(1, TexelRect{0, 0, k_ShadowSize, k_ShadowSize});
+        } else {
+            // The border texels stay at the far depth, so a lookup outside the map finds light.
             glEnable(GL_SCISSOR_TEST);
-            glScissor(1, 1, k_ShadowSize - 2, k_ShadowSize - 2);
         }
-        for (const DrawnMesh& d : f.Meshes) {
-            if (!Caster(d) || d.Batched || (!f.Classic && BoxOutside(f.ShadowPlanes, d.Lo, d.Hi))) continue;
-            DepthProg.Set("uMvp", f.LightViewProj * d.Model);
-            glBindVertexArray(d.Gpu->Vao);
-            glDrawElements(GL_TRIANGLES, d.Gpu->Count, GL_UNSIGNED_INT, nullptr);
-        }
-        for (const auto& [key, b] : Batches) {
-            if (!key.Casts) continue;
-            for (const BatchChunk& c : b.Chunks) {
-                if (BoxOutside(f.ShadowPlanes, c.Lo, c.Hi)) continue;
-                if (!DepthBatchProg.Id)
-                    DepthBatchProg.Build(k_DepthVs, k_DepthFs, "depth of a batch", BatchDefines());
-                glUseProgram(DepthBatchProg.Id);
-                DepthBatchProg.Set("uViewProj", f.LightViewProj);
-                SetMembers(DepthBatchProg, c, false);
-                glBindVertexArray(c.Gpu.Vao);
-                glDrawElements(GL_TRIANGLES, c.Gpu.Count, GL_UNSIGNED_INT, nullptr);
-                glUseProgram(DepthProg.Id);
+        for (const TexelRect& r : dirty) {
+            if (!f.Classic) {
+                glScissor(r.X0, r.Y0, r.X1 - r.X0, r.Y1 - r.Y0);
+                if (!whole) glClear(GL_DEPTH_BUFFER_BIT);
+                Stats->ShadowTexelsDrawn += r.Area();
+            }
+            glUseProgram(DepthProg.Id);
+            for (const DrawnMesh& d : f.Meshes) {
+                if (!Caster(d) || d.Batched || !d.InShadowMap.Overlaps(r)) continue;
+                DepthProg.Set("uMvp", f.LightViewProj * d.Model);
+                glBindVertexArray(d.Gpu->Vao);
+                glDrawElements(GL_TRIANGLES, d.Gpu->Count, GL_UNSIGNED_INT, nullptr);
+            }
+            for (const auto& [key, b] : Batches) {
+                if (!key.Casts) continue;
+                for (const BatchChunk& c : b.Chunks) {
+                    TexelRect in;
+                    for (const DrawnMesh* m : c.Now) in = in.Union(m->InShadowMap);
+                    if (!in.Overlaps(r)) continue;
+                    if (!DepthBatchProg.Id)
+                        DepthBatchProg.Build(k_DepthVs, k_DepthFs, "depth of a batch", BatchDefines());
+                    glUseProgram(DepthBatchProg.Id);
+                    DepthBatchProg.Set("uViewProj", f.LightViewProj);
+                    SetMembers(DepthBatchProg, c, false);
+                    glBindVertexArray(c.Gpu.Vao);
+                    glDrawElements(GL_TRIANGLES, c.Gpu.Count, GL_UNSIGNED_INT, nullptr);
+                    glUseProgram(DepthProg.Id);
+                }
             }
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // Rectangles that overlap joined into their union until none overlap, empty ones dropped.
+    static void MergeRects(std::vector<TexelRect>& io_Rects) {
+        std::erase_if(io_Rects, [](const TexelRect& r) { return r.Empty(); });
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (std::size_t i = 0; i < io_Rects.size() && !joined; ++i)
+                for (std::size_t j = i + 1; j < io_Rects.size(); ++j) {
+                    if (!io_Rects[i].Overlaps(io_Rects[j])) continue;
+                    io_Rects[i] = io_Rects[i].Union(io_Rects[j]);
+                    io_Rects.erase(io_Rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                    break;
+                }
+        }
     }
 
     void ClearTarget() {
@@ -1357,7 +1473,9 @@ struct Renderer::Impl {
         const Color clear = f.Cam ? f.Cam->ClearColor : Color::Black();
         glClearColor(clear.r, clear.g, clear.b, clear.a);
         glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
     // Solid meshes (opaque tint and texture: blending them only replaces) first, then the rest in
@@ -1410,7 +1528,8 @@ struct Renderer::Impl {
         const FrameView& f = View;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glEnable(GL_BLEND);
+        // What is solid replaces what it covers: blending it would only cost the reads.
+        glDisable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, f.Shadows ? ShadowTex : 0);
@@ -1430,14 +1549,18 @@ struct Renderer::Impl {
                 glBindTexture(GL_TEXTURE_2D, 0);
                 glBindVertexArray(c.Gpu.Vao);
                 glDrawElements(GL_TRIANGLES, c.Gpu.Count, GL_UNSIGNED_INT, nullptr);
+                Stats->Triangles += c.Gpu.Count / 3;
                 ++Stats->Batches;
             }
         for (const DrawnMesh& d : View.Meshes) Stats->BatchedMeshes += d.Batched && d.Visible;
         Stats->Meshes += Stats->BatchedMeshes;
+        int planes = 0; // stencil values used by planes so far
         for (const DrawnMesh* drawn : Order) {
             const DrawnMesh& d = *drawn;
             const Material& mat = d.Renderer->GetMaterial();
-            auto draw = [&](bool i_Shadows) {
+            if (!d.Solid) glEnable(GL_BLEND); // the translucent rest, after every solid mesh
+            // i_Footprints: the plane's parts under the casters' shadows (FxVerts) in place of the mesh.
+            auto draw = [&](bool i_Shadows, bool i_Footprints = false) {
                 Program& p = MeshVariant({f.Classic, i_Shadows, d.Tex != 0, mat.Unlit, d.Gpu->Open});
                 if (&p != prog) UseMeshProgram(*(prog = &p));
                 p.Set("uModel", d.Model);
@@ -1448,8 +1571,16 @@ struct Renderer::Impl {
                               mat.Color.a));
                 p.Set("uUvST", Vector4(mat.TextureScale, mat.TextureOffset));
                 glBindTexture(GL_TEXTURE_2D, d.Tex);
+                if (i_Footprints) {
+                    Footprints.Fill(FootprintVerts.data(),
+                                    static_cast<GLsizeiptr>(FootprintVerts.size() * sizeof(MeshVertex)));
+                    glBindVertexArray(Footprints.Vao);
+                    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(FootprintVerts.size()));
+                    return;
+                }
                 glBindVertexArray(d.Gpu->Vao);
                 glDrawElements(GL_TRIANGLES, d.Gpu->Count, GL_UNSIGNED_INT, nullptr);
+                Stats->Triangles += d.Gpu->Count / 3;
             };
             ++Stats->Meshes;
             if (!f.Shadows || f.Classic || mat.Unlit) {
@@ -1457,8 +1588,76 @@ struct Renderer::Impl {
                 continue;
             }
             // Wholly outside the shadow map's volume: its lookups would find it lit.
-            draw(!BoxOutside(f.ShadowPlanes, d.Lo, d.Hi));
+            const bool shadows = !BoxOutside(f.ShadowPlanes, d.Lo, d.Hi);
+            // A level plane (a floor, the yard) looks its shadows up only under the casters'
+            // shadows and is drawn without the lookups elsewhere, each pixel once: the footprints
+            // mark the stencil with the plane's own value, the plane draws where they did not.
+            if (!shadows || planes == 255 || !FootprintsOn(d)) {
+                draw(shadows);
+                continue;
+            }
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_GREATER, ++planes, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            if (!FootprintVerts.empty()) draw(true, true);
+            draw(false);
+            glDisable(GL_STENCIL_TEST);
         }
+        glEnable(GL_BLEND); // for the lines and particles
+    }
+
+    // The parts of a level primitive plane that the casters' shadows can reach, as triangles in
+    // its own space (FootprintVerts): each caster's box carried along the light down to the
+    // plane, widened by what the lookup reads around a point. False for a plane that is not level
+    // (or not the primitive), which looks its shadows up everywhere.
+    bool FootprintsOn(const DrawnMesh& i_Plane) {
+        const FrameView& f = View;
+        const GpuMesh& plane = Meshes[static_cast<int>(PrimitiveKind::ePlane)];
+        FootprintVerts.clear();
+        const Matrix4& m = i_Plane.Model;
+        const Vector3 up = glm::normalize(Vector3(m[1]));
+        if (i_Plane.Gpu != &plane || std::abs(up.y) < 0.9999f ||
+            std::abs(m[0].y) > 1e-4f * glm::length(Vector3(m[0])) ||
+            std::abs(m[2].y) > 1e-4f * glm::length(Vector3(m[2])) || f.LightDir.y > -0.05f)
+            return false;
+        const float h = m[3].y;
+        const Matrix4 toLocal = glm::inverse(m);
+        // The lookup starts 1.5 texels up the normal and reads 1.5 texels around; a caster's
+        // depth covers up to a texel past its edge. Taken generously, along the light's slant.
+        const float margin = 6.f * f.ShadowTexelMetres / std::abs(f.LightDir.y) + 0.02f;
+        const Vector3 n(0, 1, 0);
+        for (const DrawnMesh& c : f.Meshes) {
+            if (!Caster(c) || c.InShadowMap.Empty() || c.Hi.y < h) continue;
+            Vector2 lo(1e30f), hi(-1e30f);
+            for (int i = 0; i < 8; ++i) {
+                Vector3 p(i & 1 ? c.Hi.x : c.Lo.x, i & 2 ? c.Hi.y : c.Lo.y, i & 4 ? c.Hi.z : c.Lo.z);
+                if (p.y > h) p += f.LightDir * ((h - p.y) / f.LightDir.y);
+                lo = glm::min(lo, Vector2(p.x, p.z));
+                hi = glm::max(hi, Vector2(p.x, p.z));
+            }
+            lo -= margin;
+            hi += margin;
+            // The rectangle in the plane's space (the box of its corners there), cut to the plane.
+            Vector2 llo(1e30f), lhi(-1e30f);
+            for (int k = 0; k < 4; ++k) {
+                const Vector4 q = toLocal * Vector4(k & 1 ? hi.x : lo.x, h, k & 2 ? hi.y : lo.y, 1.f);
+                llo = glm::min(llo, Vector2(q.x, q.z));
+                lhi = glm::max(lhi, Vector2(q.x, q.z));
+            }
+            llo = glm::max(llo, Vector2(plane.Lo.x, plane.Lo.z));
+            lhi = glm::min(lhi, Vector2(plane.Hi.x, plane.Hi.z));
+            if (llo.x >= lhi.x || llo.y >= lhi.y) continue;
+            auto vertex = [&](float x, float z) {
+                return MeshVertex{{x, 0, z},
+                                  n,
+                                  {(x - plane.Lo.x) / (plane.Hi.x - plane.Lo.x),
+                                   (z - plane.Lo.z) / (plane.Hi.z - plane.Lo.z)}};
+            };
+            const MeshVertex a = vertex(llo.x, llo.y), b = vertex(lhi.x, llo.y);
+            const MeshVertex cc = vertex(lhi.x, lhi.y), d = vertex(llo.x, lhi.y);
+            FootprintVerts.insert(FootprintVerts.end(), {a, b, cc, a, cc, d});
+        }
+        return true;
     }
 
     // The switches of the mesh shader, compiled in.
@@ -1622,8 +1821,13 @@ struct Renderer::Impl {
         glViewport(x, y, w, h);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
-        glUseProgram(PresentProg.Id);
-        PresentProg.Set("uTex", 0);
+        const bool exact = w == FboW && h == FboH;
+        if (!exact && !ScaledPresentProg.Id)
+            ScaledPresentProg.Build(k_FxaaVs, k_PresentFs, "scaled present", "#define EXACT 0\n");
+        Program& p = exact ? PresentProg : ScaledPresentProg;
+        glUseProgram(p.Id);
+        p.Set("uTex", 0);
+        if (exact) glUniform2i(p.Loc("uOffset"), x, y);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, ColorTex);
         glBindVertexArray(EmptyVao);
@@ -1703,7 +1907,7 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
     g.FxProg.Build(k_FxVs, k_FxFs, "effects");
     g.OverlayProg.Build(k_OverlayVs, k_OverlayFs, "overlay");
     g.FxaaProg.Build(k_FxaaVs, k_FxaaFs, "post-process anti-aliasing");
-    g.PresentProg.Build(k_FxaaVs, k_PresentFs, "present");
+    g.PresentProg.Build(k_FxaaVs, k_PresentFs, "present", "#define EXACT 1\n");
     glGenVertexArrays(1, &g.EmptyVao);
     for (PrimitiveKind kind : {PrimitiveKind::eBox, PrimitiveKind::eSphere, PrimitiveKind::eCapsule,
                                PrimitiveKind::eCylinder, PrimitiveKind::ePlane})
@@ -1711,12 +1915,14 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
     g.Lines.Create({{3, 0}, {2, 3}, {4, 5}}, 9);
     g.Particles.Create({{3, 0}, {2, 3}, {4, 5}}, 9);
     g.Overlay.Create({{2, 0}, {2, 2}, {4, 4}}, 8);
+    g.Footprints.Create({{3, 0}, {3, 3}, {2, 6}}, 8);
 }
 
 Renderer::~Renderer() {
     if (!SDL_GL_GetCurrentContext()) return; // the context is gone and took its objects with it
     Impl& g = *m_Impl;
-    for (GLuint p : {g.DepthProg.Id, g.FxProg.Id, g.OverlayProg.Id, g.FxaaProg.Id, g.PresentProg.Id})
+    for (GLuint p : {g.DepthProg.Id, g.FxProg.Id, g.OverlayProg.Id, g.FxaaProg.Id, g.PresentProg.Id,
+                     g.ScaledPresentProg.Id})
         glDeleteProgram(p);
     for (auto& [key, p] : g.MeshProgs) glDeleteProgram(p.Id);
     glDeleteVertexArrays(1, &g.EmptyVao);
@@ -1730,6 +1936,7 @@ Renderer::~Renderer() {
     g.Lines.Destroy();
     g.Particles.Destroy();
     g.Overlay.Destroy();
+    g.Footprints.Destroy();
     for (auto& [k, t] : g.Textures) glDeleteTextures(1, &t.Id);
     glDeleteFramebuffers(1, &g.Fbo);
     glDeleteTextures(1, &g.ColorTex);

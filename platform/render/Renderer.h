@@ -49,11 +49,13 @@ enum class AntiAliasing {
 /// What the last frame drew.
 struct RenderStats {
     int Meshes = 0;
+    int Triangles = 0;           // drawn by the opaque pass
     int CulledMeshes = 0;        // outside the camera's view, not drawn
     int Batches = 0;             // draws of still meshes that look alike, each one draw
     int BatchedMeshes = 0;       // the visible meshes those drew (also counted in Meshes)
     int BatchBuilds = 0;         // batches built (again) this frame
     bool ShadowMapDrawn = false; // false: the shadow map of an earlier frame was still right
+    int ShadowTexelsDrawn = 0;   // of the shadow map's, drawn again (where casters moved, or all)
     int Lines = 0;
     int Particles = 0;
     int OverlayTriangles = 0;
@@ -87,7 +89,8 @@ public:
     /// Scene anti-aliasing (default the post-process pass: on software GL multisampling costs more).
     void SetAntiAliasing(AntiAliasing i_Aa) { m_AntiAliasing = i_Aa; }
     AntiAliasing GetAntiAliasing() const { return m_AntiAliasing; }
-    /// Keeps the shadow map while no caster and not the light's fit moved (default on).
+    /// Keeps the shadow map while the light's fit stays, drawing again only where casters moved
+    /// (default on). Off: drawn whole every frame.
     void SetShadowCache(bool i_On) { m_ShadowCache = i_On; }
     /// Draws meshes that have kept still for half a second and look alike (one tint, lit,
     /// untextured, opaque) as one draw each, built again when one of them moves (default on).

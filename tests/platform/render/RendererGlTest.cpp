@@ -422,12 +422,34 @@ TEST_F(RendererGl, ABoxAndALyingBodyCastShadowsThatTouchTheirBase) {
     EXPECT_LT(Brightness(WorldPixel(img, {-0.7f, 0, 0.9f})) * 4,
               Brightness(WorldPixel(img, {-0.7f, 0, 1.3f})) * 3);
 
-    // Nothing moved: the shadow map is kept; a caster that moves draws it again.
+    // Nothing moved: the shadow map is kept. A caster that moves, one that comes and one that goes
+    // draw again only the texels where they were and are, and the frame is the one a whole redraw
+    // gives.
     e.Step(1.f / 60);
     EXPECT_FALSE(renderer->LastStats().ShadowMapDrawn);
-    body->GetTransform().SetPosition({0.6f, 0.25f, 0});
-    e.Step(1.f / 60);
-    EXPECT_TRUE(renderer->LastStats().ShadowMapDrawn);
+    auto* crate = e.CreateObject("Crate")->AddComponent<MeshRenderer>();
+    crate->GetTransform().SetPosition({0, 0.3f, 0});
+    crate->GetTransform().SetLocalScale({0.3f, 0.6f, 0.3f});
+    for (const int change : {0, 1, 2}) {
+        if (change == 0) body->GetTransform().SetPosition({0.6f, 0.25f, 0.1f});
+        if (change == 1) crate->GetTransform().SetPosition({0.1f, 0.3f, -0.1f});
+        if (change == 2) box->GetGameObject().SetActive(false);
+        e.Step(1.f / 60);
+        EXPECT_TRUE(renderer->LastStats().ShadowMapDrawn);
+        EXPECT_GT(renderer->LastStats().ShadowTexelsDrawn, 0);
+        EXPECT_LT(renderer->LastStats().ShadowTexelsDrawn, 1024 * 1024 / 4) << "change " << change;
+        const Image2D part = renderer->ReadPixels();
+        renderer->SetShadowCache(false);
+        e.Step(1.f / 60);
+        EXPECT_EQ(renderer->LastStats().ShadowTexelsDrawn, 1022 * 1022);
+        EXPECT_TRUE(part.Pixels == renderer->ReadPixels().Pixels) << "change " << change;
+        renderer->SetShadowCache(true);
+        e.Step(1.f / 60); // the whole map drawn last is this view's: kept
+        EXPECT_FALSE(renderer->LastStats().ShadowMapDrawn);
+    }
+    EXPECT_GT(Brightness(WorldPixel(renderer->ReadPixels(), {-0.7f, 0, 0.56f})) * 4,
+              Brightness(WorldPixel(img, {-0.7f, 0, 1.3f})) * 3)
+        << "the floor where the box stood is lit once it has gone";
 }
 
 // An unlit white box turned 20 degrees on black, and a plane of the same size (whose border is all

@@ -356,6 +356,20 @@ struct Program {
     void Set(const char* n, bool b) { glUniform1i(Loc(n), b ? 1 : 0); }
 };
 
+// A program built the first time it is used: software GL spends the start on every program it
+// builds, and the loading screen's frames draw with two of them.
+struct LazyProgram : Program {
+    const char *Vs, *Fs, *Name;
+    std::string Defines;
+    LazyProgram(const char* i_Vs, const char* i_Fs, const char* i_Name, std::string i_Defines)
+        : Vs(i_Vs), Fs(i_Fs), Name(i_Name), Defines(std::move(i_Defines)) {}
+    LazyProgram& Use() {
+        if (!Id) Build(Vs, Fs, Name, Defines);
+        glUseProgram(Id);
+        return *this;
+    }
+};
+
 struct MeshVertex {
     Vector3 Pos;
     Vector3 Normal;
@@ -669,7 +683,10 @@ struct FrameView {
 } // namespace
 
 struct Renderer::Impl {
-    Program DepthProg, FxProg, OverlayProg;
+    // GLSL ES refuses a name #if has not been told of, where desktop GL takes it as 0.
+    LazyProgram DepthProg{k_DepthVs, k_DepthFs, "depth", "#define BATCHED 0\n"};
+    LazyProgram FxProg{k_FxVs, k_FxFs, "effects", ""};
+    LazyProgram OverlayProg{k_OverlayVs, k_OverlayFs, "overlay", ""};
     std::unordered_map<int, Program> MeshProgs; // by MeshSwitches::Key
     GpuMesh Meshes[5];
     std::unordered_map<const Mesh*, MeshEntry> FilterMeshes;
@@ -694,7 +711,9 @@ struct Renderer::Impl {
     GLuint SceneFbo = 0, SceneTex = 0, SceneDepthRb = 0;
     AntiAliasing TargetAa = AntiAliasing::eNone;
     GLuint EmptyVao = 0;
-    Program FxaaProg, PresentProg, ScaledPresentProg; // the latter built when first needed
+    LazyProgram FxaaProg{k_FxaaVs, k_FxaaFs, "post-process anti-aliasing", ""};
+    LazyProgram PresentProg{k_FxaaVs, k_PresentFs, "present", "#define EXACT 1\n"};
+    LazyProgram ScaledPresentProg{k_FxaaVs, k_PresentFs, "scaled present", "#define EXACT 0\n"};
     // The shadow map's inputs when it was drawn: the light's view and each caster's.
     Matrix4 ShadowViewProj{1.f};
     std::unordered_map<const MeshRenderer*, ShadowCaster> ShadowCasters;
@@ -707,7 +726,7 @@ struct Renderer::Impl {
     bool ShadowValid = false;
     std::map<BatchKey, Batch> Batches;
     std::unordered_map<const MeshRenderer*, Stillness> Still;
-    Program DepthBatchProg;           // built when a batch first casts
+    LazyProgram DepthBatchProg{k_DepthVs, k_DepthFs, "depth of a batch", BatchDefines()};
     std::vector<Matrix4> BatchModels; // a chunk's uniforms, kept for their storage
     std::vector<glm::mat3> BatchNormals;
     std::vector<Vector4> BatchColors;
@@ -898,7 +917,7 @@ struct Renderer::Impl {
         glViewport(0, 0, f.Width, f.Height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
-        glUseProgram(FxaaProg.Id);
+        FxaaProg.Use();
         FxaaProg.Set("uTex", 0);
         FxaaProg.Set("uTexel",
                      Vector2(1.f / static_cast<float>(f.Width), 1.f / static_cast<float>(f.Height)));
@@ -1422,7 +1441,7 @@ struct Renderer::Impl {
                 if (!whole) glClear(GL_DEPTH_BUFFER_BIT);
                 Stats->ShadowTexelsDrawn += r.Area();
             }
-            glUseProgram(DepthProg.Id);
+            DepthProg.Use();
             for (const DrawnMesh& d : f.Meshes) {
                 if (!Caster(d) || d.Batched || !d.InShadowMap.Overlaps(r)) continue;
                 DepthProg.Set("uMvp", f.LightViewProj * d.Model);
@@ -1435,14 +1454,12 @@ struct Renderer::Impl {
                     TexelRect in;
                     for (const DrawnMesh* m : c.Now) in = in.Union(m->InShadowMap);
                     if (!in.Overlaps(r)) continue;
-                    if (!DepthBatchProg.Id)
-                        DepthBatchProg.Build(k_DepthVs, k_DepthFs, "depth of a batch", BatchDefines());
-                    glUseProgram(DepthBatchProg.Id);
+                    DepthBatchProg.Use();
                     DepthBatchProg.Set("uViewProj", f.LightViewProj);
                     SetMembers(DepthBatchProg, c, false);
                     glBindVertexArray(c.Gpu.Vao);
                     glDrawElements(GL_TRIANGLES, c.Gpu.Count, GL_UNSIGNED_INT, nullptr);
-                    glUseProgram(DepthProg.Id);
+                    DepthProg.Use();
                 }
             }
         }
@@ -1716,7 +1733,7 @@ struct Renderer::Impl {
     // pass left them).
     void DrawEffects(StreamBuffer& i_Buffer, bool i_Disc) {
         if (FxVerts.empty()) return;
-        glUseProgram(FxProg.Id);
+        FxProg.Use();
         FxProg.Set("uViewProj", View.ViewProj);
         FxProg.Set("uDisc", i_Disc);
         i_Buffer.Fill(FxVerts.data(), static_cast<GLsizeiptr>(FxVerts.size() * sizeof(FxVertex)));
@@ -1774,7 +1791,7 @@ struct Renderer::Impl {
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(OverlayProg.Id);
+        OverlayProg.Use();
         OverlayProg.Set("uScreen", Vector2(static_cast<float>(View.Width), static_cast<float>(View.Height)));
         OverlayProg.Set("uTex", 0);
         glActiveTexture(GL_TEXTURE0);
@@ -1822,10 +1839,7 @@ struct Renderer::Impl {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         const bool exact = w == FboW && h == FboH;
-        if (!exact && !ScaledPresentProg.Id)
-            ScaledPresentProg.Build(k_FxaaVs, k_PresentFs, "scaled present", "#define EXACT 0\n");
-        Program& p = exact ? PresentProg : ScaledPresentProg;
-        glUseProgram(p.Id);
+        Program& p = (exact ? PresentProg : ScaledPresentProg).Use();
         p.Set("uTex", 0);
         if (exact) glUniform2i(p.Loc("uOffset"), x, y);
         glActiveTexture(GL_TEXTURE0);
@@ -1899,15 +1913,7 @@ Renderer::Renderer(Engine& i_Engine) : m_Engine(i_Engine), m_Impl(std::make_uniq
         throw std::runtime_error("Renderer: no OpenGL context is current (open a Window first)");
     Impl& g = *m_Impl;
     g.Stats = &m_Stats;
-    // The mesh program of a lit, shadowed, untextured closed mesh now, so a shader that does not
-    // compile fails here; the other combinations are built when first drawn.
-    g.MeshVariant({false, true, false, false, false});
-    // GLSL ES refuses a name #if has not been told of, where desktop GL takes it as 0.
-    g.DepthProg.Build(k_DepthVs, k_DepthFs, "depth", "#define BATCHED 0\n");
-    g.FxProg.Build(k_FxVs, k_FxFs, "effects");
-    g.OverlayProg.Build(k_OverlayVs, k_OverlayFs, "overlay");
-    g.FxaaProg.Build(k_FxaaVs, k_FxaaFs, "post-process anti-aliasing");
-    g.PresentProg.Build(k_FxaaVs, k_PresentFs, "present", "#define EXACT 1\n");
+    // Every program is built the first time it draws (LazyProgram, MeshVariant).
     glGenVertexArrays(1, &g.EmptyVao);
     for (PrimitiveKind kind : {PrimitiveKind::eBox, PrimitiveKind::eSphere, PrimitiveKind::eCapsule,
                                PrimitiveKind::eCylinder, PrimitiveKind::ePlane})

@@ -56,16 +56,18 @@ export class TouchPlayer {
   }
 
   // Washes until the CLEAN bar reads 100 %: the water's landing point runs to the nearest blood, and
-  // blood at the cleaner's feet needs a step back first.
+  // blood at the cleaner's feet needs a step back first. A step back lasts at most a second and a
+  // half: the hose's length or a wall can hold the cleaner short of the distance it aims for.
   async wash(limit = 2 * k_Minute) {
-    let backingOff = false;
+    let backingOff = 0; // frames of the step back left
     for (let i = 0; i < limit; ++i) {
       const l = this.look;
       if (l.clean === 100) return l;
       if (!l.blood) { await this.frame(); continue; } // washed; the bar catches up at its next refresh
       const me = l.cleaner, from = l.spray || me;
-      if (backingOff || l.blood.metres < 1.0) {
-        backingOff = l.blood.metres < 2.2;
+      if (backingOff === 0 && l.blood.metres < 1.0) backingOff = 90;
+      if (backingOff > 0) {
+        backingOff = l.blood.metres < 2.2 ? backingOff - 1 : 0;
         await this.push(me.x - l.blood.x, me.y - l.blood.y);
       } else {
         await this.push(l.blood.x - from.x, l.blood.y - from.y);

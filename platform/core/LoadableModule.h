@@ -35,6 +35,12 @@ public:
     static void* Make(const std::filesystem::path& i_File, const char* i_Factory, int i_Version,
                       std::string& o_Error);
 
+    /// The body of a module's C function: a new Impl handed over as the interface I (the program
+    /// turns the void* back into an I*), or nullptr when the program asks for another version of I.
+    template <class I, class Impl> static void* Made(int i_Version) {
+        return i_Version == I::k_Entry.Version ? static_cast<I*>(new Impl()) : nullptr;
+    }
+
     /// Make on the module found by Find, for an interface T with its ModuleEntry k_Entry; o_Error
     /// says where it was looked for when it is not found.
     template <class T> static std::unique_ptr<T> Make(std::string& o_Error) {

@@ -93,9 +93,6 @@ HttpResponse CurlTransfer::Get(const std::string& i_Url, std::chrono::millisecon
 } // namespace
 } // namespace th
 
-// Made as the interface, handed over as void*: the program turns it back into the interface.
 extern "C" __attribute__((visibility("default"))) void* tidyhand_http_transfer(int i_Version) {
-    th::HttpTransfer* made =
-        i_Version == th::HttpTransfer::k_Entry.Version ? new th::CurlTransfer() : nullptr;
-    return made;
+    return th::LoadableModule::Made<th::HttpTransfer, th::CurlTransfer>(i_Version);
 }

@@ -221,9 +221,6 @@ bool FfmpegDecoder::Rewind() {
 } // namespace
 } // namespace th
 
-// Made as the interface, handed over as void*: the program turns it back into the interface.
 extern "C" __attribute__((visibility("default"))) void* tidyhand_video_decoder(int i_Version) {
-    th::VideoDecoderBackend* made =
-        i_Version == th::VideoDecoderBackend::k_Entry.Version ? new th::FfmpegDecoder() : nullptr;
-    return made;
+    return th::LoadableModule::Made<th::VideoDecoderBackend, th::FfmpegDecoder>(i_Version);
 }

@@ -551,6 +551,11 @@ struct TextureEntry {
 };
 
 // A rectangle of texels, X1 and Y1 past its last.
+// Corner i (0 to 7) of the box i_Lo..i_Hi: bit 0 takes the high x, bit 1 the high y, bit 2 the high z.
+Vector3 BoxCorner(const Vector3& i_Lo, const Vector3& i_Hi, int i) {
+    return {i & 1 ? i_Hi.x : i_Lo.x, i & 2 ? i_Hi.y : i_Lo.y, i & 4 ? i_Hi.z : i_Lo.z};
+}
+
 struct TexelRect {
     int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
     bool Empty() const { return X1 <= X0 || Y1 <= Y0; }
@@ -873,11 +878,7 @@ struct Renderer::Impl {
             for (int i = 0; i < 8; ++i)
                 for (int axis = 0; axis < 3; ++axis) {
                     if (i & (1 << axis)) continue;
-                    auto corner = [&](int k) {
-                        return Vector3(k & 1 ? i_Hi.x : i_Lo.x, k & 2 ? i_Hi.y : i_Lo.y,
-                                       k & 4 ? i_Hi.z : i_Lo.z);
-                    };
-                    segment(corner(i), corner(i | (1 << axis)));
+                    segment(BoxCorner(i_Lo, i_Hi, i), BoxCorner(i_Lo, i_Hi, i | (1 << axis)));
                 }
         };
         const GpuMesh* plane = &Meshes[static_cast<int>(PrimitiveKind::ePlane)];
@@ -1191,13 +1192,10 @@ struct Renderer::Impl {
         const Matrix4 view = glm::lookAt(Vector3(0), f.LightDir, up);
         Vector3 lsLo(1e30f), lsHi(-1e30f), zLo(1e30f), zHi(-1e30f);
         for (int i = 0; i < 8; ++i) {
-            const Vector3 corner(i & 1 ? seenHi.x : seenLo.x, i & 2 ? seenHi.y : seenLo.y,
-                                 i & 4 ? seenHi.z : seenLo.z);
-            const Vector3 p = Vector3(view * Vector4(corner, 1));
+            const Vector3 p = Vector3(view * Vector4(BoxCorner(seenLo, seenHi, i), 1));
             lsLo = glm::min(lsLo, p);
             lsHi = glm::max(lsHi, p);
-            const Vector3 q =
-                Vector3(view * Vector4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1));
+            const Vector3 q = Vector3(view * Vector4(BoxCorner(lo, hi, i), 1));
             zLo = glm::min(zLo, q);
             zHi = glm::max(zHi, q);
         }
@@ -1366,8 +1364,7 @@ struct Renderer::Impl {
         if (BoxOutside(f.ShadowPlanes, i_Lo, i_Hi)) return {};
         Vector2 lo(1e30f), hi(-1e30f);
         for (int i = 0; i < 8; ++i) {
-            const Vector4 p = f.LightViewProj * Vector4(i & 1 ? i_Hi.x : i_Lo.x, i & 2 ? i_Hi.y : i_Lo.y,
-                                                        i & 4 ? i_Hi.z : i_Lo.z, 1.f);
+            const Vector4 p = f.LightViewProj * Vector4(BoxCorner(i_Lo, i_Hi, i), 1.f);
             lo = glm::min(lo, Vector2(p));
             hi = glm::max(hi, Vector2(p));
         }
@@ -1647,7 +1644,7 @@ struct Renderer::Impl {
             if (!Caster(c) || c.InShadowMap.Empty() || c.Hi.y < h) continue;
             Vector2 lo(1e30f), hi(-1e30f);
             for (int i = 0; i < 8; ++i) {
-                Vector3 p(i & 1 ? c.Hi.x : c.Lo.x, i & 2 ? c.Hi.y : c.Lo.y, i & 4 ? c.Hi.z : c.Lo.z);
+                Vector3 p = BoxCorner(c.Lo, c.Hi, i);
                 if (p.y > h) p += f.LightDir * ((h - p.y) / f.LightDir.y);
                 lo = glm::min(lo, Vector2(p.x, p.z));
                 hi = glm::max(hi, Vector2(p.x, p.z));
